@@ -1,0 +1,90 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/clocks.h"
+
+namespace upshot {
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "upshot";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "upshot";
+  return std::filesystem::current_path() / "upshot-data";
+}
+
+namespace {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, pattern)) return false;
+  width = std::stoi(m[1]);
+  height = std::stoi(m[2]);
+  return width >= 100 && height >= 100 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult result;
+  Options& o = result.options;
+  CLI::App app{"Upshot: a portrait arcade climber. Hold to aim in slow motion, release to fire; the recoil throws you up."};
+  app.name("upshot");
+  std::string dataDir, window;
+  uint64_t seed = 0;
+  bool version = false;
+  app.add_flag("--version", version, "Print the version and exit");
+  app.add_option("--data-dir", dataDir, "Directory of the saved progress (default: $XDG_DATA_HOME/upshot or ~/.local/share/upshot)");
+  auto* seedOpt = app.add_option("--seed", seed, "Seed of the random numbers (default: from the clock)");
+  app.add_flag("--headless", o.headless, "Run without a window or sound");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--window", window, "Window size, WxH (default 540x960)");
+  app.add_option("--system-language", o.systemLanguage,
+                 "Language the system reports: English, Chinese, ChineseSimplified, ChineseTraditional, Arabic");
+  app.add_option("--scene", o.scene, "Scene to start in (default Main)");
+  app.add_option("--script", o.script, "JSON file of timed pointer events and taps to play")->check(CLI::ExistingFile);
+  app.add_option("--dump-state", o.dumpState, "Write a JSON picture of the game to FILE at exit");
+  app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE (windowed)");
+  app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play");
+  app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)");
+  app.add_flag("--verbose", o.verbose, "Log information lines too");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    result.exitCode = 0;
+    return result;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "upshot: " << e.what() << "\n\n" << app.help();
+    result.exitCode = 2;
+    return result;
+  }
+  if (version) {
+    std::cout << "upshot " << UPSHOT_VERSION << "\n";
+    result.exitCode = 0;
+    return result;
+  }
+  if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
+    std::cerr << "upshot: --window: expected WIDTHxHEIGHT such as 540x960, got \"" << window << "\"\n\n" << app.help();
+    result.exitCode = 2;
+    return result;
+  }
+  if (!o.now.empty() && !ParseLocalTime(o.now)) {
+    std::cerr << "upshot: --now: expected an ISO 8601 local time such as 2026-12-23T08:30:00, got \"" << o.now
+              << "\"\n\n" << app.help();
+    result.exitCode = 2;
+    return result;
+  }
+  if (*seedOpt) o.seed = seed;
+  o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  return result;
+}
+
+}  // namespace upshot

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of the upshot binary.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace upshot {
+
+struct Options {
+  std::filesystem::path dataDir;  ///< where progress.sqlite3 lives
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  uint64_t frames = 0;  ///< 0 = until the window closes (headless: until the game quits)
+  bool fullscreen = false;
+  int windowWidth = 540, windowHeight = 960;
+  std::string scene = "Main";
+  std::string systemLanguage;  ///< overrides the language the desktop reports
+  std::filesystem::path script, dumpState, screenshot;
+  bool autoplay = false;
+  std::string now;  ///< ISO 8601 local time the clocks start at
+  bool verbose = false;
+};
+
+/// What parsing decided: run with the options, or exit at once with a code.
+struct ParseResult {
+  Options options;
+  std::optional<int> exitCode;
+};
+
+/// Parses argv; prints help, version or the problem and the usage itself.
+ParseResult ParseOptions(int argc, char** argv);
+
+/// $XDG_DATA_HOME/upshot, else ~/.local/share/upshot.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace upshot

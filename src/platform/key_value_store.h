@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace upshot {
+
+/// One stored value: the store keeps integers and texts apart.
+using StoredValue = std::variant<int, std::string>;
+
+/// The player's persistent key-value store: one value per key, an integer or a text.
+/// Nothing is ever deleted; writing a value of the other kind replaces the old one.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  /// The integer under `key`; `defaultValue` if the key is absent or holds a text.
+  virtual int GetInt(std::string_view key, int defaultValue) const = 0;
+  /// Stores `value` under `key`, replacing whatever was there.
+  virtual void SetInt(std::string_view key, int value) = 0;
+  /// The text under `key`; `defaultValue` if the key is absent or holds an integer.
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+  /// The text under `key`, or the empty text.
+  std::string GetString(std::string_view key) const { return GetString(key, ""); }
+  /// Stores `value` under `key`, replacing whatever was there.
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  /// Whether any value, integer or text, is stored under `key`.
+  virtual bool HasKey(std::string_view key) const = 0;
+  /// Every key and value, sorted by key (for state dumps).
+  virtual std::vector<std::pair<std::string, StoredValue>> All() const = 0;
+};
+
+/// A store that lives only as long as the object: for tests, and as the read cache of the
+/// durable stores.
+class MemoryStore final : public KeyValueStore {
+ public:
+  int GetInt(std::string_view key, int defaultValue) const override;
+  void SetInt(std::string_view key, int value) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  using KeyValueStore::GetString;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  std::vector<std::pair<std::string, StoredValue>> All() const override;
+
+ private:
+  // std::less<> lets lookups take a string_view without building a std::string.
+  std::map<std::string, StoredValue, std::less<>> values_;
+};
+
+}  // namespace upshot

@@ -1,0 +1,122 @@
+#include "platform/routine.h"
+
+#include <exception>
+
+#include "platform/component.h"
+#include "platform/log.h"
+
+namespace upshot {
+
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends; the game goes on.
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    Log::Error("a routine ended with an exception: {}", e.what());
+  } catch (...) {
+    Log::Error("a routine ended with an unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.waiting = Routine::promise_type::Waiting::Time;
+  p.remaining = seconds;
+  p.suspendedAt = RoutineScheduler::currentFrame;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  auto& p = h.promise();
+  p.waiting = Routine::promise_type::Waiting::Frame;
+  p.suspendedAt = RoutineScheduler::currentFrame;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Slot& s : slots_)
+    if (s.handle) s.handle.destroy();
+}
+
+void RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  slots_.push_back({h, Ref<Component>(&owner), &owner, false, false});
+  owner.routineCount_++;
+  Resume(slots_.size() - 1);
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.handle || s.ownerPtr != &owner || s.cancelled) continue;
+    if (s.running) {
+      s.cancelled = true;  // destroyed when it suspends: its frame is executing right now
+    } else {
+      Finish(i);
+    }
+  }
+}
+
+bool RoutineScheduler::Resume(size_t index) {
+  slots_[index].running = true;
+  Routine::Handle h = slots_[index].handle;
+  currentFrame = frame_;
+  h.resume();
+  // Resuming may have started other routines and grown the vector: index again.
+  Slot& s = slots_[index];
+  s.running = false;
+  if (s.cancelled || h.done()) {
+    Finish(index);
+    return false;
+  }
+  return true;
+}
+
+void RoutineScheduler::Finish(size_t index) {
+  Slot& s = slots_[index];
+  if (!s.handle) return;
+  s.handle.destroy();
+  s.handle = {};
+  if (Component* c = s.owner.Get()) c->routineCount_--;
+  ++dead_;
+}
+
+void RoutineScheduler::Advance(float scaledDelta) {
+  using Waiting = Routine::promise_type::Waiting;
+  const size_t count = slots_.size();  // routines started during this pass wait for the next
+  for (size_t i = 0; i < count; ++i) {
+    Slot& s = slots_[i];
+    if (!s.handle || s.running) continue;
+    if (!s.owner) {  // the owner is gone: its routines go with it
+      Finish(i);
+      continue;
+    }
+    auto& p = s.handle.promise();
+    if (p.suspendedAt == frame_) continue;  // suspended during this very frame
+    if (p.waiting == Waiting::Time) {
+      p.remaining -= scaledDelta;
+      if (p.remaining > 1e-5f) continue;
+    }
+    Resume(i);
+  }
+  if (dead_ > 64 && dead_ * 2 > slots_.size()) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  std::erase_if(slots_, [](const Slot& s) { return !s.handle; });
+  dead_ = 0;
+}
+
+}  // namespace upshot

@@ -1,0 +1,29 @@
+#pragma once
+// A UI slider or gauge: a value between its bounds shown as a filled share of its fill image.
+
+#include "platform/component.h"
+
+namespace upshot {
+
+class UiImage;
+
+class UiSlider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  /// The image whose fill shows the value (its fill method decides the direction).
+  Ref<UiImage> fill;
+  /// Whether dragging on it sets the value (gauges are display-only).
+  bool interactable = false;
+
+  float Value() const { return value_; }
+  /// Sets the value, clamped to the bounds, and updates the fill.
+  void SetValue(float value);
+  /// The value as a share of the range, 0..1.
+  float Normalized() const;
+
+ private:
+  float value_ = 0;
+};
+
+}  // namespace upshot

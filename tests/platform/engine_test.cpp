@@ -1,0 +1,208 @@
+// The engine's object, hook, frame and scene rules, which every game component relies on.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/frame_clock.h"
+
+namespace upshot {
+namespace {
+
+/// Records every hook it receives, named with the object's name.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+  void OnCreated() override { Note("created"); }
+  void OnEnabled() override { Note("enabled"); }
+  void OnDisabled() override { Note("disabled"); }
+  void OnFirstFrame() override { Note("first"); }
+  void OnFrame() override { Note("frame"); }
+  void OnLateFrame() override { Note("late"); }
+  void OnDestroyed() override { Note("destroyed"); }
+
+ private:
+  void Note(const char* hook) { log_->push_back(Owner().Name() + ":" + hook); }
+  std::vector<std::string>* log_;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    engine.RegisterScene("Main", [](Scene&) {});
+    engine.RegisterScene("Other", [](Scene&) {});
+    engine.LoadScene("Main");
+  }
+  SceneObject& Make(const std::string& name, SceneObject* parent = nullptr) {
+    return engine.ActiveScene()->CreateObject(name, parent);
+  }
+  void Frame() { engine.Step(1.0f / 60); }
+
+  std::vector<std::string> log;  // before the engine: its teardown still records hooks
+  Engine engine;
+};
+
+TEST_F(EngineTest, HooksRunInLifecycleOrder) {
+  SceneObject& a = Make("a");
+  a.AddComponent<Recorder>(&log);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled"}));
+  Frame();
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled", "a:first", "a:frame", "a:late",
+                                           "a:frame", "a:late"}));
+  log.clear();
+  a.SetActive(false);
+  a.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:disabled", "a:enabled"})) << "created runs once only";
+}
+
+TEST_F(EngineTest, ComponentOnInactiveObjectWaitsUntilActivated) {
+  SceneObject& parent = Make("p");
+  SceneObject& child = Make("c", &parent);
+  parent.SetActive(false);
+  child.AddComponent<Recorder>(&log);
+  Frame();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:created", "c:enabled"}));
+}
+
+TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrame) {
+  struct Destroyer : Component {
+    Ref<SceneObject> target;
+    bool sawAliveAfterDestroy = false;
+    void OnFrame() override {
+      if (!target) return;
+      GetEngine().Destroy(*target);
+      sawAliveAfterDestroy = static_cast<bool>(target);
+    }
+  };
+  SceneObject& victim = Make("v");
+  victim.AddComponent<Recorder>(&log);
+  Ref<SceneObject> victimRef(&victim);
+  auto& d = Make("d").AddComponent<Destroyer>();
+  d.target = &victim;
+  Frame();
+  EXPECT_TRUE(d.sawAliveAfterDestroy);
+  EXPECT_FALSE(victimRef) << "a destroyed object's handle reads none";
+  EXPECT_EQ(log.back(), "v:destroyed");
+}
+
+TEST_F(EngineTest, SceneLoadIsDeferredAndKeepsSurvivors) {
+  struct Loader : Component {
+    void OnFrame() override { GetEngine().LoadScene("Other"); }
+  };
+  SceneObject& keep = Make("keep");
+  keep.MarkSurviveSceneLoad();
+  Ref<SceneObject> keepRef(&keep);
+  SceneObject& gone = Make("gone");
+  Ref<SceneObject> goneRef(&gone);
+  auto& loader = Make("loader").AddComponent<Loader>();
+  Ref<Component> loaderRef(&loader);
+  Frame();
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Other");
+  EXPECT_TRUE(keepRef);
+  EXPECT_FALSE(goneRef);
+  EXPECT_FALSE(loaderRef);
+}
+
+TEST_F(EngineTest, TemplateBuildRunsHooksAfterConfiguration) {
+  struct Configured : Component {
+    int value = 0;
+    int seenAtCreation = -1;
+    void OnCreated() override { seenAtCreation = value; }
+  };
+  static const Template tpl{"Thing", [](SceneObject& root) {
+                              root.AddComponent<Configured>().value = 7;
+                              root.GetEngine().ActiveScene()->CreateObject("Child", &root);
+                            }};
+  SceneObject& made = engine.Instantiate(tpl);
+  EXPECT_EQ(made.GetComponent<Configured>()->seenAtCreation, 7);
+  EXPECT_NE(made.FindChild("Child"), nullptr);
+  SceneObject* copy = engine.Copy(made);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Name(), "Thing");
+}
+
+TEST_F(EngineTest, FindComponentsSkipsInactiveObjects) {
+  Make("a").AddComponent<Recorder>(&log);
+  SceneObject& b = Make("b");
+  b.AddComponent<Recorder>(&log);
+  b.SetActive(false);
+  Make("c").AddComponent<Recorder>(&log);
+  auto found = engine.FindComponents<Recorder>();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->Owner().Name(), "a");
+  EXPECT_EQ(found[1]->Owner().Name(), "c");
+}
+
+// Routines.
+
+class Blinker : public Component {
+ public:
+  int steps = 0;
+  bool finished = false;
+  Routine Run() {
+    for (int i = 0; i < 3; ++i) {
+      ++steps;
+      co_await Wait(0.5f);
+    }
+    finished = true;
+  }
+};
+
+TEST_F(EngineTest, RoutineWaitsOnScaledTime) {
+  auto& b = Make("b").AddComponent<Blinker>();
+  b.StartRoutine(b.Run());
+  EXPECT_EQ(b.steps, 1) << "runs at once up to its first wait";
+  for (int i = 0; i < 30; ++i) Frame();  // 0.5 s
+  EXPECT_EQ(b.steps, 2);
+  engine.Clock().SetTimeScale(0.1f);
+  for (int i = 0; i < 29; ++i) Frame();  // 0.05 s of game time
+  EXPECT_EQ(b.steps, 2);
+}
+
+TEST_F(EngineTest, DeactivationEndsRoutinesAndReactivationDoesNotResumeThem) {
+  auto& b = Make("b").AddComponent<Blinker>();
+  b.StartRoutine(b.Run());
+  b.Owner().SetActive(false);
+  b.Owner().SetActive(true);
+  for (int i = 0; i < 200; ++i) Frame();
+  EXPECT_EQ(b.steps, 1);
+  EXPECT_FALSE(b.finished);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(EngineTest, RoutineMayDeactivateItsOwnObject) {
+  struct SelfOff : Component {
+    Routine Run() {
+      co_await Wait(0.1f);
+      Owner().SetActive(false);
+      co_await Wait(0.1f);
+      reachedAfter = true;
+    }
+    bool reachedAfter = false;
+  };
+  auto& s = Make("s").AddComponent<SelfOff>();
+  s.StartRoutine(s.Run());
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(s.Owner().ActiveSelf());
+  EXPECT_FALSE(s.reachedAfter);
+}
+
+TEST(FrameClockTest, ScaledAndUnscaledDeltas) {
+  FrameClock clock;
+  clock.SetTimeScale(0.1f);
+  clock.BeginFrame(0.5f);
+  EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(clock.UnscaledDeltaTime(), 0.5f);
+  clock.SetTimeScale(0);
+  clock.BeginFrame(0.5f);
+  EXPECT_FLOAT_EQ(clock.Time(), 0.05f);
+}
+
+}  // namespace
+}  // namespace upshot
