@@ -115,6 +115,13 @@ class Engine {
       if (Component* c = order_[i]; c && c->IsActiveAndEnabled()) fn(*c);
   }
 
+  /// Calls `fn` for every live component, active or not, in creation order.
+  template <class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (size_t i = 0; i < order_.size(); ++i)
+      if (Component* c = order_[i]) fn(*c);
+  }
+
   // The frame loop.
   /// Runs one frame that lasted `unscaledDelta` seconds of real time.
   void Step(float unscaledDelta);

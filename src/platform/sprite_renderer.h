@@ -19,6 +19,9 @@ class SpriteRenderer : public Component {
   Sprite sprite;
   /// Drawn width and height in world units (before the object's scale).
   Vec2 size{1, 1};
+  /// The point of the picture that sits on the object's position, as fractions of its size
+  /// (0.5, 0.5 = centre; 0, 0.5 = left middle, so a growing line grows from its start).
+  Vec2 pivot{0.5f, 0.5f};
   /// Simple stretches the sprite over `size`; Tiled repeats it every `tileSize` units.
   DrawMode drawMode = DrawMode::Simple;
   Vec2 tileSize{1, 1};

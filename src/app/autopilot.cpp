@@ -1,0 +1,7 @@
+#include "app/autopilot.h"
+
+namespace upshot {
+
+void Autopilot::Feed(Engine&) {}
+
+}  // namespace upshot

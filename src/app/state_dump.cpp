@@ -1,0 +1,132 @@
+#include "app/state_dump.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+#include "foundation/game_types.h"
+#include "level/coin_manager.h"
+#include "level/obstacle_manager.h"
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+#include "screens/ui_main_panel.h"
+
+namespace upshot {
+namespace {
+
+template <class T>
+T* Live(Engine& engine) {
+  // Only what the scene holds: a dump must never create a bare singleton.
+  return engine.FindComponent<T>();
+}
+
+nlohmann::json PlayerState(Engine& engine) {
+  GameManager* game = Live<GameManager>(engine);
+  Player* player = game ? game->player.Get() : nullptr;
+  if (!player) return nullptr;
+  Vec3 p = player->GetTransform().Position();
+  return {{"active", player->Owner().ActiveInHierarchy()},
+          {"x", p.x},
+          {"y", p.y},
+          {"actionType", std::string(ToString(player->actionType))},
+          {"isInvincible", player->isInvincible},
+          {"isProtected", player->isProtected},
+          {"skinIndex", player->skinIndex},
+          {"addJumpForce", player->addJumpForce}};
+}
+
+/// Every component of class T, active or not (the HUD is hidden on the start screen).
+template <class T>
+T* Any(Engine& engine) {
+  T* found = nullptr;
+  engine.ForEachComponent([&](Component& c) {
+    if (!found) found = dynamic_cast<T*>(&c);
+  });
+  return found;
+}
+
+std::string ClassName(const Component& c) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
+                                              std::free);
+  std::string full = status == 0 && name ? name.get() : typeid(c).name();
+  size_t colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+/// Every panel class in the scene ("UI...Panel") and whether its object shows.
+nlohmann::json PanelState(Engine& engine) {
+  nlohmann::json panels = nlohmann::json::object();
+  engine.ForEachComponent([&](Component& c) {
+    std::string name = ClassName(c);
+    if (name.rfind("UI", 0) == 0 && name.size() > 7 && name.ends_with("Panel"))
+      panels[name] = c.Owner().ActiveInHierarchy();
+  });
+  return panels;
+}
+
+nlohmann::json HudState(Engine& engine) {
+  UIMainPanel* hud = Any<UIMainPanel>(engine);
+  return hud ? nlohmann::json{{"bulletCount", hud->bulletCount},
+                              {"maxBulletCount", hud->maxBulletCount},
+                              {"healthCount", hud->healthCount},
+                              {"maxHealthCount", hud->maxHealthCount}}
+             : nlohmann::json(nullptr);
+}
+
+nlohmann::json LevelState(Engine& engine) {
+  ObstacleManager* level = Live<ObstacleManager>(engine);
+  if (!level) return nullptr;
+  int active = 0;
+  for (const Ref<SceneObject>& o : level->tempList)
+    if (o && o->ActiveInHierarchy()) ++active;
+  return {{"waveCount", level->waveCount},
+          {"totalDistance", level->totalDistance},
+          {"beginPositionY", level->beginPositionY},
+          {"spawned", level->tempList.size()},
+          {"active", active}};
+}
+
+nlohmann::json StoreState(Engine& engine) {
+  nlohmann::json store = nlohmann::json::object();
+  if (KeyValueStore* s = engine.GetServices().store)
+    for (const auto& [key, value] : s->All())
+      std::visit([&, &k = key](const auto& v) { store[k] = v; }, value);
+  return store;
+}
+
+}  // namespace
+
+nlohmann::json StateDump(Engine& engine) {
+  GameManager* game = Live<GameManager>(engine);
+  nlohmann::json dump = {
+      {"scene", engine.ActiveScene() ? engine.ActiveScene()->Name() : ""},
+      {"frame", engine.Clock().FrameCount()},
+      {"time", engine.Clock().Time()},
+      {"timeScale", engine.Clock().TimeScale()},
+      {"isStart", GameManager::isStart},
+      {"mapLevel", GameManager::mapLevel},
+      {"collectedCoin", game ? game->collectedCoin : 0},
+      {"totalCoin", CoinManager::totalCoin},
+      {"player", PlayerState(engine)},
+      {"hud", HudState(engine)},
+      {"panels", PanelState(engine)},
+      {"level", LevelState(engine)},
+      {"store", StoreState(engine)},
+  };
+  return dump;
+}
+
+bool WriteStateDump(Engine& engine, const std::filesystem::path& file) {
+  std::ofstream out(file);
+  if (!out) return false;
+  out << StateDump(engine).dump(2) << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace upshot

@@ -1,0 +1,50 @@
+#pragma once
+// Game rules shared by many screens: how coin amounts are written, the daily task targets and
+// how a day's task progress is counted, and the price and reward tables. No state of its own:
+// task progress lives in the player's store under day keys.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace upshot {
+
+class Common {
+ public:
+  Common() = delete;
+
+  /// A compact coin text: below 1000 (negatives included) the plain integer; up to 999999 in
+  /// thousands with one decimal ("1.5K", "1000.0K" at 999999); up to 999999999 in millions
+  /// ("1.0M"); above in billions ("1.0B"). The decimal separator is the device culture's.
+  static std::string GetStrByIntger(int value);
+
+  /// The daily target of a task: LoginTask 1, GoldTask 50, BoxTask 50, BossTask 1, WatchTask 3;
+  /// any other name 1. Exact, case-sensitive names.
+  static int TaskMaxNum(std::string_view name);
+
+  /// Adds `num` to today's progress of task `name`, capped at its target. A task already at or
+  /// above its target (completed, or target + 1 once its reward is taken) is left as it is.
+  static void AddProgress(std::string_view name, int num);
+
+  /// The day key of `base` for today: `base` followed by the trusted clock's current date in
+  /// the device culture's short form ("GoldTask12/18/2023"). The task panel builds its keys here
+  /// too, so that both always agree on the day.
+  static std::string TodayKey(std::string_view base);
+
+  /// The digits of `value` read as one number, everything else dropped ("Lv.12" -> 12); nullopt
+  /// when there is no digit or the digits overflow a 32-bit integer.
+  static std::optional<int> FilterNumbers(std::string_view value);
+
+  /// The coin price of a skin by its name; 9999999 for an unknown name.
+  static int NeedCoin(std::string_view value);
+
+  /// A random whole coin reward for a map name, from the engine's random source, in [low, high):
+  /// Map1 [100, 499), Map2 [300, 799), Map3 [700, 1199), Map4 [1000, 1499), Map5 [1500, 2999),
+  /// any other [100, 999).
+  static float GameRewardCoin(std::string_view map);
+
+ private:
+  static void ShowTaskTips();
+};
+
+}  // namespace upshot

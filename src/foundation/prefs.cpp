@@ -1,0 +1,73 @@
+#include "foundation/prefs.h"
+
+#include <charconv>
+#include <exception>
+
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
+#include "platform/log.h"
+
+namespace upshot {
+
+KeyValueStore& Prefs::Store() {
+  if (Engine* engine = Engine::Current())
+    if (KeyValueStore* store = engine->GetServices().store) return *store;
+  static MemoryStore fallback;
+  return fallback;
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+
+void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return Store().GetString(key, defaultValue);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+
+bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+
+std::string Prefs::EncodeIntArray(const std::vector<int>& intArray) {
+  std::string text;
+  for (size_t i = 0; i < intArray.size(); ++i) {
+    if (i > 0) text += '|';
+    text += std::to_string(intArray[i]);
+  }
+  return text;
+}
+
+std::vector<int> Prefs::DecodeIntArray(std::string_view text) {
+  std::vector<int> values;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = text.find('|', start);
+    const std::string_view piece =
+        text.substr(start, bar == std::string_view::npos ? text.npos : bar - start);
+    int value = 0;
+    // from_chars takes no '+', blanks or other bases, and reports overflow instead of wrapping.
+    auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) return {};
+    values.push_back(value);
+    if (bar == std::string_view::npos) return values;
+    start = bar + 1;
+  }
+}
+
+bool Prefs::SetIntArray(std::string_view key, const std::vector<int>& intArray) {
+  if (intArray.empty()) return false;
+  try {
+    SetString(key, EncodeIntArray(intArray));
+    return true;
+  } catch (const std::exception& e) {
+    Log::Error("could not store the array under {}: {}", key, e.what());
+    return false;
+  }
+}
+
+std::vector<int> Prefs::GetIntArray(std::string_view key) {
+  if (!HasKey(key)) return {};
+  return DecodeIntArray(GetString(key));
+}
+
+}  // namespace upshot

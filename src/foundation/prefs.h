@@ -1,0 +1,45 @@
+#pragma once
+// The game's access to the player's persistent store. Each reader states its own default, so an
+// absent key never fails. Without a configured store (a bare test, a tool) values live in a
+// process-wide memory store instead, so game code never has to check for one.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace upshot {
+
+class KeyValueStore;
+
+class Prefs {
+ public:
+  Prefs() = delete;
+
+  /// The integer under `key`; `defaultValue` when absent or when a text is stored there.
+  static int GetInt(std::string_view key, int defaultValue);
+  /// Stores an integer under `key`, replacing whatever was there.
+  static void SetInt(std::string_view key, int value);
+  /// The text under `key`; `defaultValue` when absent or when an integer is stored there.
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  /// Stores a text under `key`, replacing whatever was there.
+  static void SetString(std::string_view key, std::string_view value);
+  /// Whether any value is stored under `key`.
+  static bool HasKey(std::string_view key);
+
+  /// Stores the array as its decimals joined by "|" ([0,1,0] as "0|1|0"). An empty array is not
+  /// written and gives false, leaving the key as it was; so does a store that throws.
+  static bool SetIntArray(std::string_view key, const std::vector<int>& intArray);
+  /// The array stored under `key`; empty when the key is absent or when any piece of the text
+  /// is not a plain decimal 32-bit integer (the caller then writes a fresh one). Never throws.
+  static std::vector<int> GetIntArray(std::string_view key);
+
+  /// The text form of SetIntArray ("" for an empty array).
+  static std::string EncodeIntArray(const std::vector<int>& intArray);
+  /// The inverse of EncodeIntArray; empty for a text that EncodeIntArray cannot have written.
+  static std::vector<int> DecodeIntArray(std::string_view text);
+
+ private:
+  static KeyValueStore& Store();
+};
+
+}  // namespace upshot

@@ -1,0 +1,50 @@
+#pragma once
+// Every key of the player's store, in one place, so that a reader and a writer can never spell
+// one differently. Keys are the exact texts the store holds: changing one loses players' data.
+
+#include <string>
+#include <string_view>
+
+namespace upshot::StoreKey {
+
+inline constexpr std::string_view MapLevel = "MapLevel";          ///< int, default 1
+inline constexpr std::string_view TotalCoin = "TotalCoin";        ///< int, default 0
+inline constexpr std::string_view Jump = "Jump";                  ///< int upgrade level, default 1
+inline constexpr std::string_view Bullet = "Bullet";              ///< int upgrade level, default 1
+inline constexpr std::string_view Health = "Health";              ///< int upgrade level, default 1
+inline constexpr std::string_view NowSkin = "NowSkin";            ///< int skin position, default 0
+inline constexpr std::string_view NowBall = "NowBall";            ///< int ball position, default 0
+inline constexpr std::string_view Voice = "Voice";                ///< int 0/1 music on, default 1
+inline constexpr std::string_view Audio = "Audio";                ///< int 0/1 sounds on, default 1
+inline constexpr std::string_view Shock = "Shock";                ///< int 0/1 vibration on, default 1
+inline constexpr std::string_view Language = "Language";          ///< int LanguageType, read if present
+inline constexpr std::string_view LanguageType = "LanguageType";  ///< text language name, read if present
+inline constexpr std::string_view LastTime = "LastTime";  ///< text device short date, default 01/01/2021
+inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
+inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
+inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+
+// The daily tasks; each is the base of a day key holding that day's progress.
+inline constexpr std::string_view LoginTask = "LoginTask";
+inline constexpr std::string_view GoldTask = "GoldTask";
+inline constexpr std::string_view BoxTask = "BoxTask";
+inline constexpr std::string_view BossTask = "BossTask";
+inline constexpr std::string_view WatchTask = "WatchTask";
+
+/// A key that lasts one day: `base` followed directly by the date text ("GoldTask12/18/2023").
+inline std::string DayKey(std::string_view base, std::string_view dateText) {
+  std::string key;
+  key.reserve(base.size() + dateText.size());
+  key.append(base).append(dateText);
+  return key;
+}
+
+/// A store item's unlock key: its object's base name followed by its position among its
+/// siblings in decimal ("Ball3", "Skin0").
+inline std::string ItemKey(std::string_view baseName, int position) {
+  std::string key(baseName);
+  key += std::to_string(position);
+  return key;
+}
+
+}  // namespace upshot::StoreKey

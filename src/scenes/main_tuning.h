@@ -1,0 +1,85 @@
+#pragma once
+// Every tunable of the "Main" scene in one place, so the game is balanced here and only here.
+// Units: world units, seconds of game time, degrees; UI in canvas units (1080 x 1920).
+//
+// The play field: rows span x in [-7.5, 7.5] (plus each object's half-width) and stand 4 units
+// apart. The camera is sized so the whole row width and a sliver of each side wall show on a
+// 9:16 screen; the character's gravity is set so one recoil from rest climbs about one row.
+
+#include "platform/math.h"
+
+namespace upshot::main_tuning {
+
+// Camera and field.
+inline constexpr float kCameraSize = 17.5f;        ///< GameCamera.orthographicsize: half height on 9:16
+inline constexpr float kWallInnerX = 9.6f;         ///< the walls' inner faces; gears turn at 9
+inline constexpr float kWallThickness = 1.2f;
+inline constexpr float kWallHeight = 80;           ///< walls ride with the character, so this covers any view
+inline constexpr Vec2 kGravity{0, -9.81f};
+
+// The character.
+inline constexpr float kPlayerRadius = 0.62f;
+inline constexpr float kPlayerDrawSize = 1.5f;
+inline constexpr float kPlayerMass = 1;
+inline constexpr float kPlayerGravityScale = 1.15f;  ///< recoil 10.1 from rest climbs ~4.5 units
+inline constexpr float kPlayerLinearDrag = 0.15f;
+inline constexpr float kMagnetRadius = 4.5f;
+inline constexpr float kShieldDrawSize = 2.2f;
+
+// Bullets.
+inline constexpr float kBulletSpeed = 26;
+inline constexpr float kBulletRadius = 0.24f;
+inline constexpr float kBulletDrawSize = 0.55f;
+inline constexpr float kBulletLifetime = 1.4f;       ///< a stopped or lost bullet returns to its pool
+inline constexpr int kBulletPoolSize = 12;
+
+// Level layout.
+inline constexpr float kRowInterval = 4;
+inline constexpr Vec2 kBlockSize{2.3f, 1.15f};
+inline constexpr Vec2 kWideBlockSize{3.3f, 1.15f};
+inline constexpr Vec2 kBoxSize{1.5f, 1.5f};
+inline constexpr Vec2 kGoldSize{1.7f, 1.2f};
+inline constexpr Vec2 kSpringSize{1.8f, 1.35f};
+inline constexpr Vec2 kBaffleSize{3.4f, 0.62f};
+inline constexpr float kBaffleTilt = 18;             ///< degrees, so deflected shots turn sideways
+inline constexpr float kGearRadius = 0.75f;
+inline constexpr float kGearSpeed = 2.2f;
+inline constexpr float kGearSpin = 200;
+inline constexpr float kGearMass = 40;               ///< the character never pushes a gear aside
+inline constexpr float kSteelSize = 1.6f;
+inline constexpr float kSteelMass = 2.5f;
+inline constexpr float kBatSpeed = 2.4f;
+inline constexpr float kBatRadius = 28;              ///< squared distance at which a bat wakes (~5.3 units)
+inline constexpr float kBatDrawWidth = 1.7f;
+inline constexpr int kObstaclePoolSize = 14;
+inline constexpr int kGoldPoolSize = 8;
+inline constexpr int kEnemyPoolSize = 4;
+
+// Magma.
+inline constexpr float kMagmaSpeed = 0.9f;           ///< units per second: tame early, pressing once levels get long
+inline constexpr float kMagmaScroll = 1.2f;
+inline constexpr float kMagmaDepth = 60;             ///< the lava body below its surface
+
+// Coins and effects.
+inline constexpr float kCoinMoveSpeed = 2.6f;
+inline constexpr float kCoinRadius = 0.45f;
+inline constexpr float kCoinDrawSize = 0.75f;
+inline constexpr int kCoinPoolSize = 30;
+inline constexpr int kEffectPoolSize = 6;
+inline constexpr float kEffectLifetime = 1.1f;
+inline constexpr float kNovaRadius = 7;
+inline constexpr float kNovaLifetime = 0.8f;
+
+// Buffs (seconds of game time).
+inline constexpr float kMagnetSeconds = 10;
+inline constexpr float kJumpSeconds = 10;
+inline constexpr float kShieldSeconds = 12;
+
+// Camera framing.
+inline constexpr float kCameraDamping = 0.12f;
+
+// HUD (canvas units).
+inline constexpr int kLevelStripNodes = 5;
+inline constexpr float kLevelStripSpacing = 150;
+
+}  // namespace upshot::main_tuning

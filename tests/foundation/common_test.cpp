@@ -1,0 +1,137 @@
+// The shared economy rules: coin texts, task targets and the per-day task progress.
+
+#include "foundation/common.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "foundation/game_fixture.h"
+#include "foundation/store_keys.h"
+#include "platform/clocks.h"
+
+namespace upshot {
+namespace {
+
+class CommonTest : public GameFixture {
+ protected:
+  CommonTest() { trustedClock.Set(*ParseLocalTime("2023-12-18T23:58:00")); }
+};
+
+TEST_F(CommonTest, CoinTextsAreCompactWithOneDecimal) {
+  struct Case {
+    int value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {999, "999"},         {1000, "1.0K"},    {1500, "1.5K"},
+      {999999, "1000.0K"},  {1000000, "1.0M"}, {999999999, "1000.0M"},
+      {1000000000, "1.0B"}, {INT_MAX, "2.1B"}, {0, "0"},
+      {-5, "-5"},           {-1500, "-1500"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Common::GetStrByIntger(c.value), c.text) << c.value;
+}
+
+TEST_F(CommonTest, CoinTextsUseTheDeviceCulturesDecimalSeparator) {
+  Culture german("de_DE");
+  engine.GetServices().culture = &german;
+  EXPECT_EQ(Common::GetStrByIntger(1500), "1,5K");
+  EXPECT_EQ(Common::GetStrByIntger(2500000), "2,5M");
+  engine.GetServices().culture = nullptr;
+  EXPECT_EQ(Common::GetStrByIntger(1500), "1.5K") << "US English without a culture service";
+}
+
+TEST(CommonTaskMaxNum, TargetsByExactName) {
+  struct Case {
+    const char* name;
+    int target;
+  };
+  const Case cases[] = {{"LoginTask", 1}, {"GoldTask", 50}, {"BoxTask", 50}, {"BossTask", 1},
+                        {"WatchTask", 3}, {"goldtask", 1},  {"", 1},         {"GoldTask ", 1}};
+  for (const Case& c : cases) EXPECT_EQ(Common::TaskMaxNum(c.name), c.target) << '"' << c.name << '"';
+}
+
+TEST_F(CommonTest, ProgressStopsAtTheTargetAndAClaimedTaskIsLeftAlone) {
+  const std::string key = "GoldTask12/18/2023";
+  ASSERT_EQ(Common::TodayKey(StoreKey::GoldTask), key);
+  for (int i = 0; i < 51; ++i) Common::AddProgress(StoreKey::GoldTask, 1);
+  EXPECT_EQ(store.GetInt(key, -1), 50);
+
+  store.SetInt(key, 51);  // the task panel's mark of a claimed reward
+  Common::AddProgress(StoreKey::GoldTask, 1);
+  EXPECT_EQ(store.GetInt(key, -1), 51);
+
+  for (int i = 0; i < 3; ++i) Common::AddProgress(StoreKey::WatchTask, 1);
+  EXPECT_EQ(store.GetInt("WatchTask12/18/2023", -1), 3);
+  Common::AddProgress("SomeOtherTask", 1);
+  EXPECT_EQ(store.GetInt("SomeOtherTask12/18/2023", -1), 1);
+}
+
+TEST_F(CommonTest, ANewDayOnTheTrustedClockStartsAfreshUnderANewKey) {
+  for (int i = 0; i < 4; ++i) Common::AddProgress(StoreKey::BoxTask, 1);
+  trustedClock.Advance(std::chrono::minutes(3));
+  deviceClock.Set(*ParseLocalTime("2023-12-18T10:00:00"));  // the device clock does not decide
+  Common::AddProgress(StoreKey::BoxTask, 1);
+  EXPECT_EQ(store.GetInt("BoxTask12/18/2023", -1), 4);
+  EXPECT_EQ(store.GetInt("BoxTask12/19/2023", -1), 1);
+}
+
+TEST_F(CommonTest, ProgressNeverWrapsWhateverIsAdded) {
+  Common::AddProgress(StoreKey::GoldTask, INT_MAX);
+  EXPECT_EQ(store.GetInt("GoldTask12/18/2023", -1), 50);
+}
+
+TEST(CommonFilterNumbers, KeepsTheDigitsOrFails) {
+  struct Case {
+    const char* text;
+    std::optional<int> number;
+  };
+  const Case cases[] = {{"Lv.12", 12},
+                        {"a1b2c3", 123},
+                        {"007", 7},
+                        {"-5", 5},
+                        {"2147483647", INT_MAX},
+                        {"abc", std::nullopt},
+                        {"", std::nullopt},
+                        {"2147483648", std::nullopt},
+                        {"x99999999999", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(Common::FilterNumbers(c.text), c.number) << '"' << c.text << '"';
+}
+
+TEST(CommonNeedCoin, PricesByName) {
+  struct Case {
+    const char* name;
+    int price;
+  };
+  const Case cases[] = {{"Normal", 600}, {"Rare", 1500},    {"Rare2", 1500},    {"Brick1", 200},
+                        {"Brick2", 600}, {"rare", 9999999}, {"Legend", 9999999}};
+  for (const Case& c : cases) EXPECT_EQ(Common::NeedCoin(c.name), c.price) << c.name;
+}
+
+TEST(CommonGameRewardCoin, WholeAmountsWithinTheMapsRange) {
+  Engine engine;
+  struct Case {
+    const char* map;
+    int low, high;
+  };
+  const Case cases[] = {{"Map1", 100, 499},   {"Map2", 300, 799},   {"Map3", 700, 1199},
+                        {"Map4", 1000, 1499}, {"Map5", 1500, 2999}, {"Map9", 100, 999}};
+  for (const Case& c : cases) {
+    float lowest = 1e9f, highest = -1;
+    for (int i = 0; i < 2000; ++i) {
+      const float reward = Common::GameRewardCoin(c.map);
+      EXPECT_EQ(reward, static_cast<float>(static_cast<int>(reward)));
+      lowest = std::min(lowest, reward);
+      highest = std::max(highest, reward);
+    }
+    EXPECT_GE(lowest, c.low) << c.map;
+    EXPECT_LT(highest, c.high) << c.map;
+    EXPECT_GT(highest - lowest, (c.high - c.low) / 2) << c.map << ": spread over the range";
+  }
+}
+
+}  // namespace
+}  // namespace upshot
