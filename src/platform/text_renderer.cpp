@@ -363,11 +363,14 @@ class Layouter {
       breaks.push_back(text.cpAt[static_cast<size_t>(b)]);
 
     size_t start = hard.begin;
-    std::optional<size_t> fit;  // the furthest break that still fits on the current line
+    // The furthest break that still fits on the current line; a plain sentinel rather than an
+    // optional, which g++ -O3 wrongly reports as read uninitialized.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t fit = kNone;
     const auto emit = [&](size_t end) {
       lines.push_back({start, TrimEnd(cps, start, end)});
       start = end;
-      fit.reset();
+      fit = kNone;
     };
     for (size_t b : breaks) {
       while (true) {
@@ -376,8 +379,8 @@ class Layouter {
           fit = b;
           break;
         }
-        if (fit && TrimEnd(cps, start, *fit) > start) {
-          emit(*fit);  // then try this break again on the fresh line
+        if (fit != kNone && TrimEnd(cps, start, fit) > start) {
+          emit(fit);  // then try this break again on the fresh line
           continue;
         }
         emit(b);  // a single word wider than the limit keeps a line of its own

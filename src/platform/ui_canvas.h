@@ -14,7 +14,8 @@ class UiCanvas : public Component {
   /// Canvases with higher orders draw on top and are hit first.
   int sortingOrder = 0;
 
-  /// Screen pixels per canvas unit for the current screen.
+  /// Screen pixels per canvas unit for the engine's ScreenSize(): 2^lerp(log2(w / refW),
+  /// log2(h / refH), match). 1 while the screen or the reference has no area.
   float ScaleFactor() const;
   /// The canvas size in canvas units (the screen size divided by the scale factor).
   Vec2 Size() const;

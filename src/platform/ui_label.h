@@ -1,6 +1,7 @@
 #pragma once
 // A UI text label. It renders again only when its text, font or size changes.
 
+#include <optional>
 #include <string>
 
 #include "platform/component.h"
@@ -25,13 +26,20 @@ class UiLabel : public Component {
   bool outline = true;
   Color outlineColor = Color::Hex(0x1b1030, 0.85f);
   bool raycastTarget = false;
+  /// Draws this label in its own script whatever the language in force (a language's own
+  /// name in a language picker); empty = the language's script.
+  std::optional<TextScript> scriptOverride;
 
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
-  /// The width in canvas units that the text needs on one line at the current font size.
+  /// The width in canvas units that the text needs on one line (line breaks still start new
+  /// lines; the widest counts) at fontSize, with letterSpacing, in the font of scriptOverride
+  /// or else the language script in force. The outline's rim is not counted. 0 for no text.
   float PreferredWidth() const;
   /// Bumped whenever what the label shows changes; the renderer re-renders on a change.
   uint32_t Version() const { return version_; }
+  /// Change the size (canvas units; negative counts as 0) or the spacing; the version moves
+  /// only when the value changes. Write the fields through these so the renderer notices.
   void SetFontSize(float size);
   void SetLetterSpacing(float spacing);
   /// Text direction is chosen from the language in force; every label re-renders when it changes.

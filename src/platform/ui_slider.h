@@ -17,12 +17,18 @@ class UiSlider : public Component {
   bool interactable = false;
 
   float Value() const { return value_; }
-  /// Sets the value, clamped to the bounds, and updates the fill.
+  /// Sets the value, clamped to the bounds (NaN counts as the lower bound), and updates the
+  /// fill's fillAmount to Normalized().
   void SetValue(float value);
-  /// The value as a share of the range, 0..1.
+  /// The value as a share of the range, 0..1 (0 for an empty range).
   float Normalized() const;
 
+  /// Brings the fill in line with the value, for a fill configured after the value was set.
+  void OnEnabled() override;
+
  private:
+  void RefreshFill();
+
   float value_ = 0;
 };
 

@@ -186,10 +186,10 @@ Magma& BuildMagma(Scene& scene) {
   lava.pivot = {0.5f, 1};  // the wavy top edge is the surface
   picture.GetTransform().SetLocalPosition({0, 0.6f, 0});
   SceneObject& body = kit::Child(picture, "Body");
-  auto& deep = kit::Draw(body, "magma", {8 * T::kWallInnerX, T::kMagmaDepth}, 34);
+  auto& deep = kit::Draw(body, "solid", {8 * T::kWallInnerX, T::kMagmaDepth}, 34);
   deep.pivot = {0.5f, 1};
-  deep.color = Color::Hex(0xb3261e);
-  body.GetTransform().SetLocalPosition({0, -4, 0});
+  deep.color = Color::Hex(0x8e1a16);
+  body.GetTransform().SetLocalPosition({0, -4.5f, 0});
   auto& magma = root.AddComponent<Magma>();
   magma.magmaSprite = &picture;
   magma.verticalSpeed = T::kMagmaSpeed;

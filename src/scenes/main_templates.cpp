@@ -125,6 +125,9 @@ Template Bullet(int look) {
             blast.maxSpeed = 5;
             auto& projectile = root.AddComponent<PlayerProjectile>();
             projectile.moveSpeed = T::kBulletSpeed;
+            // The shot turns the character's right axis along the recoil, so the bullet flies
+            // the other way: toward the finger.
+            projectile.moveDirection = {-1, 0, 0};
             projectile.trail = &trail;
             projectile.blast = &blast;
             root.AddComponent<AutoDeactivate>().lifetime = T::kBulletLifetime;

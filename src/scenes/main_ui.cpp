@@ -31,7 +31,8 @@ constexpr Color kCream = Color::Hex(0xfff8e7);
 
 /// An icon with a label to its right, as the counters of the HUD and the start screen show.
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon) {
-  SceneObject& group = kit::UiNode(parent, std::move(name), {anchor, at, {260, 90}});
+  // `at` places the group's left end, so the icon never slips off the screen's edge.
+  SceneObject& group = kit::UiNode(parent, std::move(name), {anchor, at, {260, 90}, {0, 0.5f}});
   kit::Picture(kit::UiNode(group, "Icon", {{0, 0.5f}, {45, 0}, {80, 80}}), icon);
   SceneObject& text = kit::UiNode(group, "Text", {{0, 0.5f}, {170, 0}, {170, 90}});
   UiLabel& label = kit::Text(text, "", 58, kCream);
@@ -58,7 +59,7 @@ void BuildBeginPanel(SceneObject& canvas, MainUi& ui) {
   ui.settingBtn = &kit::Button(settings, "ui_button_round");
   kit::Picture(kit::UiNode(settings, "Icon", {kCentre, {}, {80, 80}}), "icon_settings");
 
-  ui.coinText = &Counter(panel, "Coin", kTopLeft, {190, -110}, "ui_coin");
+  ui.coinText = &Counter(panel, "Coin", kTopLeft, {40, -110}, "ui_coin");
   ui.coinCounter = ui.coinText->Owner().Parent();
 }
 
@@ -114,7 +115,7 @@ void BuildFirstJump(SceneObject& hud, UIMainPanel& panel) {
   kit::Picture(hint, "ui_shadow", Color::Hex(0x0b0820, 0.01f), /*raycast=*/true);
   hint.AddComponent<UiButton>().AddClickListener([&panel] { panel.HideJumpPanel(); });
   kit::Picture(kit::UiNode(hint, "Hand", {{0.5f, 0.33f}, {60, -40}, {170, 170}}), "ui_hand");
-  kit::LocalizedText(kit::UiNode(hint, "Text", {{0.5f, 0.42f}, {}, {900, 100}}), "hud.tap_to_jump", 72,
+  kit::LocalizedText(kit::UiNode(hint, "Text", {{0.5f, 0.42f}, {}, {900, 100}}), "hud.first_jump", 72,
                      Color::Hex(0xfff3b0));
   panel.firstJump = &hint;
 }
@@ -128,11 +129,11 @@ void BuildHud(SceneObject& canvas, MainUi& ui) {
   BuildLevelStrip(hud, strip);
   panel.mapLevelList = &strip;
 
-  panel.bulletCountText = &Counter(hud, "Bullets", kTopLeft, {80, -250}, "ui_bullet");
-  SceneObject& recovery = kit::UiNode(hud, "BulletRecovery", {kTopLeft, {175, -318}, {250, 30}});
+  panel.bulletCountText = &Counter(hud, "Bullets", kTopLeft, {40, -250}, "ui_bullet");
+  SceneObject& recovery = kit::UiNode(hud, "BulletRecovery", {kTopLeft, {50, -318}, {250, 30}, {0, 0.5f}});
   panel.bulletSlider = &kit::Gauge(recovery, "ui_bar_bg", "ui_bar_fill", Color::Hex(0xfff3b0));
 
-  panel.healthText = &Counter(hud, "Health", kTopRight, {-430, -250}, "ui_heart");
+  panel.healthText = &Counter(hud, "Health", kTopRight, {-540, -250}, "ui_heart");
   SceneObject& health = kit::UiNode(hud, "HealthBar", {kTopRight, {-155, -250}, {230, 34}});
   kit::Picture(health, "ui_bar_bg");
   UiImage& healthFill = kit::Picture(kit::UiFill(health, "Fill"), "ui_bar_fill", Color::Hex(0xff5d73));
@@ -158,7 +159,7 @@ void BuildHud(SceneObject& canvas, MainUi& ui) {
   ui.jumpBuff = &BuffTimer(hud, "JumpTimer", BuffType::Jump, "tip_jump", 70, T::kJumpSeconds);
   ui.shieldBuff = &BuffTimer(hud, "ShieldTimer", BuffType::Shield, "tip_shield", -80, T::kShieldSeconds);
   const char* tipIcons[] = {"tip_magnet", "tip_jump", "tip_shield", "tip_blast", "tip_bullet"};
-  const char* tipKeys[] = {"tips.magnet", "tips.jump", "tips.shield", "tips.blast", "tips.bullet"};
+  const char* tipKeys[] = {"buff.magnet", "buff.super_jump", "buff.shield", "buff.blast", "buff.bullets"};
   SceneObject& tips = kit::UiNode(hud, "Tips", {kCentre, {0, 260}, {10, 10}});
   for (int i = 0; i < 5; ++i) ui.buffTips[i] = &BuffTip(tips, tipIcons[i], tipKeys[i]);
 

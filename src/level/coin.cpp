@@ -1,0 +1,51 @@
+#include "level/coin.h"
+
+#include <climits>
+#include <cmath>
+
+#include "level/level_support.h"
+#include "platform/collider_2d.h"
+#include "platform/engine.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+
+namespace upshot {
+
+void Coin::OnEnabled() {
+  Player* character = LevelSupport::ScenePlayer();
+  player = character ? &character->Owner() : nullptr;
+  StartRoutine(Homing());
+}
+
+Routine Coin::Homing() {
+  ballisticAngle = GetEngine().GetRandom().Range(minBallisticAngle, maxBallisticAngle);
+  while (Owner().ActiveInHierarchy()) {
+    // The coin waits where it is while the character is away (dead, or not in the scene).
+    if (SceneObject* target = player.Get(); target && target->ActiveInHierarchy())
+      HomeStep(target->GetTransform().Position(), GetEngine().Clock().DeltaTime());
+    co_await NextFrame();
+  }
+}
+
+void Coin::HomeStep(Vec3 target, float deltaTime) {
+  Transform& t = GetTransform();
+  const Vec3 here = t.Position();
+  targetDirection = target - here;
+  // Not a straight chase: the heading leads the line of sight by the ballistic angle, so the
+  // coin swings round and comes in on an arc.
+  const float heading = std::atan2(targetDirection.y, targetDirection.x) * kRadToDeg + ballisticAngle;
+  t.SetRotation(Quat::FromAngleZ(heading));
+  t.Translate(targetDirection * (moveSpeed * deltaTime));
+}
+
+void Coin::OnTriggerBegin(Collider2D& other) {
+  if (!other.Owner().CompareTag("Player")) return;
+  LevelSupport::PlaySound("CollectCoin", 0.1f);
+  if (GameManager* game = GameManager::Instance()) {
+    const long long sum = static_cast<long long>(game->collectedCoin) + tuning.worth;
+    game->collectedCoin = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+  }
+  Owner().SetActive(false);
+}
+
+}  // namespace upshot

@@ -1,0 +1,93 @@
+#include "level/coin_manager.h"
+
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "foundation/common.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "level/coin_animation.h"
+#include "platform/scene_object.h"
+#include "platform/tweens.h"
+#include "platform/ui_label.h"
+#include "screens/base_panel.h"
+
+namespace upshot {
+
+int CoinManager::SaturatedAdd(int balance, int coin) {
+  const long long sum = static_cast<long long>(balance) + coin;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+
+void CoinManager::OnFirstFrame() {
+  totalCoin = Prefs::GetInt(StoreKey::TotalCoin, 0);
+  ShowBalance();
+}
+
+void CoinManager::CoinCount(int coin) {
+  const float from = static_cast<float>(totalCoin);
+  totalCoin = SaturatedAdd(totalCoin, coin);
+  // Stored at once: prices are compared with the new balance right away, and a scene load
+  // that kills the count-up below must not lose it.
+  Prefs::SetInt(StoreKey::TotalCoin, totalCoin);
+  if (CoinManager* manager = Instance()) manager->RunCount(from, coin);
+}
+
+void CoinManager::RunCount(float from, int coin) {
+  Ref<CoinManager> self = this;
+  Sequence sequence = Tweens::NewSequence();
+  sequence.AppendCallback([self, coin] {
+    CoinManager* manager = self.Get();
+    if (!manager || coin < 0) return;  // spending shows no flight
+    Vec3 target;
+    if (SceneObject* point = manager->flightTarget.Get())
+      target = point->GetTransform().Position();
+    else if (UiLabel* label = manager->totalCoinText.Get())
+      target = label->GetTransform().Position();
+    CoinAnimation::Play(0, manager->tuning.flightStart, target, manager->tuning.flightCount);
+  });
+  sequence.AppendInterval(tuning.countDelay);
+  // The count-up is made when it starts, so that it runs to the balance of that moment (a
+  // second credit within the delay is counted in too).
+  sequence.AppendCallback([self, from] {
+    CoinManager* manager = self.Get();
+    if (!manager) return;
+    manager->shownCount_ = LLONG_MIN;
+    Tweens::Value(from, static_cast<float>(totalCoin), manager->tuning.countSeconds,
+                  [self](float value) {
+                    if (CoinManager* m = self.Get()) m->ShowCounting(value);
+                  })
+        .SetTarget(&manager->Owner())
+        .OnComplete([self] {
+          if (CoinManager* m = self.Get()) m->ShowBalance();
+          Prefs::SetInt(StoreKey::TotalCoin, totalCoin);
+        });
+  });
+  sequence.SetTarget(&Owner());
+}
+
+void CoinManager::ShowBalance() {
+  if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(totalCoin));
+}
+
+void CoinManager::ShowCounting(float value) {
+  // Clamped in double: a float near the int limits rounds beyond them.
+  const double floored = std::floor(static_cast<double>(value));
+  const long long shown = floored >= INT_MAX ? INT_MAX : floored <= INT_MIN ? INT_MIN : static_cast<long long>(floored);
+  if (shown == shownCount_) return;
+  shownCount_ = shown;
+  if (UiLabel* label = totalCoinText.Get()) label->SetText(std::to_string(shown));
+}
+
+void CoinManager::ShowTips() {
+  if (BasePanel* panel = viewAdPanel.Get()) panel->Active();
+}
+
+void CoinManager::CloseViewAd() {
+  if (BasePanel* panel = viewAdPanel.Get()) panel->UnActive();
+}
+
+}  // namespace upshot

@@ -1,0 +1,58 @@
+#pragma once
+// The coin balance, the only currency. Every credit and debit goes through CoinCount, which
+// stores the new balance at once and then counts the counter label up (with a flight of coins
+// toward it for credits).
+
+#include "foundation/singleton.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class BasePanel;
+class SceneObject;
+class UiLabel;
+
+class CoinManager : public Singleton<CoinManager> {
+ public:
+  /// The balance, shared by every scene; read from "TotalCoin" on the manager's first frame.
+  static inline int totalCoin = 0;
+
+  // Configured in the scene.
+  Ref<UiLabel> totalCoinText;  ///< the counter
+  /// Where the coin flight lands; the counter label's own object when empty.
+  Ref<SceneObject> flightTarget;
+  /// The coins-for-advert offer; empty until that panel exists (its calls are then skipped).
+  Ref<BasePanel> viewAdPanel;
+
+  struct Tuning {
+    Vec3 flightStart{0, 3, 0};  ///< where credited coins fly from
+    int flightCount = 10;       ///< flight size given to CoinAnimation
+    float countDelay = 1;       ///< seconds before the counter starts counting
+    float countSeconds = 1;     ///< length of the count
+  } tuning;
+
+  void OnFirstFrame() override;
+
+  /// Credits (positive) or debits (negative) the balance, saturating at the limits of a 32-bit
+  /// integer; stores it at once, then animates the counter over about 2 seconds of game time.
+  /// Works without a manager in the scene (the balance and store still change).
+  static void CoinCount(int coin);
+  /// Offers coins for an advert (skipped while that panel is not configured).
+  void ShowTips();
+  void CloseViewAd();
+
+  /// The balance after adding `coin` to `balance`, held at the int limits instead of wrapping.
+  static int SaturatedAdd(int balance, int coin);
+
+ private:
+  /// The counter shows the compact text of the balance.
+  void ShowBalance();
+  /// The counter shows `value` in plain digits (only when the digits change).
+  void ShowCounting(float value);
+  void RunCount(float from, int coin);
+
+  long long shownCount_ = 0;  ///< last value written while counting, to skip equal texts
+};
+
+}  // namespace upshot

@@ -1,0 +1,145 @@
+#include "level/obstacle_manager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "foundation/pool_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "run/game_manager.h"
+
+namespace upshot {
+
+void ObstacleManager::OnFirstFrame() { Reload(); }
+
+void ObstacleManager::Reload() {
+  Clear();
+  Initialize();
+  SpawnGoldByPosition(2, beginPositionY);
+  SpawnObstacle();
+  if (SceneObject* finish = finishLine.Get()) finish->SetActive(false);
+}
+
+void ObstacleManager::Clear() {
+  for (const Ref<SceneObject>& spawned : tempList)
+    if (SceneObject* object = spawned.Get()) object->SetActive(false);
+  tempList.clear();
+}
+
+void ObstacleManager::Initialize() {
+  beginPositionY = tuning.startHeight;
+  // A damaged stored level (0 or below) still gets a playable level of the first size, and a
+  // huge one cannot overflow the row count.
+  const long long level = std::max(GameManager::mapLevel, 1);
+  const long long rows = std::min<long long>(level + tuning.extraRows, INT_MAX / 8);
+  waveCount = static_cast<int>(rows);
+  totalDistance = static_cast<float>(tuning.rowHeightGauge * rows + tuning.gaugeExtra);
+}
+
+void ObstacleManager::SpawnObstacle() {
+  // After the last batch the split line is gone; a stray trigger must not lay out more rows.
+  if (waveCount <= 0) return;
+  const int batch = waveCount < 2 * tuning.rowsPerBatch ? waveCount : tuning.rowsPerBatch;
+  const int goldRow = GetEngine().GetRandom().Range(0, batch);
+  for (int i = 0; i < batch; ++i) {
+    beginPositionY += interval;
+    if (i == goldRow)
+      SpawnGoldByPosition(0, beginPositionY);
+    else
+      SpawnObstacleByPosition(0, beginPositionY);
+  }
+  waveCount -= batch;
+  if (waveCount > 0) {
+    if (SceneObject* split = splitLine.Get()) {
+      split->GetTransform().SetPosition({0, beginPositionY - interval * static_cast<float>(batch) * 0.5f, 0});
+      split->SetActive(true);
+    }
+  } else {
+    if (SceneObject* finish = finishLine.Get()) {
+      finish->GetTransform().SetPosition({0, beginPositionY + tuning.finishAbove, 0});
+      finish->SetActive(true);
+    }
+    if (SceneObject* split = splitLine.Get()) split->SetActive(false);
+  }
+  SpawnEnemyByLevel();
+}
+
+void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
+  const int level = GameManager::mapLevel;
+  const int size = static_cast<int>(allList.size());
+  int range = size;
+  if (level < 10) range = std::min(std::max(level, 5), size);
+  SpawnRow(count, positionY, allList, range);
+}
+
+void ObstacleManager::SpawnGoldByPosition(int count, float positionY) {
+  SpawnRow(count, positionY, goldList, static_cast<int>(goldList.size()));
+}
+
+void ObstacleManager::SpawnEnemyByLevel() {
+  const int level = GameManager::mapLevel;
+  if (level < 8 || level % 10 < 8) return;
+  if (enemyList.empty()) {
+    Log::Error("ObstacleManager: level {} wants enemies but enemyList is empty", level);
+    return;
+  }
+  Random& random = GetEngine().GetRandom();
+  const int most = level / 20;
+  const int enemies = most == 0 ? 1 : random.Range(1, most + 1);
+  const float half = tuning.fieldHalfWidth;
+  for (int i = 0; i < enemies; ++i) {
+    const float x = random.Range(-half, half);
+    const float offset = random.Range(-tuning.enemyBelow, tuning.enemyAbove);
+    Spawn(enemyList.front(), x, beginPositionY + offset);
+  }
+}
+
+void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<const Template*>& list,
+                               int templateRange) {
+  Random& random = GetEngine().GetRandom();
+  if (count <= 0) count = random.Range(1, 4);
+  struct Span {
+    float min, max;
+  };
+  const float half = tuning.fieldHalfWidth;
+  // Left to right; the middle of three keeps clear of its neighbours.
+  static constexpr float kThreeInner = 4.5f, kThreeMiddle = 3.3f;
+  Span spans[3];
+  int objects = 0;
+  switch (count) {
+    case 3:
+      spans[0] = {-half, -kThreeInner};
+      spans[1] = {-kThreeMiddle, kThreeMiddle};
+      spans[2] = {kThreeInner, half};
+      objects = 3;
+      break;
+    case 2:
+      spans[0] = {-half, 0};
+      spans[1] = {0, half};
+      objects = 2;
+      break;
+    case 1:
+      spans[0] = {-half, half};
+      objects = 1;
+      break;
+    default:
+      return;
+  }
+  if (templateRange <= 0) {
+    Log::Error("ObstacleManager: a row at height {} has no templates to draw from", positionY);
+    return;
+  }
+  for (int i = 0; i < objects; ++i) {
+    const int index = random.Range(0, templateRange);
+    const float x = random.Range(spans[i].min, spans[i].max);
+    const float offset = random.Range(-tuning.rowJitter, tuning.rowJitter);
+    Spawn(list[static_cast<size_t>(index)], x, positionY + offset);
+  }
+}
+
+void ObstacleManager::Spawn(const Template* tpl, float x, float y) {
+  tempList.emplace_back(PoolManager::GetPreparedObject(tpl, Vec3{x, y, 0}));
+}
+
+}  // namespace upshot

@@ -1,0 +1,77 @@
+#pragma once
+// Lays out an ordinary level ahead of the climbing player: rows of blocks stacked upward from
+// height 10, spawned in batches. Each batch holds one gold row; levels ending in 8 or 9 also
+// bring enemies. Crossing the split line inside a batch asks for the next one; after the last
+// batch the finish line stands above the top row. Everything comes from the pools and is
+// remembered in tempList, so a whole level is put away in one pass.
+
+#include <vector>
+
+#include "foundation/singleton.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class SceneObject;
+struct Template;
+
+class ObstacleManager : public Singleton<ObstacleManager> {
+ public:
+  /// Every object spawned in the current level, in spawn order. An entry may be empty (a
+  /// template without a pool) or point at an object that has since deactivated itself.
+  std::vector<Ref<SceneObject>> tempList;
+  // Configured in the scene. allList's order decides what levels 1 to 9 may meet (the first
+  // five up to level 5, then one more per level); enemyList uses only its first template.
+  std::vector<const Template*> allList;
+  std::vector<const Template*> goldList;
+  std::vector<const Template*> enemyList;
+  Ref<SceneObject> splitLine;   ///< carries the SpawnSplit trigger
+  Ref<SceneObject> finishLine;  ///< carries the FinishLine trigger
+
+  int waveCount = 0;          ///< rows of the level not yet spawned
+  float interval = 4;         ///< world units between consecutive rows (the scene sets it)
+  float beginPositionY = 10;  ///< height of the row spawned last; 10 before the first row
+  float totalDistance = 0;    ///< length of the level as the height gauge measures it
+
+  struct Tuning {
+    float startHeight = 10;       ///< base height of the opening gold row
+    int extraRows = 10;           ///< rows of a level beyond its number
+    int rowsPerBatch = 5;         ///< batch size while at least twice as many rows remain
+    int rowHeightGauge = 4;       ///< gauge units counted per row
+    int gaugeExtra = 12;          ///< gauge units beyond the rows
+    float finishAbove = 4;        ///< the finish line stands this far above the top row
+    float rowJitter = 1.5f;       ///< each object's height varies by up to this much
+    float enemyBelow = 3;         ///< enemies stand from this far below the batch's top row ...
+    float enemyAbove = 4;         ///< ... to this far above it
+    float fieldHalfWidth = 7.5f;  ///< rows span x in [-7.5, 7.5]
+  } tuning;
+
+  /// Lays out the level on the scene's first frame.
+  void OnFirstFrame() override;
+
+  /// Puts the previous level away and lays out the start of level GameManager::mapLevel.
+  void Reload();
+  /// Deactivates every object of tempList in order (empty entries are skipped), then empties
+  /// it. Counters, split line and finish line stay as they are.
+  void Clear();
+  /// beginPositionY 10, waveCount mapLevel + 10, totalDistance 4 x waveCount + 12.
+  void Initialize();
+  /// Spawns the next batch and moves the split line up, or places the finish line after the
+  /// last batch. Does nothing once every row is out.
+  void SpawnObstacle();
+  /// One obstacle row at base height `positionY`: `count` objects (1 to 3; 0 or less draws it,
+  /// above 3 spawns nothing), templates from allList by level.
+  void SpawnObstacleByPosition(int count, float positionY);
+  /// One gold row at base height `positionY`, templates from goldList; `count` as above.
+  void SpawnGoldByPosition(int count, float positionY);
+  /// The batch's enemies around its top row, on levels ending in 8 or 9 only.
+  void SpawnEnemyByLevel();
+
+ private:
+  /// The shared row layout; `templateRange` is how many leading entries of `list` may be drawn.
+  void SpawnRow(int count, float positionY, const std::vector<const Template*>& list, int templateRange);
+  /// Spawns `tpl` from its pool at `position` and remembers the result (even an empty one).
+  void Spawn(const Template* tpl, float x, float y);
+};
+
+}  // namespace upshot

@@ -1,0 +1,31 @@
+#pragma once
+// A heavy block that never breaks: a hit frees its body, knocks it along the contact normal and
+// freezes it again 1 second later.
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace upshot {
+
+class Rigidbody2D;
+struct Template;
+
+class Steel : public Component {
+ public:
+  const Template* hitVFX = nullptr;  ///< shown where a bullet hits
+  Rigidbody2D* rig = nullptr;        ///< own body, looked up on the first frame
+
+  struct Tuning {
+    float freezeAfter = 1;  ///< seconds of game time a hit leaves the block free
+  } tuning;
+
+  void OnFirstFrame() override;
+  void OnCollisionBegin(const Collision& collision) override;
+  /// Fixes the body in place: position and rotation frozen.
+  void Freeze();
+
+ private:
+  Routine FreezeLater();
+};
+
+}  // namespace upshot

@@ -1,0 +1,51 @@
+#include "run/magma.h"
+
+#include "platform/collider_2d.h"
+#include "platform/engine.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+
+namespace upshot {
+
+void Magma::OnFrame() {
+  const float dt = GetEngine().Clock().DeltaTime();
+  if (SceneObject* s = magmaSprite.Get()) {
+    Transform& t = s->GetTransform();
+    t.Translate(Vec3{-1, 0, 0} * (horizontalSpeed * dt));
+    // The picture is wider than the screen: jumping back by one repeat looks seamless.
+    if (t.Position().x <= tuning.wrapAtX) t.SetLocalPosition({0, 0, 0});
+  }
+  if (GameManager::isStart) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
+}
+
+void Magma::OnTriggerBegin(Collider2D& other) {
+  if (!GameManager::isStart) return;
+  SceneObject& o = other.Owner();
+  if (o.Name().find("Wall") == std::string::npos && (o.CompareTag("Obstacle") || o.CompareTag("Trap"))) {
+    o.SetActive(false);  // back to its pool
+    return;
+  }
+  if (o.CompareTag("Player")) PlayerDeath();
+}
+
+void Magma::PlayerDeath() {
+  GameManager* gm = GameManager::Instance();
+  Player* p = gm ? gm->player.Get() : nullptr;
+  if (!p) return;
+  if (!p->isProtected) {
+    p->SetDeath();
+    return;
+  }
+  // The shield takes the lava once and throws the character clear.
+  p->JumpUp(tuning.shieldBounce);
+  p->ShieldEnd();
+}
+
+void Magma::SetInitPosition() { GetTransform().SetLocalPosition(tuning.startPosition); }
+
+void Magma::ChangeSpeed() {
+  if (tuning.levelsPerSpeedUnit > 0)
+    verticalSpeed = static_cast<float>(GameManager::mapLevel) / tuning.levelsPerSpeedUnit;
+}
+
+}  // namespace upshot

@@ -1,0 +1,35 @@
+#pragma once
+// The rising lava under the character: swallows obstacles it reaches and kills the character
+// unless the shield is up.
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class Magma : public Component {
+ public:
+  Ref<SceneObject> magmaSprite;  ///< the lava picture (a child), scrolled sideways without end
+  float verticalSpeed = 0.5f;    ///< rise, world units per second of game time
+  float horizontalSpeed = 1;     ///< sideways scroll of magmaSprite
+
+  struct Tuning {
+    float wrapAtX = -20.5f;             ///< the picture jumps back once its world x is at or below
+    Vec3 startPosition{0, -4.5f, 0};    ///< local position of a fresh attempt
+    float shieldBounce = 10;            ///< upward push when the shield takes the touch
+    float levelsPerSpeedUnit = 25;      ///< ChangeSpeed: speed = mapLevel / this
+  } tuning;
+
+  /// Back to the start of an attempt (the picture is left alone).
+  void SetInitPosition();
+  /// Rising speed from the level number (level 10 gives 0.4).
+  void ChangeSpeed();
+  /// The character touched the lava: the shield bounces it once, otherwise it dies.
+  void PlayerDeath();
+
+  void OnFrame() override;
+  void OnTriggerBegin(Collider2D& other) override;
+};
+
+}  // namespace upshot

@@ -1,0 +1,272 @@
+#include "run/player.h"
+
+#include "foundation/pool_manager.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/physics_world.h"
+#include "platform/rigidbody_2d.h"
+#include "platform/sprite_renderer.h"
+#include "platform/tweens.h"
+#include "platform/ui_event_system.h"
+#include "run/game_manager.h"
+#include "run/player_line.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "services/back_manager.h"
+
+namespace upshot {
+
+UIMainPanel* Player::Hud() {
+  // The registry reaches the HUD even while it is hidden; the accessor only finds a shown one.
+  if (UIMrg* mrg = UIMrg::Instance())
+    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) return hud;
+  return UIMainPanel::Instance();
+}
+
+void Player::Play(const char* sound, float volume) {
+  if (BackManager* back = BackManager::Instance()) back->PlaySound(sound, volume);
+}
+
+void Player::OnCreated() {
+  defaultFixedDeltaTime = GetEngine().Clock().FixedDeltaTime();
+  skinIndex = Prefs::GetInt(StoreKey::NowSkin, 0);
+  playerLayer = GetEngine().Physics().NameToLayer("Player");
+  invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
+  // Taken now as well as on the first frame: the play button may set the pose before then.
+  TakeOwnComponents();
+}
+
+void Player::TakeOwnComponents() {
+  spriteRenderer = Owner().GetComponent<SpriteRenderer>();
+  rig = Owner().GetComponent<Rigidbody2D>();
+  animator = Owner().GetComponent<Animator>();
+}
+
+void Player::OnFirstFrame() {
+  cam = GetEngine().MainCamera();
+  TakeOwnComponents();
+  SetBullet(Prefs::GetInt(StoreKey::NowBall, 0));
+  if (!bulletTemplate && !bulletList.empty()) bulletTemplate = bulletList.front();
+  jumpForce = static_cast<float>(Prefs::GetInt(StoreKey::Jump, 1)) / 10 + 10;
+  Owner().SetLayer(playerLayer);
+}
+
+void Player::OnFrame() {
+  if (!GameManager::isStart) return;
+  GameManager* gm = GameManager::Instance();
+  const Vec3 position = GetTransform().Position();
+  if (!GameManager::IsBossScene(SceneName()) && gm)
+    if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, position.y, 0});
+
+  const Input& input = GetEngine().GetInput();
+  if (input.PointerPressed() && !IsPointerOverUI()) {
+    BulletTime();
+    SetShootReady();
+    isRotate = true;
+  }
+  // A release before the first jump would waste a shot on the ground.
+  if (input.PointerReleased() && isCompletedFirst && !IsPointerOverUI()) {
+    isRotate = false;
+    PlayerJump();
+  }
+  if (isRotate) {
+    MoveRotate();
+  } else {
+    resetTimer += GetEngine().Clock().DeltaTime();
+    const float hold = actionType == ActionType::Hurt ? tuning.hurtPoseSeconds : tuning.shootPoseSeconds;
+    if (resetTimer > hold) SetFly();
+  }
+  FirstJump();
+}
+
+bool Player::IsPointerOverUI() const { return UiEventSystem::IsPointerOverUI(GetEngine()); }
+
+void Player::BulletTime() {
+  UIMainPanel* hud = Hud();
+  if (!hud || hud->bulletCount < 1) return;
+  hud->BulletTimeBegin();
+  if (rig) {
+    rig->SetKinematic(true);
+    rig->SetVelocity({0, 0});
+  }
+  FrameClock& clock = GetEngine().Clock();
+  clock.SetTimeScale(tuning.bulletTimeScale);
+  // Physics keeps its step count per real second, so the slowed flight stays smooth.
+  clock.SetFixedDeltaTime(defaultFixedDeltaTime * tuning.bulletTimeScale);
+}
+
+void Player::BulletTimeStop() {
+  if (rig) rig->SetKinematic(false);
+  GetEngine().Clock().SetTimeScale(1);
+}
+
+Vec3 Player::RecoilVector() const {
+  const Quat r = Quat::FromEuler(GetTransform().Euler());
+  const float force = jumpForce + addJumpForce;
+  return r * Vec3{-force, tuning.recoilSideShare * force, 0};
+}
+
+void Player::PlayerJump() {
+  UIMainPanel* hud = Hud();
+  if (!hud || hud->bulletCount <= 0 || !GameManager::isStart) return;
+  GetEngine().Clock().SetTimeScale(1);
+  const Vec3 v = RecoilVector();
+  if (rig) {
+    rig->SetKinematic(false);
+    rig->SetVelocity({rig->Velocity().x, 0});
+    rig->SetAngularVelocity(0);
+    rig->AddImpulse({v.x, v.y * jumpOffset});
+  }
+  Transform& t = GetTransform();
+  t.SetLocalScale({-1, v.x < 0 ? -1.0f : 1.0f, 1});
+  t.SetRight(v);
+  Shoot();
+}
+
+void Player::Shoot() {
+  UIMainPanel* hud = Hud();
+  if (hud) hud->BulletTimeStop();
+  SetShoot();
+  const Transform& t = GetTransform();
+  // The muzzle has turned with the character, so the bullet leaves along the recoil's opposite.
+  const Quat rotation = launcher ? Quat::FromEuler(launcher->GetTransform().Euler()) : t.Rotation();
+  PoolManager::GetPreparedObject(bulletTemplate, t.Position(), rotation, t.LocalScale());
+  if (hud) hud->BulletUse();
+}
+
+void Player::SetShoot() {
+  if (PlayerLine* line = playerLine.Get()) line->HideLine();
+  resetTimer = 0;
+  SetAction(ActionType::Shoot, shootList);
+}
+
+void Player::SetShootReady() {
+  SetAction(ActionType::ShootReady, shootReadyList);
+  UIMainPanel* hud = Hud();
+  if (hud && hud->bulletCount > 0)
+    if (PlayerLine* line = playerLine.Get()) line->ShowLine();
+}
+
+void Player::MoveRotate() {
+  Camera* camera = cam.Get();
+  if (!camera) return;
+  const Vec2 pointer = GetEngine().GetInput().PointerPosition();
+  mousePosition = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+  Transform& t = GetTransform();
+  const Vec3 p = t.Position();
+  // Mirrored in y so that the sprite stays upright while aiming to the left.
+  t.SetLocalScale({1, mousePosition.x < p.x ? -1.0f : 1.0f, 1});
+  t.SetRight(Vec3{mousePosition.x - p.x, mousePosition.y - p.y, 0 - p.z}.Normalized());
+}
+
+void Player::FirstJump() {
+  // The ad manager will hide its banner here, on every running frame.
+  if (isCompletedFirst) return;
+  Play("FirstJump", 1);
+  GetEngine().Clock().SetTimeScale(1);
+  if (rig) {
+    rig->SetKinematic(false);
+    rig->AddImpulse({0, tuning.firstJumpImpulse});
+  }
+  if (GameManager* gm = GameManager::Instance()) gm->GameStart();
+  isCompletedFirst = true;
+  if (animator) animator->SetEnabled(false);
+  SetFly();
+}
+
+void Player::SetReady() {
+  isCompletedFirst = false;
+  if (animator) animator->SetEnabled(false);
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  SetAction(ActionType::Ready, readyList);
+  if (PlayerLine* line = playerLine.Get()) line->HideLine();
+  Transform& t = GetTransform();
+  t.SetRotation(Quat::Identity());
+  t.SetLocalScale({1, 1, 1});
+  if (rig) {
+    rig->SetConstraints(Constraints::None);
+    rig->SetKinematic(true);
+  }
+  Owner().SetActive(true);
+}
+
+void Player::SetFly() { SetAction(ActionType::Fly, flyList); }
+
+void Player::SetKinematic() {
+  if (rig) {
+    rig->SetKinematic(true);
+    rig->SetVelocity({0, 0});
+    rig->SetConstraints(Constraints::FreezeRotation);
+  }
+  Transform& t = GetTransform();
+  t.SetLocalScale({1, 1, 1});
+  t.SetRotation(Quat::Identity());
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+}
+
+void Player::SetIdle() {
+  if (rig) {
+    rig->SetVelocity({0, 0});
+    rig->SetConstraints(Constraints::FreezeRotation);
+  }
+  if (animator) {
+    animator->SetInteger("SkinNum", skinIndex);
+    animator->SetEnabled(true);
+  }
+  Transform& t = GetTransform();
+  t.SetLocalScale({1, 1, 1});
+  t.SetRotation(Quat::Identity());
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  actionType = ActionType::Idle;
+}
+
+void Player::JumpUp(float force) {
+  if (rig) rig->SetVelocity({rig->Velocity().x, 0});
+  GetTransform().SetRotation(Quat::Identity());
+  if (rig) rig->AddImpulse({0, force});
+}
+
+void Player::SetBullet(int index) {
+  if (index >= 0 && static_cast<size_t>(index) < bulletList.size()) bulletTemplate = bulletList[index];
+}
+
+void Player::SetSkin(int index) {
+  skinIndex = index;
+  SetIdle();
+}
+
+void Player::Victory() {
+  if (rig) {
+    rig->SetKinematic(true);
+    rig->SetVelocity({0, 0});
+  }
+  SetIdle();
+  Transform& t = GetTransform();
+  Tweens::MoveY(t, t.Position().y + tuning.victoryRise, tuning.victorySeconds);
+}
+
+void Player::ResetPosition() {
+  if (rig) rig->SetKinematic(true);
+  SetIdle();
+  Owner().SetActive(true);
+  if (GameManager* gm = GameManager::Instance())
+    if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, 0, 0});
+}
+
+void Player::ShowSprite(const std::vector<Sprite>& list) {
+  if (!spriteRenderer || list.empty()) return;
+  // A stored skin beyond the configured sprites falls back to the first skin.
+  const size_t i = skinIndex >= 0 && static_cast<size_t>(skinIndex) < list.size() ? skinIndex : 0;
+  spriteRenderer->sprite = list[i];
+}
+
+void Player::SetAction(ActionType action, const std::vector<Sprite>& list) {
+  ShowSprite(list);
+  actionType = action;
+}
+
+}  // namespace upshot

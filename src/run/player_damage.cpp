@@ -1,0 +1,165 @@
+// The character's hits, death, revive and buffs.
+
+#include "foundation/pool_manager.h"
+#include "level/props_manager.h"
+#include "level/ui_prop_item.h"
+#include "platform/engine.h"
+#include "platform/particle_system.h"
+#include "platform/sprite_renderer.h"
+#include "platform/tweens.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+
+// The defeat settlement is built by another part of the game; until its header exists, death
+// stops the run without it.
+#if __has_include("screens/ui_fail_settle_panel.h")
+#include "screens/ui_fail_settle_panel.h"
+#define UPSHOT_HAS_FAIL_PANEL 1
+#endif
+
+namespace upshot {
+
+void Player::SetHurt() {
+  if (isInvincible) return;
+  if (isProtected) {
+    // The shield takes the whole hit: no health, no blinking.
+    if (ParticleSystem* burst = shieldParticle.Get()) burst->Play();
+    ShieldEnd();
+    return;
+  }
+  SetAction(ActionType::Hurt, hurtList);
+  UIMainPanel* hud = Hud();
+  if (hud) hud->Warning();
+  // Starts at once, so the character is already invulnerable when the health point goes.
+  StartRoutine(DoBlinks());
+  if (hud) hud->HealthHurt();
+}
+
+Routine Player::DoBlinks() {
+  isInvincible = true;
+  Owner().SetLayer(invincibleLayer);
+  const Wait step(tuning.blinkInterval);
+  for (int flips = 0;;) {
+    if (spriteRenderer) spriteRenderer->SetEnabled(!spriteRenderer->Enabled());
+    co_await step;
+    if (++flips >= tuning.blinkFlips) break;
+  }
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  isInvincible = false;
+  Owner().SetLayer(playerLayer);
+}
+
+void Player::SetDeath() {
+  const Vec3 where = GetTransform().Position();
+  Owner().SetActive(false);
+  if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
+  GameManager::isStart = false;
+#ifdef UPSHOT_HAS_FAIL_PANEL
+  if (UIMrg* mrg = UIMrg::Instance())
+    if (UIFailSettlePanel* fail = mrg->uIFailSettlePanel.Get()) fail->Active();
+#endif
+}
+
+void Player::Resurrect() {
+  Transform& t = GetTransform();
+  const Vec3 p = t.Position();
+  t.SetPosition({p.x, p.y + tuning.reviveLift, p.z});
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  Owner().SetActive(true);
+  JumpUp(tuning.reviveImpulse);
+  if (PropsManager* props = PropsManager::Instance()) {
+    // The magnet goes last so that its icon is the one left showing.
+    for (BuffType b :
+         {BuffType::Blast, BuffType::Bullet, BuffType::Jump, BuffType::Shield, BuffType::Magnetic})
+      props->ShowBuff(b);
+  }
+  if (UIMainPanel* hud = Hud()) hud->HealthRecovery(true);
+  Owner().SetLayer(playerLayer);
+  isInvincible = false;
+  HideTrail();
+  GameManager::isStart = true;
+  Play("Rise", 1);
+}
+
+void Player::MagneticBuffStart() {
+  Play("MagneticBuff", 0.5f);
+  ShowBuffIcon(static_cast<int>(BuffType::Magnetic));
+  if (SceneObject* m = magnet.Get()) m->SetActive(true);
+}
+
+void Player::JumpBuffStart() {
+  Play("JumpBuff", 0.5f);
+  ShowBuffIcon(static_cast<int>(BuffType::Jump));
+  addJumpForce = tuning.jumpBuffForce;
+  ShowTrail();
+}
+
+void Player::ShieldStart() {
+  Play("ShieldBuff", 0.5f);
+  ShowBuffIcon(static_cast<int>(BuffType::Shield));
+  if (SceneObject* s = shield.Get()) s->SetActive(true);
+  isProtected = true;
+}
+
+void Player::BlastNova() {
+  ShowBuffIcon(static_cast<int>(BuffType::Blast));
+  if (blastEffect) PoolManager::GetPreparedObject(blastEffect, GetTransform().Position());
+}
+
+void Player::BulletRecovery() {
+  Play("BulletBuff", 0.5f);
+  ShowBuffIcon(static_cast<int>(BuffType::Bullet));
+  if (UIMainPanel* hud = Hud()) hud->BulletRecovery(true);
+}
+
+void Player::MagneticBuffEnd() {
+  if (SceneObject* m = magnet.Get()) m->SetActive(false);
+}
+
+void Player::JumpBuffEnd() {
+  addJumpForce = 0;
+  HideTrail();
+}
+
+void Player::ShieldEnd() {
+  if (SceneObject* s = shield.Get()) s->SetActive(false);
+  isProtected = false;
+  // A shield used up early takes its HUD timer with it.
+  if (PropsManager* props = PropsManager::Instance())
+    if (UIPropItem* item = props->shieldBuff.Get()) item->Owner().SetActive(false);
+}
+
+void Player::BulletRecoveryTween() {
+  SceneObject* marker = bulletAdd.Get();
+  if (!marker) return;
+  marker->SetActive(true);
+  Ref<SceneObject> ref(marker);
+  Tweens::LocalMoveY(marker->GetTransform(), tuning.bulletAddRise, tuning.bulletAddSeconds).OnComplete([ref] {
+    if (SceneObject* m = ref.Get()) {
+      m->SetActive(false);
+      m->GetTransform().SetLocalPosition({0, 0, 0});
+    }
+  });
+}
+
+void Player::ShowBuffIcon(int index) {
+  SpriteRenderer* icon = buffIcon.Get();
+  if (!icon || index < 0 || static_cast<size_t>(index) >= buffIconList.size()) return;
+  icon->sprite = buffIconList[index];
+  Ref<SpriteRenderer> ref(icon);
+  Tweens::Scale(icon->GetTransform(), 1, tuning.buffIconSeconds).OnComplete([ref] {
+    if (SpriteRenderer* i = ref.Get()) i->GetTransform().SetLocalScale({0, 0, 0});
+  });
+}
+
+void Player::ShowTrail() {
+  if (SceneObject* t = trail.Get()) t->SetActive(true);
+}
+
+void Player::HideTrail() {
+  if (SceneObject* t = trail.Get()) t->SetActive(false);
+}
+
+}  // namespace upshot

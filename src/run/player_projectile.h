@@ -1,0 +1,35 @@
+#pragma once
+// The bullet: a pooled copy that flies straight along its own axes from the moment it is
+// handed out and stops at the first thing it hits, except baffles (which turn it). It moves by
+// its transform; to meet blocks it needs a dynamic body without gravity (Box2D gives a
+// kinematic body no contacts with static colliders).
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class CircleCollider2D;
+class ParticleSystem;
+
+class PlayerProjectile : public Component {
+ public:
+  float moveSpeed = 20;               ///< world units per second of game time
+  Vec3 moveDirection{1, 0, 0};        ///< direction of flight in the bullet's own axes
+  Ref<SceneObject> trail;
+  Ref<ParticleSystem> blast;          ///< burst on an obstacle or the boss
+  /// Flying. A baffle sets it again after turning the bullet.
+  bool isMove = false;
+  CircleCollider2D* circleCollider2D = nullptr;  ///< own collider, taken when created
+
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnFrame() override;
+  void OnCollisionBegin(const Collision& collision) override;
+
+ private:
+  void HoldStill();
+};
+
+}  // namespace upshot

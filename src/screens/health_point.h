@@ -1,0 +1,17 @@
+#pragma once
+// One heart icon of a health row (a scene may bind its operations).
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class HealthPoint : public Component {
+ public:
+  Ref<SceneObject> point;  ///< the heart icon
+
+  void Hurt();
+  void Recovery();
+};
+
+}  // namespace upshot

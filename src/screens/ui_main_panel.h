@@ -1,0 +1,87 @@
+#pragma once
+// The in-run HUD: owns the run's bullets, the bullet-time gauge and health, and shows the
+// height gauge, the level strip, the hurt warning, the first-jump hint and the shadow cover.
+
+#include "foundation/singleton.h"
+#include "platform/ref.h"
+
+namespace upshot {
+
+class DistanceSlider;
+class MapLevelList;
+class UiImage;
+class UiLabel;
+class UiSlider;
+
+class UIMainPanel : public Singleton<UIMainPanel> {
+ public:
+  Ref<SceneObject> firstJump;        ///< the first-jump hint; dismissing it starts the run
+  Ref<UiSlider> bulletTimeSlider;    ///< 1 when bullet time begins, drained while it lasts
+  Ref<UiSlider> bulletSlider;        ///< progress towards the next bullet back
+  Ref<UiLabel> bulletCountText;      ///< "x" and the bullet count
+  int maxBulletCount = 0;
+  int bulletCount = 0;               ///< bullets left; the character needs one to aim or fire
+  bool isFull = false;               ///< bullets at the maximum: the recovery gauge stops
+  bool isBulletTime = false;         ///< the bullet-time gauge drains
+  Ref<SceneObject> shadow;           ///< full-screen cover: scale 4 covers, 0 reveals
+  Ref<DistanceSlider> distanceSlider;
+  Ref<MapLevelList> mapLevelList;
+  Ref<SceneObject> warning;          ///< hurt warning overlay
+  Ref<UiImage> healthPoint;          ///< fill = health / maximum
+  Ref<UiLabel> healthText;           ///< "x" and the health
+  int maxHealthCount = 0;
+  int healthCount = 0;
+
+  struct Tuning {
+    int bulletsPerUpgradeStep = 3;   ///< bullets = "Bullet" / this + baseBullets
+    int baseBullets = 10;
+    int baseHealth = 2;              ///< health = "Health" + this
+    float bulletTimeDrain = 0.01f;   ///< per frame, whatever the time scale
+    float recoveryPerSecond = 0.4f;  ///< one bullet per 2.5 s of game time
+    float shadowScale = 4;
+    float shadowSeconds = 1;
+    float warningTo = 10;            ///< the warning counts 0..10 and shows on multiples of 3
+    float warningSeconds = 2;
+  } tuning;
+
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+  /// Gauge to 1; bullet time drains it.
+  void BulletTimeBegin();
+  /// Gauge stops; the character leaves bullet time.
+  void BulletTimeStop();
+  /// One bullet spent (never below 0).
+  void BulletUse();
+  /// One bullet back (with the marker over the character), or all of them.
+  void BulletRecovery(bool isAll);
+  /// One health point lost; the character dies at 0.
+  void HealthHurt();
+  /// One health point back, or all of them.
+  void HealthRecovery(bool isAll);
+  /// Four flashes of the warning overlay over 2 s of game time.
+  void Warning();
+  void ShowShadow();
+  void HideShadow();
+  void ShowFirstJump();
+  /// Dismisses the hint and starts the run.
+  void HideJumpPanel();
+  /// Both bullet gauges to 1; outside "Boss" also the height gauge to 0.
+  void ResetSlider();
+  /// Shows the HUD with its first-jump hint (the level strip waits for the hint).
+  void Active();
+  /// Hides the HUD at once.
+  void UnActive();
+
+ private:
+  /// Re-sets a label only when the number differs from the one it shows.
+  static void ShowCount(const Ref<UiLabel>& label, int count, int& shown);
+  void ShowBullets() { ShowCount(bulletCountText, bulletCount, shownBullets_); }
+  void ShowHealth();
+  bool InBossScene() const;
+
+  int shownBullets_ = -1;  ///< the numbers the labels show (-1: nothing yet)
+  int shownHealth_ = -1;
+};
+
+}  // namespace upshot

@@ -1,0 +1,62 @@
+#include "services/back_manager.h"
+
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "platform/audio_source.h"
+
+namespace upshot {
+namespace {
+
+const std::string kClipFolder = "Audio/";
+
+}  // namespace
+
+AudioSource* BackManager::Source() {
+  if (!_audioSource) _audioSource = Owner().GetComponent<AudioSource>();
+  return _audioSource.Get();
+}
+
+void BackManager::InitControl() {
+  _audioSource = Owner().GetComponent<AudioSource>();
+  if (Prefs::GetInt(StoreKey::Voice, 1) == 1)
+    PlayAudio();
+  else
+    PauseAudio();
+  isPlay = Prefs::GetInt(StoreKey::Audio, 1) == 1;
+}
+
+void BackManager::PlayAudio() {
+  AudioSource* source = Source();
+  if (!source) return;
+  source->SetClip(LoadAudioClip(kClipFolder + SceneName()));
+  source->Play();
+}
+
+void BackManager::PauseAudio() {
+  if (AudioSource* source = Source()) source->SetClip(nullptr);
+}
+
+void BackManager::AudioVolume(float num) {
+  if (num == 1.0f)
+    PlayAudio();
+  else
+    PauseAudio();
+}
+
+void BackManager::ChangeMusic(const std::string& name, float volume) {
+  AudioSource* source = Source();
+  if (!source) return;
+  const std::string path = kClipFolder + name;
+  if (source->Clip() && source->Clip()->ResourcePath() == path) return;
+  source->SetClip(LoadAudioClip(path));
+  source->volume = volume;
+  if (Prefs::GetInt(StoreKey::Voice, 1) == 1) source->Play();
+}
+
+void BackManager::PlaySound(const std::string& sound, float voice) {
+  if (!isPlay) return;
+  // No cache here: the device keeps every decoded clip, so a lookup per call is cheap.
+  if (AudioSource* source = Source()) source->PlayOneShot(LoadAudioClip(kClipFolder + sound), voice);
+}
+
+}  // namespace upshot

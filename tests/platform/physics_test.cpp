@@ -1,0 +1,358 @@
+// The physics adapter: bodies follow and drive their transforms, contacts and triggers reach
+// the right components with the right normals, layers filter, constraints hold, and the step
+// length decides the step count.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/box_collider_2d.h"
+#include "platform/circle_collider_2d.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/rigidbody_2d.h"
+
+namespace upshot {
+namespace {
+
+/// Records the contact and trigger hooks it receives.
+struct ContactLog : Component {
+  struct Hit {
+    std::string other;
+    const Collider2D* otherCollider;
+    Vec2 point, normal, relativeVelocity;
+  };
+  std::vector<Hit> hits;
+  std::vector<std::string> triggers;  ///< "begin:<other object>" or "stay:<other object>"
+
+  void OnCollisionBegin(const Collision& c) override {
+    hits.push_back({c.other->Name(), c.otherCollider, c.point, c.normal, c.relativeVelocity});
+  }
+  void OnTriggerBegin(Collider2D& other) override { triggers.push_back("begin:" + other.Owner().Name()); }
+  void OnTriggerStay(Collider2D& other) override { triggers.push_back("stay:" + other.Owner().Name()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    engine.RegisterScene("Main", [](Scene&) {});
+    engine.LoadScene("Main");
+  }
+
+  PhysicsWorld& Physics() { return engine.Physics(); }
+
+  SceneObject& Make(const std::string& name, Vec3 position, SceneObject* parent = nullptr) {
+    SceneObject& o = engine.ActiveScene()->CreateObject(name, parent);
+    o.GetTransform().SetPosition(position);
+    return o;
+  }
+  /// A dynamic ball of radius 0.5.
+  SceneObject& Ball(const std::string& name, Vec3 position) {
+    SceneObject& o = Make(name, position);
+    o.AddComponent<Rigidbody2D>();
+    o.AddComponent<CircleCollider2D>(0.5f);
+    return o;
+  }
+  /// A static box (no body), 4 wide and 1 high unless told.
+  SceneObject& Ground(const std::string& name, Vec3 position, Vec2 size = {4, 1}) {
+    SceneObject& o = Make(name, position);
+    o.AddComponent<BoxCollider2D>(size);
+    return o;
+  }
+  /// Runs frames of 1/60 s until exactly `n` more physics steps have run.
+  void Steps(uint64_t n) {
+    const uint64_t target = Physics().StepCount() + n;
+    while (Physics().StepCount() < target) engine.Step(1.0f / 60);
+  }
+  static Vec3 At(const SceneObject& o) { return o.GetTransform().Position(); }
+
+  Engine engine;
+};
+
+TEST_F(PhysicsTest, FallingBallWritesItsTransformAndFollowsCodeMoves) {
+  SceneObject& ball = Make("ball", {2, 10, 3});
+  ball.AddComponent<CircleCollider2D>(0.5f);  // static until the body arrives and adopts it
+  ball.AddComponent<Rigidbody2D>();
+  Steps(50);  // one second of game time
+  EXPECT_FLOAT_EQ(At(ball).x, 2);
+  EXPECT_NEAR(At(ball).y, 10 - 0.5f * 9.81f, 0.1f);
+  EXPECT_FLOAT_EQ(At(ball).z, 3) << "the simulation leaves depth alone";
+  EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->Velocity().y, -9.81f, 0.05f);
+
+  Ground("ground", {-4, 0, 0});
+  ball.GetTransform().SetPosition({-4, 20, 3});
+  Steps(1);
+  EXPECT_FLOAT_EQ(At(ball).x, -4) << "a transform set by code teleports the body";
+  EXPECT_NEAR(At(ball).y, 20 - 0.2f, 0.01f) << "and the body keeps its velocity";
+  Steps(150);
+  EXPECT_NEAR(At(ball).y, 1.0f, 0.05f) << "the adopted shape lands with the body";
+}
+
+TEST_F(PhysicsTest, MovedAndRescaledStaticColliderCarriesItsShape) {
+  SceneObject& ground = Ground("ground", {0, 0, 0});
+  SceneObject& ball = Ball("ball", {10, 3, 0});
+  ground.GetTransform().SetPosition({10, 0, 0});
+  Steps(100);
+  EXPECT_NEAR(At(ball).y, 1.0f, 0.05f) << "the ball lands where the ground now stands";
+
+  ground.GetTransform().SetLocalScale({1, 3, 1});  // top face from 0.5 up to 1.5
+  Steps(60);
+  EXPECT_NEAR(At(ball).y, 2.0f, 0.05f) << "the grown box lifts the ball";
+}
+
+TEST_F(PhysicsTest, KinematicBodyInStaticTriggerBeginsOnceThenStays) {
+  SceneObject& zone = Ground("zone", {0, 0, 0}, {2, 2});
+  zone.GetComponent<BoxCollider2D>()->SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  Ground("wall", {0.5f, 0, 0}, {1, 1});  // static too: no body on either side, no report
+  SceneObject& mover = Make("mover", {-1.8f, 0, 0});
+  auto& body = mover.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  mover.AddComponent<CircleCollider2D>(0.25f);
+  auto& moverLog = mover.AddComponent<ContactLog>();
+  Steps(2);
+  EXPECT_TRUE(zoneLog.triggers.empty());
+
+  body.MovePosition({0, 0});
+  Steps(1);
+  EXPECT_FLOAT_EQ(At(mover).x, 0) << "MovePosition arrives within one step";
+  EXPECT_EQ(body.Velocity(), Vec2{}) << "and leaves the velocity as it was";
+  Steps(3);
+  const std::vector<std::string> expected{"begin:mover", "stay:mover", "stay:mover", "stay:mover"};
+  EXPECT_EQ(zoneLog.triggers, expected);
+  EXPECT_EQ(moverLog.triggers,
+            (std::vector<std::string>{"begin:zone", "stay:zone", "stay:zone", "stay:zone"}));
+
+  mover.GetTransform().SetPosition({5, 0, 0});
+  Steps(3);
+  EXPECT_EQ(zoneLog.triggers, expected) << "nothing once it has left";
+}
+
+TEST_F(PhysicsTest, ContactNormalsPointFromTheOtherBodyTowardTheReceiver) {
+  SceneObject& ground = Ground("ground", {0, 0, 0});
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  SceneObject& ball = Ball("ball", {0, 3, 0});
+  auto& ballLog = ball.AddComponent<ContactLog>();
+  Steps(80);
+
+  ASSERT_EQ(ballLog.hits.size(), 1u) << "a resting contact begins once";
+  ASSERT_EQ(groundLog.hits.size(), 1u);
+  const ContactLog::Hit& onBall = ballLog.hits[0];
+  const ContactLog::Hit& onGround = groundLog.hits[0];
+  EXPECT_EQ(onBall.other, "ground");
+  EXPECT_EQ(onBall.otherCollider, ground.GetComponent<Collider2D>());
+  EXPECT_EQ(onGround.other, "ball");
+  EXPECT_NEAR(onBall.normal.x, 0, 1e-4f);
+  EXPECT_NEAR(onBall.normal.y, 1, 1e-4f) << "up, from the box toward the ball";
+  EXPECT_NEAR(onGround.normal.y, -1, 1e-4f) << "down, from the ball toward the box";
+  EXPECT_NEAR(onBall.point.y, 0.5f, 0.05f) << "on the box's top face";
+  EXPECT_GT(onBall.relativeVelocity.y, 1) << "the ground comes up at the falling ball";
+}
+
+TEST_F(PhysicsTest, ChildColliderRidesOnTheAncestorBodyAndBothObjectsHearIt) {
+  Ground("ground", {0, 0, 0});
+  SceneObject& root = Make("root", {0, 4, 0});
+  root.AddComponent<Rigidbody2D>().SetConstraints(Constraints::FreezeRotation);
+  auto& rootLog = root.AddComponent<ContactLog>();
+  SceneObject& foot = Make("foot", {0, 3, 0}, &root);  // one unit below the root
+  foot.AddComponent<CircleCollider2D>(0.5f);
+  auto& footLog = foot.AddComponent<ContactLog>();
+  SceneObject& field = Make("field", {0, 4, 0}, &root);  // a trigger of the same body
+  field.AddComponent<CircleCollider2D>(2.0f).SetTrigger(true);
+  auto& fieldLog = field.AddComponent<ContactLog>();
+  EXPECT_EQ(foot.GetComponent<Collider2D>()->AttachedBody(), root.GetComponent<Rigidbody2D>());
+  Steps(100);
+
+  EXPECT_NEAR(At(foot).y, 1.0f, 0.05f) << "the foot stands on the ground";
+  EXPECT_NEAR(At(root).y, 2.0f, 0.05f) << "and carries the body a unit above it";
+  EXPECT_EQ(footLog.hits.size(), 1u);
+  EXPECT_EQ(rootLog.hits.size(), 1u);
+  ASSERT_FALSE(fieldLog.triggers.empty());
+  for (const std::string& t : fieldLog.triggers)
+    EXPECT_TRUE(t.ends_with(":ground")) << t << ": shapes of one body never report each other";
+}
+
+TEST_F(PhysicsTest, LayerNamesAreRegisteredOnce) {
+  EXPECT_EQ(Physics().NameToLayer("Default"), 0);
+  const int player = Physics().NameToLayer("Player");
+  EXPECT_GT(player, 0);
+  EXPECT_EQ(Physics().NameToLayer("Player"), player);
+  EXPECT_EQ(Physics().LayerToName(player), "Player");
+
+  Log::BeginCapture();
+  EXPECT_EQ(Physics().NameToLayer(""), -1);
+  for (int i = 0; i < PhysicsWorld::kLayerCount; ++i) Physics().NameToLayer("L" + std::to_string(i));
+  EXPECT_EQ(Physics().NameToLayer("OneTooMany"), -1);
+  EXPECT_TRUE(Log::Captured("all 32 are named"));
+  Log::EndCapture();
+}
+
+TEST_F(PhysicsTest, LayerMatrixBlocksContactsAndTriggersAlsoAfterALayerChange) {
+  const int player = Physics().NameToLayer("Player");
+  const int invincible = Physics().NameToLayer("Invincible");
+  Physics().SetLayerCollision(invincible, PhysicsWorld::kDefaultLayer, false);
+  EXPECT_FALSE(Physics().LayersCollide(PhysicsWorld::kDefaultLayer, invincible));
+  EXPECT_TRUE(Physics().LayersCollide(player, PhysicsWorld::kDefaultLayer));
+
+  Ground("ground", {0, 0, 0});
+  SceneObject& zone = Ground("zone", {0, -5, 0});
+  zone.GetComponent<Collider2D>()->SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  SceneObject& ball = Ball("ball", {0, 2, 0});
+  ball.SetLayer(player);
+  Steps(60);
+  EXPECT_NEAR(At(ball).y, 1.0f, 0.05f) << "Player rests on Default";
+
+  ball.SetLayer(invincible);
+  Steps(80);
+  EXPECT_LT(At(ball).y, -8) << "Invincible falls through Default";
+  EXPECT_TRUE(zoneLog.triggers.empty()) << "and passes a Default trigger unreported";
+}
+
+TEST_F(PhysicsTest, ImpulseChangesVelocityByImpulseOverMass) {
+  struct Case {
+    const char* name;
+    BodyType type;
+    float mass;
+    bool massBeforeShape;  // Box2D recomputes mass when shapes arrive: the setting must survive
+    Vec2 impulse, expected;
+  };
+  const Case cases[] = {
+      {"heavy", BodyType::Dynamic, 2, false, {4, 6}, {2, 3}},
+      {"light, mass set first", BodyType::Dynamic, 0.5f, true, {1, 0}, {2, 0}},
+      {"kinematic ignores it", BodyType::Kinematic, 2, false, {4, 6}, {0, 0}},
+  };
+  Physics().SetGravity({0, 0});
+  for (const Case& c : cases) {
+    SceneObject& o = Make(c.name, {0, 0, 0});
+    auto& body = o.AddComponent<Rigidbody2D>(c.type);
+    if (c.massBeforeShape) body.SetMass(c.mass);
+    o.AddComponent<CircleCollider2D>(0.5f);
+    if (!c.massBeforeShape) body.SetMass(c.mass);
+    body.AddImpulse(c.impulse);
+    EXPECT_NEAR(body.Velocity().x, c.expected.x, 1e-5f) << c.name;
+    EXPECT_NEAR(body.Velocity().y, c.expected.y, 1e-5f) << c.name;
+    o.SetActive(false);
+  }
+}
+
+TEST_F(PhysicsTest, DisabledObjectsLeaveContactsAndTriggers) {
+  SceneObject& ground = Ground("ground", {0, 0, 0});
+  SceneObject& ball = Ball("ball", {0, 1.5f, 0});
+  Steps(30);
+  ground.SetActive(false);
+  Steps(30);
+  EXPECT_LT(At(ball).y, 0) << "the ball falls once the ground is switched off";
+
+  SceneObject& zone = Ground("zone", {20, 0, 0}, {2, 2});
+  zone.GetComponent<Collider2D>()->SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  SceneObject& mover = Make("mover", {20, 0, 0});
+  mover.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  mover.AddComponent<CircleCollider2D>(0.25f);
+  Steps(2);
+  mover.SetActive(false);
+  Steps(1);
+  mover.SetActive(true);
+  Steps(1);
+  mover.SetActive(false);  // a pool recycling it between two steps
+  mover.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(zoneLog.triggers,
+            (std::vector<std::string>{"begin:mover", "stay:mover", "begin:mover", "begin:mover"}))
+      << "switched off, the pair ends; back on, it begins again";
+}
+
+TEST_F(PhysicsTest, HookThatSwitchesOffItsObjectStopsTheRestOfTheBatch) {
+  struct SwitchOff : Component {
+    void OnCollisionBegin(const Collision&) override { Owner().SetActive(false); }
+  };
+  SceneObject& ground = Ground("ground", {0, 0, 0});
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  SceneObject& ball = Ball("ball", {0, 2, 0});
+  ball.AddComponent<SwitchOff>();
+  auto& ballLog = ball.AddComponent<ContactLog>();
+  Steps(60);
+  EXPECT_FALSE(ball.ActiveInHierarchy());
+  EXPECT_TRUE(ballLog.hits.empty()) << "later components of a switched-off object hear nothing";
+  EXPECT_EQ(groundLog.hits.size(), 1u) << "the other side still hears the contact";
+}
+
+TEST_F(PhysicsTest, TriggerFlagFlipsAtRuntime) {
+  SceneObject& ground = Ground("ground", {0, 0, 0});
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  SceneObject& ball = Ball("ball", {0, 2, 0});
+  Steps(60);
+  ASSERT_EQ(groundLog.hits.size(), 1u);
+  ball.GetComponent<Collider2D>()->SetTrigger(true);
+  Steps(20);
+  EXPECT_LT(At(ball).y, 0.5f) << "a trigger no longer rests on the ground";
+  ASSERT_FALSE(groundLog.triggers.empty());
+  EXPECT_EQ(groundLog.triggers[0], "begin:ball") << "it overlaps the ground instead";
+}
+
+TEST_F(PhysicsTest, FreezeRotationKeepsTheAngle) {
+  for (bool frozen : {true, false}) {
+    SceneObject& ground = Ground("ground", {0, 0, 0}, {20, 1});
+    SceneObject& box = Make("box", {0, 3, 0});
+    box.GetTransform().SetEuler({0, 0, 30});
+    auto& body = box.AddComponent<Rigidbody2D>();
+    box.AddComponent<BoxCollider2D>(Vec2{1, 1});
+    body.SetConstraints(frozen ? Constraints::FreezeRotation : Constraints::None);
+    body.SetAngularVelocity(90);
+    Steps(150);
+    const float angle = box.GetTransform().Rotation().AngleZ();
+    if (frozen)
+      EXPECT_NEAR(angle, 30, 1e-3f) << "neither the spin nor the landing on a corner turns it";
+    else
+      EXPECT_GT(std::fabs(angle - 30), 5) << "free, it turns";
+    engine.Destroy(box);
+    engine.Destroy(ground);
+  }
+}
+
+TEST_F(PhysicsTest, FrozenAxesHoldTheirPosition) {
+  SceneObject& slider = Ball("slider", {0, 0, 0});
+  auto& sliderBody = *slider.GetComponent<Rigidbody2D>();
+  sliderBody.SetConstraints(Constraints::FreezePositionX);
+  sliderBody.AddImpulse({5, 0});
+  Steps(20);
+  EXPECT_FLOAT_EQ(At(slider).x, 0) << "x frozen";
+  EXPECT_LT(At(slider).y, -0.5f) << "y still falls";
+
+  SceneObject& block = Ball("block", {10, 0, 0});
+  block.GetComponent<Rigidbody2D>()->SetConstraints(Constraints::FreezeAll);
+  SceneObject& rock = Ball("rock", {10, 3, 0});
+  Steps(100);
+  EXPECT_EQ(At(block), (Vec3{10, 0, 0})) << "a fully frozen body stays put when hit";
+  EXPECT_NEAR(At(rock).y, 1.0f, 0.05f) << "and holds up what lands on it";
+}
+
+TEST_F(PhysicsTest, StepLengthDecidesTheStepCount) {
+  struct Counter : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  struct Case {
+    float stepLength, timeScale;
+    int expected;  // steps in one second of real time
+  };
+  const Case cases[] = {{0.02f, 1, 50}, {0.002f, 1, 500}, {0.002f, 0.1f, 50}};
+  for (const Case& c : cases) {
+    Engine fresh;
+    fresh.RegisterScene("Main", [](Scene&) {});
+    fresh.LoadScene("Main");
+    auto& counter = fresh.ActiveScene()->CreateObject("counter").AddComponent<Counter>();
+    fresh.Clock().SetFixedDeltaTime(c.stepLength);
+    fresh.Clock().SetTimeScale(c.timeScale);
+    fresh.Step(0);  // the first frame only starts the counter
+    const uint64_t before = fresh.Physics().StepCount();
+    for (int frame = 0; frame < 60; ++frame) fresh.Step(1.0f / 60);
+    EXPECT_NEAR(counter.steps, c.expected, 1) << c.stepLength << " at " << c.timeScale;
+    EXPECT_EQ(fresh.Physics().StepCount() - before, static_cast<uint64_t>(counter.steps));
+  }
+}
+
+}  // namespace
+}  // namespace upshot

@@ -1,0 +1,123 @@
+// The system language: the desktop's process locale, and the phone's answer through a fake of
+// its runtime bridge.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/scoped_env.h"
+#include "platform/system_locale.h"
+
+namespace upshot {
+namespace {
+
+TEST(SystemLocale, DesktopLocaleTextsMapToLanguageNames) {
+  const struct {
+    const char* locale;
+    const char* name;
+  } cases[] = {
+      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW.UTF-8", "ChineseTraditional"},
+      {"zh_HK", "ChineseTraditional"},      {"zh_SG.GB2312", "ChineseTraditional"},
+      {"zh", "ChineseTraditional"},         {"zh_Hans_SG", "ChineseSimplified"},
+      {"zh-Hant-CN", "ChineseTraditional"}, {"ar_EG.UTF-8", "Arabic"},
+      {"ar", "Arabic"},                     {"fr_FR.UTF-8", "French"},
+      {"de_DE@euro", "German"},             {"en_US.UTF-8", "English"},
+      {"C", "English"},                     {"POSIX", "English"},
+      {"", "English"},                      {"qq_ZZ", "English"},
+      {"!!", "English"},                    {"_", "English"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageNameOfLocale(c.locale), c.name) << c.locale;
+}
+
+TEST(SystemLocale, ProcessLocaleTakesTheFirstNonEmptyVariable) {
+  ScopedEnv all("LC_ALL", ""), messages("LC_MESSAGES", "ar_EG.UTF-8"), lang("LANG", "fr_FR.UTF-8");
+  EXPECT_EQ(ProcessLocale(), "ar_EG.UTF-8");
+  EXPECT_EQ(DesktopSystemLanguage(""), "Arabic");
+  EXPECT_EQ(DesktopSystemLanguage("ChineseTraditional"), "ChineseTraditional") << "the override wins";
+  {
+    ScopedEnv none("LC_MESSAGES", nullptr);
+    EXPECT_EQ(DesktopSystemLanguage(""), "French");
+    ScopedEnv all2("LC_ALL", "zh_CN.UTF-8");
+    EXPECT_EQ(DesktopSystemLanguage(""), "ChineseSimplified");
+  }
+  ScopedEnv noLang("LANG", nullptr), noMessages("LC_MESSAGES", nullptr);
+  EXPECT_EQ(ProcessLocale(), "");
+  EXPECT_EQ(DesktopSystemLanguage(""), "English");
+}
+
+class FakeLocale : public BridgeLocale {
+ public:
+  FakeLocale(std::string language, std::string tag, std::string country, std::string displayName)
+      : language_(std::move(language)), tag_(std::move(tag)), country_(std::move(country)),
+        display_(std::move(displayName)) {}
+  std::string GetDisplayLanguage(const BridgeLocale& in) const override {
+    if (in.GetLanguage() != "en") throw std::runtime_error("the detection asks in the US locale only");
+    return display_;
+  }
+  std::string GetLanguage() const override { return language_; }
+  std::string ToLanguageTag() const override { return tag_; }
+  std::string GetCountry() const override { return country_; }
+
+ private:
+  std::string language_, tag_, country_, display_;
+};
+
+class FakeBridge : public PlatformBridge {
+ public:
+  std::shared_ptr<BridgeLocale> locale;
+  bool throwing = false;
+  std::shared_ptr<BridgeLocale> DefaultLocale() override {
+    if (throwing) throw std::runtime_error("JNI failure");
+    return locale;
+  }
+  std::shared_ptr<BridgeLocale> UsLocale() override {
+    return std::make_shared<FakeLocale>("en", "en-US", "US", "English");
+  }
+  std::shared_ptr<HostActivity> CurrentActivity() override { return std::make_shared<HostActivity>(); }
+  std::shared_ptr<BridgeLocale> HostActivityLocale(HostActivity&) override { return locale; }
+};
+
+TEST(SystemLocale, PhoneAnswerMarksChineseByScriptTagOrCountry) {
+  const struct {
+    const char* language;
+    const char* tag;
+    const char* country;
+    const char* display;
+    const char* expected;
+  } cases[] = {
+      {"zh", "zh-Hans", "", "Chinese", "ChineseSimplified zh-Hans"},
+      {"zh", "zh-Hant", "", "Chinese", "ChineseTraditional zh-Hant"},
+      {"zh", "zh-CN", "CN", "Chinese", "ChineseSimplified zh-CN"},
+      {"zh", "zh-Hans-CN", "CN", "Chinese", "ChineseSimplified zh-Hans-CN"},
+      {"zh", "zh-TW", "TW", "Chinese", "ChineseTraditional zh-TW"},
+      {"zh", "zh-HK", "HK", "Chinese", "ChineseTraditional zh-HK"},
+      {"zh", "zh-SG", "SG", "Chinese", "ChineseTraditional zh-SG"},
+      {"ar", "ar-EG", "EG", "Arabic", "Arabic"},
+      {"fr", "fr-FR", "FR", "French", "French"},
+      {"de", "de-DE", "DE", "German", "German"},
+      {"en", "en-US", "US", "English", "English"},
+  };
+  FakeBridge bridge;
+  HostActivity activity;
+  for (const auto& c : cases) {
+    bridge.locale = std::make_shared<FakeLocale>(c.language, c.tag, c.country, c.display);
+    EXPECT_EQ(BridgeSystemLanguage(bridge, &activity), c.expected) << c.tag;
+  }
+}
+
+TEST(SystemLocale, PhoneBridgeFailuresGiveWhatIsKnown) {
+  FakeBridge bridge;
+  bridge.locale = std::make_shared<FakeLocale>("zh", "zh-TW", "TW", "Chinese");
+  EXPECT_EQ(BridgeSystemLanguage(bridge, nullptr), "Chinese") << "without the activity: the default locale";
+  bridge.throwing = true;
+  HostActivity activity;
+  EXPECT_EQ(BridgeSystemLanguage(bridge, &activity), "ChineseTraditional zh-TW");
+  bridge.locale = nullptr;
+  bridge.throwing = false;
+  EXPECT_EQ(BridgeSystemLanguage(bridge, &activity), "");
+}
+
+}  // namespace
+}  // namespace upshot

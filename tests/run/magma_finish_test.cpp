@@ -1,0 +1,121 @@
+// The two ends of a level: the rising magma and the finish line.
+
+#include <gtest/gtest.h>
+
+#include "level/obstacle_manager.h"
+#include "platform/box_collider_2d.h"
+#include "platform/particle_system.h"
+#include "run/finish_line.h"
+#include "run/magma.h"
+#include "run/run_fixture.h"
+
+namespace upshot {
+namespace {
+
+class MagmaTest : public RunFixture {
+ protected:
+  void LoadMagma() {
+    LoadRun([this](Scene& scene) {
+      SceneObject& m = scene.CreateObject("Magma");
+      magma = &m.AddComponent<Magma>();
+      magma->verticalSpeed = 1;
+      magma->horizontalSpeed = 10;
+      magma->magmaSprite = &scene.CreateObject("Lava", &m);
+    });
+  }
+  /// An object with a collider that the magma's trigger step can be handed.
+  Collider2D& Thing(const std::string& name, const std::string& tag) {
+    SceneObject& o = engine.ActiveScene()->CreateObject(name);
+    o.SetTag(tag);
+    o.GetTransform().SetPosition({0, 50, 0});
+    return o.AddComponent<BoxCollider2D>();
+  }
+  float Height() { return magma->GetTransform().Position().y; }
+
+  Ref<Magma> magma;
+};
+
+TEST_F(MagmaTest, RisesOnlyDuringARunAndSlowsWithTheGame) {
+  LoadMagma();
+  Run(1);
+  EXPECT_NEAR(Height(), 0, 1e-4f);
+  StartRun();
+  const float start = Height();
+  Run(1);
+  EXPECT_NEAR(Height() - start, 1, 0.05f);
+  engine.Clock().SetTimeScale(0.1f);
+  Frames(60);  // one real second
+  EXPECT_NEAR(Height() - start, 1.1f, 0.06f);
+}
+
+TEST_F(MagmaTest, SwallowsObstaclesAndTrapsButNotWalls) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    bool running, swallowed;
+  };
+  const Case cases[] = {
+      {"Block", "Obstacle", true, true},
+      {"Gear", "Trap", true, true},
+      {"LeftWall", "Obstacle", true, false},
+      {"Coin", "Untagged", true, false},
+      {"Block", "Obstacle", false, false},  // before the first jump it reacts to nothing
+  };
+  LoadMagma();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.tag << (c.running ? " running" : " waiting"));
+    GameManager::isStart = c.running;
+    Collider2D& thing = Thing(c.name, c.tag);
+    magma->OnTriggerBegin(thing);
+    EXPECT_EQ(thing.Owner().ActiveSelf(), !c.swallowed);
+  }
+}
+
+TEST_F(MagmaTest, ThePictureScrollsLeftAndJumpsBack) {
+  LoadMagma();
+  Transform& lava = magma->magmaSprite->GetTransform();
+  lava.SetLocalPosition({-20.4f + 0.05f, 0, 0});
+  Frame(0.0049f);  // 10 units a second: to about -20.40
+  EXPECT_LT(lava.Position().x, -20.39f);
+  EXPECT_GT(lava.Position().x, -20.5f);
+  Frame(0.02f);
+  EXPECT_EQ(lava.LocalPosition(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(MagmaTest, SpeedFromTheLevelAndBackToTheStart) {
+  LoadMagma();
+  GameManager::mapLevel = 5;
+  magma->ChangeSpeed();
+  EXPECT_FLOAT_EQ(magma->verticalSpeed, 0.2f);
+  magma->GetTransform().SetPosition({0, 30, 0});
+  magma->SetInitPosition();
+  EXPECT_EQ(magma->GetTransform().LocalPosition(), (Vec3{0, -4.5f, 0}));
+}
+
+TEST_F(MagmaTest, TouchingTheFinishLineClearsTheLevelAndWins) {
+  Ref<FinishLine> finish;
+  Ref<ParticleSystem> burst;
+  LoadRun([&](Scene& scene) {
+    SceneObject& line = scene.CreateObject("FinishLine");
+    finish = &line.AddComponent<FinishLine>();
+    burst = &scene.CreateObject("Burst", &line).AddComponent<ParticleSystem>();
+    finish->blastList = {burst, Ref<ParticleSystem>()};  // an empty entry is skipped
+    scene.CreateObject("ObstacleManager").AddComponent<ObstacleManager>();
+  });
+  StartRun();
+  SceneObject& block = engine.ActiveScene()->CreateObject("Block");
+  ObstacleManager::Instance()->tempList.emplace_back(&block);
+  Collider2D& body = rig.player->Owner().AddComponent<BoxCollider2D>();
+
+  finish->OnTriggerBegin(Thing("Coin", "Untagged"));
+  EXPECT_TRUE(block.ActiveSelf());  // only the character wins
+  finish->OnTriggerBegin(body);
+  EXPECT_FALSE(block.ActiveSelf());
+  EXPECT_TRUE(ObstacleManager::Instance()->tempList.empty());
+  EXPECT_TRUE(burst->IsPlaying());
+  Frame();
+  EXPECT_FALSE(GameManager::isStart);
+}
+
+}  // namespace
+}  // namespace upshot

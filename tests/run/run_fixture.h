@@ -1,0 +1,183 @@
+#pragma once
+// A small "Main" scene for the run's tests: an engine with an in-memory store, a camera, the
+// game manager, the character with its aim line and a pooled bullet, and the HUD, all built
+// by hand. A test adds what else it needs through `extra`, or builds its own scene.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "foundation/pool_manager.h"
+#include "platform/camera.h"
+#include "platform/clocks.h"
+#include "platform/culture.h"
+#include "platform/engine.h"
+#include "platform/key_value_store.h"
+#include "platform/rigidbody_2d.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_image.h"
+#include "platform/ui_label.h"
+#include "platform/ui_slider.h"
+#include "run/draw_arrow_for_out_of_sight.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+#include "run/player_line.h"
+#include "run/player_projectile.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+
+namespace upshot {
+
+/// The objects of the standard scene that tests look at. Filled by the builder.
+struct RunRig {
+  Ref<Camera> camera;
+  Ref<GameManager> gm;
+  Ref<Player> player;
+  Ref<Rigidbody2D> body;
+  Ref<PlayerLine> line;
+  Ref<SceneObject> launcher;
+  Ref<SceneObject> bulletAdd;
+  Ref<UIMainPanel> hud;
+  Ref<UiLabel> bulletText;
+  Ref<UiLabel> healthText;
+  Ref<UiImage> healthBar;
+};
+
+class RunFixture : public ::testing::Test {
+ protected:
+  using Builder = std::function<void(Scene&)>;
+
+  RunFixture() {
+    // The statics outlive scenes, and so they outlive tests too.
+    GameManager::isStart = false;
+    GameManager::mapLevel = 1;
+    DrawArrowForOutOfSight::s_arrow.Reset();
+    DrawArrowForOutOfSight::canvasTransform.Reset();
+    DrawArrowForOutOfSight::arrowObject.Reset();
+    engine.RegisterScene("Boss", [](Scene&) {});
+  }
+
+  /// Registers `build` as "Main" (or `name`) and loads it.
+  void Load(Builder build, const std::string& name = "Main") {
+    engine.RegisterScene(name, std::move(build));
+    engine.LoadScene(name);
+  }
+  /// Loads the standard scene, then lets `extra` add to it.
+  void LoadRun(Builder extra = {}) {
+    Load([this, extra](Scene& scene) {
+      BuildRun(scene);
+      if (extra) extra(scene);
+    });
+  }
+
+  /// One frame of `seconds` real time; the input fed before it counts for it alone.
+  void Frame(float seconds = 1.0f / 60) {
+    engine.Step(seconds);
+    engine.GetInput().BeginFrame();
+  }
+  void Frames(int n, float seconds = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) Frame(seconds);
+  }
+  /// Runs frames until `seconds` of game time have passed (time scale as it stands).
+  void Run(float seconds) {
+    const float until = engine.Clock().Time() + seconds;
+    while (engine.Clock().Time() + 1e-6f < until) Frame();
+  }
+
+  /// The screen pixel that shows world point `world`.
+  Vec2 ScreenOf(Vec3 world) const { return rig.camera->WorldToScreenPoint(world).xy(); }
+
+  /// Dismisses the hint and lets the character make its first jump.
+  void StartRun() {
+    rig.hud->HideJumpPanel();
+    Frame();
+  }
+
+  void BuildRun(Scene& scene) {
+    SceneObject& camObj = scene.CreateObject("Main Camera");
+    rig.camera = &camObj.AddComponent<Camera>();
+
+    SceneObject& pools = scene.CreateObject("PoolManager");
+    auto& pm = pools.AddComponent<PoolManager>();
+    pm.playerProjectilePools.emplace_back(&BulletTemplate(), 2);
+
+    SceneObject& character = scene.CreateObject("Player");
+    character.SetTag("Player");
+    rig.body = &character.AddComponent<Rigidbody2D>();
+    rig.body->SetGravityScale(0);  // keeps positions readable; impulses show in the velocity
+    character.AddComponent<SpriteRenderer>();
+    Player& player = character.AddComponent<Player>();
+    rig.player = &player;
+    player.bulletList = {&BulletTemplate()};
+    player.readyList = {Sprite::Named("ready")};
+    player.flyList = {Sprite::Named("fly")};
+    player.shootReadyList = {Sprite::Named("shoot_ready")};
+    player.shootList = {Sprite::Named("shoot")};
+    player.hurtList = {Sprite::Named("hurt")};
+    SceneObject& launcher = scene.CreateObject("launcher", &character);
+    rig.launcher = &launcher;
+    player.launcher = &launcher;
+    SceneObject& lineObj = scene.CreateObject("PlayerLine", &character);
+    PlayerLine& line = lineObj.AddComponent<PlayerLine>();
+    line.sprite = &lineObj.AddComponent<SpriteRenderer>();
+    line.arrow = &scene.CreateObject("Arrow", &lineObj);
+    lineObj.SetActive(false);
+    rig.line = &line;
+    player.playerLine = &line;
+    SceneObject& marker = scene.CreateObject("BulletAdd", &character);
+    marker.SetActive(false);
+    rig.bulletAdd = &marker;
+    player.bulletAdd = &marker;
+
+    SceneObject& hudObj = scene.CreateObject("UIMainPanel");
+    UIMainPanel& hud = hudObj.AddComponent<UIMainPanel>();
+    rig.hud = &hud;
+    hud.firstJump = &scene.CreateObject("FirstJump", &hudObj);
+    hud.bulletTimeSlider = &scene.CreateObject("BulletTime", &hudObj).AddComponent<UiSlider>();
+    hud.bulletSlider = &scene.CreateObject("BulletGauge", &hudObj).AddComponent<UiSlider>();
+    rig.bulletText = &scene.CreateObject("BulletText", &hudObj).AddComponent<UiLabel>();
+    hud.bulletCountText = rig.bulletText;
+    rig.healthText = &scene.CreateObject("HealthText", &hudObj).AddComponent<UiLabel>();
+    hud.healthText = rig.healthText;
+    rig.healthBar = &scene.CreateObject("HealthBar", &hudObj).AddComponent<UiImage>();
+    hud.healthPoint = rig.healthBar;
+    hud.warning = &scene.CreateObject("Warning", &hudObj);
+
+    SceneObject& mrgObj = scene.CreateObject("UIMrg");
+    mrgObj.AddComponent<UIMrg>().uIMainPanel = &hud;
+
+    SceneObject& gmObj = scene.CreateObject("GameManager");
+    GameManager& gm = gmObj.AddComponent<GameManager>();
+    rig.gm = &gm;
+    gm.player = &player;
+  }
+
+  /// A bullet: a small body that flies by itself.
+  static const Template& BulletTemplate() {
+    static const Template tpl{"Bullet", [](SceneObject& root) {
+                                root.SetTag("Bullet");
+                                root.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+                                root.AddComponent<PlayerProjectile>();
+                              }};
+    return tpl;
+  }
+
+  // The services before the engine: the engine's teardown may still reach them.
+  MemoryStore store;
+  FakeClock deviceClock;
+  FakeClock trustedClock;
+  Culture culture{"en_US"};
+  Engine engine{Services{
+      .store = &store, .deviceClock = &deviceClock, .trustedClock = &trustedClock, .culture = &culture}};
+  RunRig rig;
+};
+
+/// Expects two vectors to agree to within `tolerance` on each axis.
+inline void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+}  // namespace upshot
