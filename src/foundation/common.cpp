@@ -13,6 +13,7 @@
 #include "platform/culture.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -123,6 +124,11 @@ float Common::GameRewardCoin(std::string_view map) {
   static Random fallback;
   Random& random = Engine::Current() ? Engine::Current()->GetRandom() : fallback;
   return static_cast<float>(random.Range(low, high));
+}
+
+std::string Common::GetDate(std::chrono::system_clock::time_point value) {
+  const char* culture = Localization::currentLanguage == LanguageType::Chinese ? "zh-cn" : "en-US";
+  return DeviceCulture().MonthDay(value, culture);
 }
 
 }  // namespace upshot

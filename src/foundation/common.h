@@ -3,6 +3,7 @@
 // how a day's task progress is counted, and the price and reward tables. No state of its own:
 // task progress lives in the player's store under day keys.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ class Common {
   /// Map1 [100, 499), Map2 [300, 799), Map3 [700, 1199), Map4 [1000, 1499), Map5 [1500, 2999),
   /// any other [100, 999).
   static float GameRewardCoin(std::string_view map);
+
+  /// The month and day of `value` ("December 18"), written the Chinese way ("12月18日") while
+  /// the game speaks simplified Chinese and the US way otherwise.
+  static std::string GetDate(std::chrono::system_clock::time_point value);
 
  private:
   static void ShowTaskTips();

@@ -348,8 +348,10 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
   SDL_Color color = ToSdl(r.color);
   if (color.a == 0) return;
   const Basis basis = ObjectBasis(camera, r.GetTransform());
-  const float hw = r.size.x * 0.5f, hh = r.size.y * 0.5f;
-  if (!batch_->Visible(basis.At(-hw, -hh), basis.At(hw, -hh), basis.At(hw, hh), basis.At(-hw, hh)))
+  // The pivot is the picture's point that sits on the object (a line grows from its start).
+  const float x0 = -r.pivot.x * r.size.x, x1 = x0 + r.size.x;
+  const float y0 = -r.pivot.y * r.size.y, y1 = y0 + r.size.y;
+  if (!batch_->Visible(basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)))
     return;
   const SDL_BlendMode blend = r.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   // Negative scales already mirror the basis; the flags mirror the picture on top of that.
@@ -366,7 +368,7 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
     const SpriteTexture* tex = textures_->Get(r.sprite, Pixels(r.size.x * pxPerX), Pixels(r.size.y * pxPerY));
     if (!tex) return;
     batch_->Use(tex->texture, blend);
-    batch_->Quad(basis, -hw, -hh, hw, hh, uv, color);
+    batch_->Quad(basis, x0, y0, x1, y1, uv, color);
     return;
   }
 
@@ -389,8 +391,8 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
       cell.top = 1 - (v1 - cv);
       if (r.flipX) cell.left = 1 - cell.left, cell.right = 1 - cell.right;
       if (r.flipY) cell.bottom = 1 - cell.bottom, cell.top = 1 - cell.top;
-      batch_->Quad(basis, -hw + (u0 - offset.x) * tx, -hh + (v0 - offset.y) * ty,
-                   -hw + (u1 - offset.x) * tx, -hh + (v1 - offset.y) * ty, cell, color);
+      batch_->Quad(basis, x0 + (u0 - offset.x) * tx, y0 + (v0 - offset.y) * ty,
+                   x0 + (u1 - offset.x) * tx, y0 + (v1 - offset.y) * ty, cell, color);
     });
   });
 }

@@ -12,6 +12,7 @@
 #include "foundation/game_fixture.h"
 #include "foundation/store_keys.h"
 #include "platform/clocks.h"
+#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -131,6 +132,16 @@ TEST(CommonGameRewardCoin, WholeAmountsWithinTheMapsRange) {
     EXPECT_LT(highest, c.high) << c.map;
     EXPECT_GT(highest - lowest, (c.high - c.low) / 2) << c.map << ": spread over the range";
   }
+}
+
+TEST_F(CommonTest, DatesFollowTheLanguageInForce) {
+  const TimePoint day = *ParseLocalTime("2023-12-18T12:00:00");
+  const LanguageType saved = Localization::currentLanguage;
+  Localization::currentLanguage = LanguageType::Chinese;
+  EXPECT_EQ(Common::GetDate(day), "12月18日");
+  Localization::currentLanguage = LanguageType::ChineseTraditional;  // only simplified switches
+  EXPECT_EQ(Common::GetDate(day), "December 18");
+  Localization::currentLanguage = saved;
 }
 
 }  // namespace
