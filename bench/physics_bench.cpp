@@ -30,10 +30,11 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Kept out of line: inlined, the compiler takes free() after new for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 // Box2D allocates through malloc, not new: count that too where the C library lets us (the
 // sanitizers bring their own malloc, so not in their builds).
@@ -77,6 +78,10 @@ class Level {
         block.AddComponent<BoxCollider2D>(Vec2{1, 0.5f});
         blocks_.push_back(&block);
       }
+    // Floor and side walls keep the balls in play for the whole run.
+    Make("Floor", {0, -4, 0}).AddComponent<BoxCollider2D>(Vec2{20, 1});
+    Make("WallL", {-9, 40, 0}).AddComponent<BoxCollider2D>(Vec2{1, 100});
+    Make("WallR", {9, 40, 0}).AddComponent<BoxCollider2D>(Vec2{1, 100});
     for (int i = 0; i < kBalls; ++i) {
       SceneObject& ball = Make("Ball", {-7.0f + i * 0.7f, 2.0f + 4.0f * (i % kRows), 0});
       auto& body = ball.AddComponent<Rigidbody2D>();
@@ -108,7 +113,7 @@ class Level {
     band.SetPosition({0, y > 70 ? -2.0f : y + 0.05f, 0});
     for (Rigidbody2D* mover : movers_) {
       const float x = mover->Position().x;
-      if ((x > 8 && mover->Velocity().x > 0) || (x < -8 && mover->Velocity().x < 0))
+      if ((x > 6.5f && mover->Velocity().x > 0) || (x < -6.5f && mover->Velocity().x < 0))
         mover->SetVelocity({-mover->Velocity().x, 0});
     }
     if (count_ % 100 == 0)
@@ -137,13 +142,14 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (int i = 0; i < 2000; ++i) level.Step();
   const uint64_t newsBefore = newCalls, mallocsBefore = mallocCalls;
   for (auto _ : state) level.Step();
-  state.counters["new_per_step"] =
-      benchmark::Counter(static_cast<double>(newCalls - newsBefore), benchmark::Counter::kAvgIterations);
+  // Read both before the counters themselves allocate.
+  const auto news = static_cast<double>(newCalls - newsBefore);
+  const auto mallocs = static_cast<double>(mallocCalls - mallocsBefore);
+  state.counters["new_per_step"] = benchmark::Counter(news, benchmark::Counter::kAvgIterations);
 #ifdef UPSHOT_COUNTS_MALLOC
-  state.counters["malloc_per_step"] = benchmark::Counter(
-      static_cast<double>(mallocCalls - mallocsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["malloc_per_step"] = benchmark::Counter(mallocs, benchmark::Counter::kAvgIterations);
 #else
-  (void)mallocsBefore;
+  (void)mallocs;
 #endif
 }
 BENCHMARK(BM_PhysicsStep);

@@ -2,14 +2,6 @@
 // labels, with SDL's software renderer into an offscreen surface (no window needed).
 // Counters: texts rendered per frame (0 while no label changes) and heap allocations per frame.
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
-
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -21,11 +13,22 @@
 #include "platform/ui_image.h"
 #include "platform/ui_label.h"
 
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 }  // namespace
 
-// Every allocation of the process passes here, so a frame's count is exact.
+// Every allocation of the process passes here, so a frame's count is exact. (GCC cannot tell
+// that these replace the global pair and warns about free() on memory from new.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -33,6 +36,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace upshot {
 namespace {
@@ -40,8 +44,8 @@ namespace {
 constexpr int kSprites = 300;
 constexpr int kWidgets = 40;
 constexpr int kLabels = 10;
-const char* const kSpriteNames[] = {"block_plain", "gold", "coin", "steel", "gear",
-                                    "bat_0", "box", "spring", "player_0_idle0", "fx_spark"};
+const char* const kSpriteNames[] = {"block_plain", "gold", "coin",   "steel",          "gear",
+                                    "bat_0",       "box",  "spring", "player_0_idle0", "fx_spark"};
 const char* const kUiSprites[] = {"ui_heart", "ui_bullet", "ui_coin", "ui_bar_bg", "icon_pause"};
 
 void BuildScene(Scene& scene) {
@@ -108,11 +112,15 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
     return;
   }
   const uint64_t texts = f.renderer->TextRenderCount();
-  const uint64_t allocations = g_allocations.load();
-  for (auto _ : state) f.renderer->Draw(f.engine);
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    f.renderer->Draw(f.engine);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
   const double frames = static_cast<double>(state.iterations());
   state.counters["texts_per_frame"] = static_cast<double>(f.renderer->TextRenderCount() - texts) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - allocations) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
 

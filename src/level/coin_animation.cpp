@@ -30,8 +30,8 @@ float CoinAnimation::Play(int type, Vec3 source, Vec3 target, int count) {
 }
 
 float CoinAnimation::BeginAnimation(int type, Vec3 source, Vec3 target, int count) {
-  if (type < 0 || static_cast<size_t>(type) >= mCoinTemplate.size() || !mCoinTemplate[static_cast<size_t>(type)])
-    return 0;
+  const size_t index = static_cast<size_t>(type);
+  if (type < 0 || index >= mCoinTemplate.size() || !mCoinTemplate[index]) return 0;
   const float flyTime = mMoveSpeed > 0 ? (target - source).Length() / mMoveSpeed : 0;
   StartRoutine(OnAnimation(flyTime, type, source, target, std::clamp(count, 1, kMaxCount)));
   return flyTime;

@@ -76,7 +76,9 @@ void CoinManager::ShowBalance() {
 void CoinManager::ShowCounting(float value) {
   // Clamped in double: a float near the int limits rounds beyond them.
   const double floored = std::floor(static_cast<double>(value));
-  const long long shown = floored >= INT_MAX ? INT_MAX : floored <= INT_MIN ? INT_MIN : static_cast<long long>(floored);
+  const long long shown = floored >= INT_MAX   ? INT_MAX
+                          : floored <= INT_MIN ? INT_MIN
+                                               : static_cast<long long>(floored);
   if (shown == shownCount_) return;
   shownCount_ = shown;
   if (UiLabel* label = totalCoinText.Get()) label->SetText(std::to_string(shown));

@@ -36,7 +36,7 @@ class CoinManager : public Singleton<CoinManager> {
 
   /// Credits (positive) or debits (negative) the balance, saturating at the limits of a 32-bit
   /// integer; stores it at once, then animates the counter over about 2 seconds of game time.
-  /// Works without a manager in the scene (the balance and store still change).
+  /// Without an engine only the balance and the store change.
   static void CoinCount(int coin);
   /// Offers coins for an advert (skipped while that panel is not configured).
   void ShowTips();

@@ -35,8 +35,7 @@ std::filesystem::path FindAssetDir(const std::filesystem::path& overrideDir,
 std::filesystem::path AssetDir() {
   static const std::filesystem::path dir = [] {
     const char* env = std::getenv("UPSHOT_ASSETS");
-    return FindAssetDir(env ? std::filesystem::path(env) : std::filesystem::path(),
-                        ExecutablePath());
+    return FindAssetDir(env ? std::filesystem::path(env) : std::filesystem::path(), ExecutablePath());
   }();
   return dir;
 }

@@ -1,13 +1,5 @@
 #include "platform/renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
-#include <algorithm>
-#include <cmath>
-#include <system_error>
-
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -23,6 +15,14 @@
 #include "platform/ui_canvas.h"
 #include "platform/ui_image.h"
 #include "platform/ui_label.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
 
 namespace upshot {
 namespace {
@@ -54,18 +54,24 @@ struct Uv {
 
 TextStyle::Align ToStyleAlign(UiLabel::Align align) {
   switch (align) {
-    case UiLabel::Align::Left: return TextStyle::Align::Left;
-    case UiLabel::Align::Right: return TextStyle::Align::Right;
-    case UiLabel::Align::Center: break;
+    case UiLabel::Align::Left:
+      return TextStyle::Align::Left;
+    case UiLabel::Align::Right:
+      return TextStyle::Align::Right;
+    case UiLabel::Align::Center:
+      break;
   }
   return TextStyle::Align::Center;
 }
 
 FontFamily FamilyOf(TextScript script) {
   switch (script) {
-    case TextScript::Chinese: return FontFamily::Chinese;
-    case TextScript::Arabic: return FontFamily::Arabic;
-    case TextScript::Latin: break;
+    case TextScript::Chinese:
+      return FontFamily::Chinese;
+    case TextScript::Arabic:
+      return FontFamily::Arabic;
+    case TextScript::Latin:
+      break;
   }
   return FontFamily::Latin;
 }
@@ -97,8 +103,8 @@ struct Renderer::Batch {
       } else {
         SDL_SetRenderDrawBlendMode(sdl, blend);
       }
-      SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
-                         indices.data(), static_cast<int>(indices.size()));
+      SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
     }
     vertices.clear();
     indices.clear();
@@ -164,8 +170,7 @@ Renderer::~Renderer() {
 }
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, std::string* error) {
-  SDL_Renderer* sdl =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdl) {
     Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
     sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -178,8 +183,7 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, std::string* e
   SDL_GetRendererInfo(sdl, &info);
   Log::Info("renderer: {}{}", info.name ? info.name : "?",
             (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
-  return std::unique_ptr<Renderer>(new Renderer(sdl, nullptr,
-                                                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0,
+  return std::unique_ptr<Renderer>(new Renderer(sdl, nullptr, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0,
                                                 (info.flags & SDL_RENDERER_SOFTWARE) != 0));
 }
 
@@ -265,10 +269,17 @@ void Renderer::Draw(Engine& engine) {
     });
     for (const DrawItem& item : items_) {
       switch (item.kind) {
-        case kSprite: DrawSprite(*camera, static_cast<SpriteRenderer&>(*item.component)); break;
-        case kParticles: DrawParticles(*camera, static_cast<ParticleSystem&>(*item.component)); break;
-        case kLight: DrawLight(*camera, static_cast<Light2D&>(*item.component)); break;
-        default: break;
+        case kSprite:
+          DrawSprite(*camera, static_cast<SpriteRenderer&>(*item.component));
+          break;
+        case kParticles:
+          DrawParticles(*camera, static_cast<ParticleSystem&>(*item.component));
+          break;
+        case kLight:
+          DrawLight(*camera, static_cast<Light2D&>(*item.component));
+          break;
+        default:
+          break;
       }
     }
   }
@@ -294,8 +305,7 @@ void Renderer::CollectWorld(Engine& engine) {
     if (auto* sprite = dynamic_cast<SpriteRenderer*>(&c)) {
       if (sprite->sprite) items_.push_back({sprite->sortingOrder, seq, kSprite, sprite});
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
-      if (particles->LiveCount() > 0)
-        items_.push_back({particles->sortingOrder, seq, kParticles, particles});
+      if (particles->LiveCount() > 0) items_.push_back({particles->sortingOrder, seq, kParticles, particles});
     } else if (auto* light = dynamic_cast<Light2D*>(&c)) {
       items_.push_back({kLightSortingOrder, seq, kLight, light});
     } else if (auto* canvas = dynamic_cast<UiCanvas*>(&c)) {
@@ -351,8 +361,7 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
   // The pivot is the picture's point that sits on the object (a line grows from its start).
   const float x0 = -r.pivot.x * r.size.x, x1 = x0 + r.size.x;
   const float y0 = -r.pivot.y * r.size.y, y1 = y0 + r.size.y;
-  if (!batch_->Visible(basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)))
-    return;
+  if (!batch_->Visible(basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1))) return;
   const SDL_BlendMode blend = r.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   // Negative scales already mirror the basis; the flags mirror the picture on top of that.
   Uv uv;
@@ -360,10 +369,9 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
   if (r.flipY) std::swap(uv.bottom, uv.top);
   const float pxPerX = basis.ex.Length(), pxPerY = basis.ey.Length();
 
-  const bool tiled = r.drawMode == SpriteRenderer::DrawMode::Tiled && r.tileSize.x > 0 &&
-                     r.tileSize.y > 0 &&
-                     (std::fabs(r.size.x / r.tileSize.x) + 1) * (std::fabs(r.size.y / r.tileSize.y) + 1) <=
-                         kMaxTiles;
+  const bool tiled =
+      r.drawMode == SpriteRenderer::DrawMode::Tiled && r.tileSize.x > 0 && r.tileSize.y > 0 &&
+      (std::fabs(r.size.x / r.tileSize.x) + 1) * (std::fabs(r.size.y / r.tileSize.y) + 1) <= kMaxTiles;
   if (!tiled) {
     const SpriteTexture* tex = textures_->Get(r.sprite, Pixels(r.size.x * pxPerX), Pixels(r.size.y * pxPerY));
     if (!tex) return;
@@ -391,8 +399,8 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
       cell.top = 1 - (v1 - cv);
       if (r.flipX) cell.left = 1 - cell.left, cell.right = 1 - cell.right;
       if (r.flipY) cell.bottom = 1 - cell.bottom, cell.top = 1 - cell.top;
-      batch_->Quad(basis, x0 + (u0 - offset.x) * tx, y0 + (v0 - offset.y) * ty,
-                   x0 + (u1 - offset.x) * tx, y0 + (v1 - offset.y) * ty, cell, color);
+      batch_->Quad(basis, x0 + (u0 - offset.x) * tx, y0 + (v0 - offset.y) * ty, x0 + (u1 - offset.x) * tx,
+                   y0 + (v1 - offset.y) * ty, cell, color);
     });
   });
 }
@@ -544,10 +552,12 @@ void Renderer::DrawImage(UiImage& image, const RectTransform& rt, float dim) {
         float t = 0.5f / std::max(std::fabs(sx), std::fabs(sy));
         return Vec2{0.5f + sx * t, 0.5f + sy * t};
       };
-      const auto vertex = [&](Vec2 f) { return batch_->Vertex(fraction(f.x, f.y), uv.U(f.x), uv.V(f.y), color); };
+      const auto vertex = [&](Vec2 f) {
+        return batch_->Vertex(fraction(f.x, f.y), uv.U(f.x), uv.V(f.y), color);
+      };
       const int centre = vertex({0.5f, 0.5f});
       int previous = vertex(edge(0));
-      for (float a = 45; ; a += 45) {
+      for (float a = 45;; a += 45) {
         float at = std::min(a, end);
         int next = vertex(edge(at));
         batch_->indices.insert(batch_->indices.end(), {centre, previous, next});
@@ -572,9 +582,15 @@ void Renderer::DrawLabel(UiLabel& label, const RectTransform& rt, float dim) {
   const float w = entry->width * std::fabs(scale.x), h = entry->height * std::fabs(scale.y);
   float x = 0;
   switch (label.align) {
-    case UiLabel::Align::Left: x = 0; break;
-    case UiLabel::Align::Center: x = (r.width - w) * 0.5f; break;
-    case UiLabel::Align::Right: x = r.width - w; break;
+    case UiLabel::Align::Left:
+      x = 0;
+      break;
+    case UiLabel::Align::Center:
+      x = (r.width - w) * 0.5f;
+      break;
+    case UiLabel::Align::Right:
+      x = r.width - w;
+      break;
   }
   const float y = (r.height - h) * 0.5f;
   Uv uv;
@@ -597,7 +613,8 @@ const Renderer::LabelTexture* Renderer::LabelTextureFor(UiLabel& label, const Re
   key.pixelSize = static_cast<int>(std::lround(label.fontSize * canvasScale));
   if (key.pixelSize < 1) return nullptr;
   key.pixelSize = std::min(key.pixelSize, FontLibrary::kMaxPixelSize);
-  key.wrapWidth = label.wrap ? std::max(1, static_cast<int>(std::lround(std::fabs(rt.ScreenRect().width / scale.x)))) : 0;
+  key.wrapWidth =
+      label.wrap ? std::max(1, static_cast<int>(std::lround(std::fabs(rt.ScreenRect().width / scale.x)))) : 0;
   key.hasOutline = label.outline;
   key.outline = label.outline ? std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.08f))) : 0;
   key.family = static_cast<int>(FamilyOf(script));

@@ -3,15 +3,15 @@
 // particles, lights, sorted by order), then every UI canvas on top. Everything goes through
 // batched triangle lists, so rotation, flips, crops and tints take one path.
 
+#include "platform/math.h"
+#include "platform/ref.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/math.h"
-#include "platform/ref.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

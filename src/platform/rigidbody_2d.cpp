@@ -115,6 +115,25 @@ Vec2 Rigidbody2D::Frozen(Vec2 v) const {
   return v;
 }
 
+bool Rigidbody2D::HoldsAnAxis() const {
+  return SimulatesConstraints() && (constraints_ & Constraints::FreezePosition) != Constraints::None;
+}
+
+void Rigidbody2D::StopFrozenAxes() {
+  const b2Vec2 v = body_->GetLinearVelocity();
+  const Vec2 frozen = Frozen({v.x, v.y});
+  if (frozen.x != v.x || frozen.y != v.y) body_->SetLinearVelocity({frozen.x, frozen.y});
+}
+
+void Rigidbody2D::RestoreFrozenAxes() {
+  // Contacts may have pushed a frozen axis during the step: put it back.
+  const b2Vec2 p = body_->GetPosition();
+  const b2Vec2 held(HasConstraints(constraints_, Constraints::FreezePositionX) ? frozenPosition_.x : p.x,
+                    HasConstraints(constraints_, Constraints::FreezePositionY) ? frozenPosition_.y : p.y);
+  if (held.x != p.x || held.y != p.y) body_->SetTransform(held, body_->GetAngle());
+  StopFrozenAxes();
+}
+
 void Rigidbody2D::ApplyConstraints() {
   if (!body_) return;
   body_->SetFixedRotation(HasConstraints(constraints_, Constraints::FreezeRotation));
@@ -122,9 +141,7 @@ void Rigidbody2D::ApplyConstraints() {
   body_->SetGravityScale(heldInPlace ? 0 : gravityScale_);
   ApplyMass();
   if (!SimulatesConstraints()) return;
-  const b2Vec2 v = body_->GetLinearVelocity();
-  const Vec2 frozen = Frozen({v.x, v.y});
-  body_->SetLinearVelocity({frozen.x, frozen.y});
+  StopFrozenAxes();
   if (HasConstraints(constraints_, Constraints::FreezeRotation)) body_->SetAngularVelocity(0);
   frozenPosition_ = {body_->GetPosition().x, body_->GetPosition().y};
 }
@@ -229,9 +246,7 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
   if (type_ != BodyType::Dynamic || !std::isfinite(impulse.x) || !std::isfinite(impulse.y)) return;
   b2Body* body = EnsureBody();
   body->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
-  const b2Vec2 v = body->GetLinearVelocity();
-  const Vec2 frozen = Frozen({v.x, v.y});
-  body->SetLinearVelocity({frozen.x, frozen.y});
+  StopFrozenAxes();
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
@@ -327,11 +342,9 @@ void Rigidbody2D::SyncBeforeStep(float seconds) {
       body_->SetLinearVelocity({travel.x / seconds, travel.y / seconds});
     }
   }
-  if (SimulatesConstraints() && (constraints_ & Constraints::FreezePosition) != Constraints::None) {
+  if (HoldsAnAxis()) {
     frozenPosition_ = {body_->GetPosition().x, body_->GetPosition().y};
-    const b2Vec2 v = body_->GetLinearVelocity();
-    const Vec2 frozen = Frozen({v.x, v.y});
-    body_->SetLinearVelocity({frozen.x, frozen.y});
+    StopFrozenAxes();
   }
 }
 
@@ -346,16 +359,7 @@ void Rigidbody2D::SyncAfterStep() {
     moving_ = false;
     body_->SetLinearVelocity({velocityBeforeMove_.x, velocityBeforeMove_.y});
   }
-  if (SimulatesConstraints() && (constraints_ & Constraints::FreezePosition) != Constraints::None) {
-    // Contacts may have pushed a frozen axis during the step: put it back.
-    b2Vec2 p = body_->GetPosition();
-    const b2Vec2 held(HasConstraints(constraints_, Constraints::FreezePositionX) ? frozenPosition_.x : p.x,
-                      HasConstraints(constraints_, Constraints::FreezePositionY) ? frozenPosition_.y : p.y);
-    if (held.x != p.x || held.y != p.y) body_->SetTransform(held, body_->GetAngle());
-    const b2Vec2 v = body_->GetLinearVelocity();
-    const Vec2 frozen = Frozen({v.x, v.y});
-    body_->SetLinearVelocity({frozen.x, frozen.y});
-  }
+  if (HoldsAnAxis()) RestoreFrozenAxes();
   if (body_->GetType() == b2_staticBody) return;
   const b2Vec2 p = body_->GetPosition();
   const float angle = body_->GetAngle();

@@ -108,6 +108,10 @@ class Rigidbody2D final : public Component {
   /// Spreads the configured mass over the shapes; Box2D resets it after shape changes.
   void ApplyMass();
   Vec2 Frozen(Vec2 v) const;
+  /// Whether the simulation holds a position axis of this body still.
+  bool HoldsAnAxis() const;
+  void StopFrozenAxes();
+  void RestoreFrozenAxes();
 
   void Attach(Collider2D& collider);
   void Detach(Collider2D& collider);

@@ -1,15 +1,15 @@
 #include "platform/sdl_backend.h"
 
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/renderer.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <ctime>
 #include <system_error>
-
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/renderer.h"
 
 namespace upshot {
 namespace {
@@ -52,8 +52,8 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = options.width > 0 ? options.width : WindowOptions{}.width;
   const int h = options.height > 0 ? options.height : WindowOptions{}.height;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             w, h, flags);
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) return fail(fmt::format("cannot open a {} x {} window: {}", w, h, SDL_GetError()));
   SDL_SetWindowMinimumSize(window_, 90, 160);
   renderer_ = Renderer::ForWindow(window_, error);
@@ -93,8 +93,7 @@ Vec2 SdlBackend::FromWindow(float x, float y) const {
   return {x * sx, drawable.y - y * sy};
 }
 
-void SdlBackend::Run(Engine& engine, uint64_t maxFrames,
-                     const std::function<void(Engine&)>& beforeFrame) {
+void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<void(Engine&)>& beforeFrame) {
   if (!window_ || !renderer_) {
     Log::Error("the window is not open; nothing to run");
     return;

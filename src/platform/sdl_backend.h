@@ -1,13 +1,13 @@
 #pragma once
 // The desktop backend: a real SDL window, mouse and touch input, vsync-paced frames.
 
+#include "platform/math.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/math.h"
 
 struct SDL_Window;
 union SDL_Event;

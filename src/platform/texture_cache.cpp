@@ -1,5 +1,7 @@
 #include "platform/texture_cache.h"
 
+#include "platform/log.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "platform/log.h"
 
 namespace upshot {
 namespace {
@@ -100,16 +100,16 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
     }
   }
   if (!entry.tex.texture) {
-    Log::Warn("sprite \"{}\" is missing or unreadable ({}): drawing the placeholder",
-              sprite.Name(), file.string());
+    Log::Warn("sprite \"{}\" is missing or unreadable ({}): drawing the placeholder", sprite.Name(),
+              file.string());
     missing_.insert(sprite.Id());
     return Get(sprite, width, height);
   }
   return &textures_.emplace(key, entry).first->second.tex;
 }
 
-SDL_Texture* TextureCache::Rasterize(const std::filesystem::path& file, int width, int height,
-                                     int* outW, int* outH) {
+SDL_Texture* TextureCache::Rasterize(const std::filesystem::path& file, int width, int height, int* outW,
+                                     int* outH) {
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // SDL_image leaks a little on text that is no SVG at all; such a file is refused here.
@@ -143,8 +143,7 @@ const SpriteTexture* TextureCache::Checker() {
   if (!surface) return nullptr;
   for (int y = 0; y < kSize; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < kSize; ++x)
-      row[x] = ((x / kCell + y / kCell) % 2 == 0) ? 0xffff00ffu : 0xff000000u;
+    for (int x = 0; x < kSize; ++x) row[x] = ((x / kCell + y / kCell) % 2 == 0) ? 0xffff00ffu : 0xff000000u;
   }
   checker_.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);

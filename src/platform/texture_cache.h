@@ -3,12 +3,12 @@
 // few steps per octave so that a sprite that grows in a tween loads a handful of sizes, not one
 // per frame. Missing or broken sprites draw the placeholder and are reported once.
 
+#include "platform/sprite.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "platform/sprite.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -67,8 +67,7 @@ class TextureCache {
 
   const SpriteTexture* GetLoaded(Sprite sprite, int width, int height);
   /// Rasterizes one file at width × height (shape kept); nullptr on failure.
-  SDL_Texture* Rasterize(const std::filesystem::path& file, int width, int height, int* outW,
-                         int* outH);
+  SDL_Texture* Rasterize(const std::filesystem::path& file, int width, int height, int* outW, int* outH);
   const SpriteTexture* Checker();
 
   SDL_Renderer* renderer_;

@@ -1,8 +1,5 @@
 #include "scenes/window_test_scene.h"
 
-#include <iostream>
-#include <string>
-
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/light_2d.h"
@@ -16,6 +13,9 @@
 #include "platform/ui_image.h"
 #include "platform/ui_label.h"
 
+#include <iostream>
+#include <string>
+
 namespace upshot {
 namespace {
 
@@ -26,8 +26,8 @@ constexpr float kLabelY[] = {700, 540, 380, 220};
 constexpr Vec2 kButtonPos{0, -250}, kButtonSize{480, 160};
 constexpr Vec2 kDisabledButtonPos{0, -470}, kDisabledButtonSize{360, 120};
 constexpr float kCameraSize = 8;
-constexpr float kBurstEvery = 0.7f;     // seconds between particle bursts
-constexpr float kScrollSpeed = 0.05f;   // background tiles per second
+constexpr float kBurstEvery = 0.7f;    // seconds between particle bursts
+constexpr float kScrollSpeed = 0.05f;  // background tiles per second
 
 /// Replays its object's particle burst on a loop so that a screenshot always catches one.
 class BurstLoop : public Component {
@@ -142,8 +142,8 @@ void BuildUi(Scene& scene) {
       {"Arabic", std::string("واضح") + "7" + "المستوى ", TextScript::Arabic},
   };
   for (size_t i = 0; i < std::size(samples); ++i) {
-    UiLabel& label = AddLabel(scene, canvas, samples[i].name, {0, kLabelY[i]},
-                              {kLabelWidth, kLabelHeight}, samples[i].text, kLabelFont);
+    UiLabel& label = AddLabel(scene, canvas, samples[i].name, {0, kLabelY[i]}, {kLabelWidth, kLabelHeight},
+                              samples[i].text, kLabelFont);
     label.scriptOverride = samples[i].script;
   }
 

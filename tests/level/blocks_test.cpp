@@ -134,7 +134,8 @@ TEST_F(BlocksTest, ObstacleBreaksOrShowsHits) {
   wall.hitVFX = &kHit;
   wall.blastVFX = &kBlast;
   const Vec2 normal = Vec2{1, 1}.Normalized();
-  for (int i = 0; i < 3; ++i) wall.OnCollisionBegin(Touch(i % 2 ? *bullet : rig.player->Owner(), {1.5f, 19}, normal));
+  for (int i = 0; i < 3; ++i)
+    wall.OnCollisionBegin(Touch(i % 2 ? *bullet : rig.player->Owner(), {1.5f, 19}, normal));
   EXPECT_TRUE(wall.Owner().ActiveSelf());
   EXPECT_EQ(ActiveCopies(kHit), 3);
   ForEachCopy(kHit, [&](SceneObject& hit) {

@@ -10,6 +10,7 @@
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
 #include "level_fixture.h"
+#include "platform/circle_collider_2d.h"
 #include "platform/ui_label.h"
 
 namespace upshot {
@@ -130,8 +131,9 @@ TEST_F(CoinsTest, BalanceSaturatesAtTheIntLimits) {
   struct Case {
     int balance, coin, expected;
   };
-  for (Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{-10, INT_MIN, INT_MIN},
-                 Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2}, Case{INT_MAX, INT_MIN, -1}})
+  for (Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX},
+                 Case{-10, INT_MIN, INT_MIN}, Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2},
+                 Case{INT_MAX, INT_MIN, -1}})
     EXPECT_EQ(CoinManager::SaturatedAdd(c.balance, c.coin), c.expected) << c.balance << " + " << c.coin;
 
   Prefs::SetInt(StoreKey::TotalCoin, INT_MAX - 5);
@@ -196,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, CoinFlightTest,
                                            WaveCase{10, {1, 2, 3, 4, 5, 6, 5, 4, 3, 2}},
                                            WaveCase{20, UpAndDown(11)}, WaveCase{35, UpAndDown(11)}),
                          [](const ::testing::TestParamInfo<WaveCase>& p) {
-                           return "Count" + std::to_string(p.param.count < 0 ? 1000 - p.param.count : p.param.count);
+                           const int n = p.param.count;
+                           return (n < 0 ? "CountMinus" : "Count") + std::to_string(n < 0 ? -n : n);
                          });
 
 TEST_F(CoinsTest, WaveTotalsForTenAndTwenty) {
@@ -289,6 +292,18 @@ TEST_F(CoinPickupTest, HomingSwingsRoundThenClosesIn) {
   const float before = d.Length();
   coin.HomeStep({0, 0, 0}, 1.0f / 60);
   EXPECT_NEAR(coin.targetDirection.Length(), before * (1 - 3.0f / 60), 1e-3f * before + 1e-6f);
+}
+
+// With real physics: a scattered coin homes in on the resting character and its trigger
+// collects it.
+TEST_F(CoinPickupTest, HomingCoinIsCollected) {
+  Load();
+  rig.player->GetTransform().SetPosition({0, 0, 0});
+  Coin& coin = Pickup({2, 2, 0});
+  coin.Owner().AddComponent<CircleCollider2D>(0.3f).SetTrigger(true);
+  for (int i = 0; i < 600 && coin.Owner().ActiveSelf(); ++i) Frame();
+  EXPECT_FALSE(coin.Owner().ActiveSelf());
+  EXPECT_EQ(rig.gm->collectedCoin, 10);
 }
 
 TEST_F(CoinPickupTest, CoinWaitsWhileTheCharacterIsAway) {

@@ -189,8 +189,9 @@ TEST_F(HazardsTest, NovaGrowsAndSweepsBlocksButNotWalls) {
     const char* tag;
     bool removed;
   };
-  for (Case c : {Case{"Block", "Obstacle", true}, Case{"Gear", "Trap", true}, Case{"LeftWall", "Obstacle", false},
-                 Case{"WallTrap", "Trap", false}, Case{"Coin", "Untagged", false}, Case{"Player", "Player", false}}) {
+  for (Case c : {Case{"Block", "Obstacle", true}, Case{"Gear", "Trap", true},
+                 Case{"LeftWall", "Obstacle", false}, Case{"WallTrap", "Trap", false},
+                 Case{"Coin", "Untagged", false}, Case{"Player", "Player", false}}) {
     SceneObject& other = Make(c.name, c.tag);
     nova.OnCollisionBegin(Touch(other));
     EXPECT_EQ(other.ActiveSelf(), !c.removed) << c.name;

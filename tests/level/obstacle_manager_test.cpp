@@ -102,7 +102,9 @@ class ObstacleManagerTest : public LevelFixture {
   }
 
   /// Row number of a row object: 0 for the opening gold row, k for row k of the level.
-  static int RowOf(const Spawned& s) { return static_cast<int>(std::lround((s.position.y - 10) / kInterval)); }
+  static int RowOf(const Spawned& s) {
+    return static_cast<int>(std::lround((s.position.y - 10) / kInterval));
+  }
 
   Ref<ObstacleManager> manager;
   Ref<SceneObject> splitLine, finishLine;
@@ -189,7 +191,8 @@ TEST_P(LevelLayoutTest, LaysOutTheLevelBatchByBatch) {
     EXPECT_EQ(splitLine->ActiveSelf(), !last);
     EXPECT_EQ(finishLine->ActiveSelf(), last);
     if (!last) {
-      EXPECT_FLOAT_EQ(splitLine->GetTransform().Position().y, topY - kInterval * static_cast<float>(batch) / 2);
+      const float halfBatch = kInterval * static_cast<float>(batch) / 2;
+      EXPECT_FLOAT_EQ(splitLine->GetTransform().Position().y, topY - halfBatch);
     } else {
       EXPECT_FLOAT_EQ(finishLine->GetTransform().Position().y, 10 + (c.level + 10) * kInterval + 4);
     }
@@ -215,12 +218,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest,
                                            LevelCase{17, {5, 5, 5, 5, 7}, 0, 0},
                                            LevelCase{18, {5, 5, 5, 5, 8}, 1, 1},
                                            LevelCase{48, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 8}, 1, 2}),
-                         [](const ::testing::TestParamInfo<LevelCase>& p) { return "Level" + std::to_string(p.param.level); });
+                         [](const ::testing::TestParamInfo<LevelCase>& p) {
+                           return "Level" + std::to_string(p.param.level);
+                         });
 
 // Levels below 10 draw their blocks from the first max(level, 5) templates, later levels from all.
 TEST_F(ObstacleManagerTest, BlockTemplatesWidenWithTheLevel) {
   LoadLevel(1);
-  for (auto [level, range] : std::vector<std::pair<int, int>>{{1, 5}, {5, 5}, {6, 6}, {9, 9}, {10, 11}, {11, 11}}) {
+  const std::vector<std::pair<int, int>> ranges{{1, 5}, {5, 5}, {6, 6}, {9, 9}, {10, 11}, {11, 11}};
+  for (auto [level, range] : ranges) {
     GameManager::mapLevel = level;
     std::set<int> seen;
     for (int reload = 0; reload < 20; ++reload) {
@@ -313,9 +319,10 @@ TEST_F(ObstacleManagerTest, ClearPutsTheLevelAwayAndReloadStartsAfresh) {
 
 // A template without a pool leaves an empty entry (and the pool's error line); the clear skips it.
 TEST_F(ObstacleManagerTest, UnpooledTemplateLeavesAnEmptyEntry) {
-  LoadLevel(1, {&kUnpooled, &kUnpooled, &kUnpooled, &kUnpooled, &kUnpooled});
   Log::BeginCapture();
+  LoadLevel(1, {&kUnpooled, &kUnpooled, &kUnpooled, &kUnpooled, &kUnpooled});
   manager->SpawnObstacleByPosition(2, 30);
+  EXPECT_TRUE(Log::Captured("Unpooled"));
   Log::EndCapture();
   ASSERT_GE(manager->tempList.size(), 2u);
   EXPECT_FALSE(manager->tempList.back());
@@ -340,6 +347,23 @@ TEST_F(ObstacleManagerTest, SplitLineSpawnsOneBatchPerEntry) {
   EXPECT_EQ(manager->waveCount, 0);
   EXPECT_FALSE(splitLine->ActiveSelf());
   EXPECT_TRUE(finishLine->ActiveSelf());
+}
+
+// The character flying up through the level meets each split line once and so brings out every
+// batch, up to the finish line.
+TEST_F(ObstacleManagerTest, ClimbingThroughTheSplitLinesLaysOutTheWholeLevel) {
+  LoadLevel(11);
+  splitLine->GetComponent<BoxCollider2D>()->SetSize({30, 0.5f});
+  rig.player->GetTransform().SetPosition({0, 0, 0});
+  rig.playerBody->SetVelocity({0, 20});
+  std::vector<int> waves{manager->waveCount};
+  for (int i = 0; i < 400 && rig.player->GetTransform().Position().y < 100; ++i) {
+    Frame();
+    if (manager->waveCount != waves.back()) waves.push_back(manager->waveCount);
+  }
+  EXPECT_EQ(waves, (std::vector<int>{16, 11, 6, 0}));
+  EXPECT_TRUE(finishLine->ActiveSelf());
+  EXPECT_FALSE(splitLine->ActiveSelf());
 }
 
 }  // namespace

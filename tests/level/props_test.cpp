@@ -7,6 +7,7 @@
 #include "level/props_manager.h"
 #include "level/ui_prop_item.h"
 #include "level_fixture.h"
+#include "platform/rect_transform.h"
 #include "platform/ui_image.h"
 
 namespace upshot {
@@ -81,6 +82,15 @@ TEST_F(PropsTest, TipFloatsUpAndHides) {
   EXPECT_FLOAT_EQ(tip.GetTransform().LocalPosition().y, 150);
   rig.props->ShowBuffTips(7);  // outside the list: nothing
   rig.props->ShowBuffTips(-1);
+
+  // A tip laid out by a UI rectangle floats by its anchored position.
+  RectTransform& rect = rig.tips[4]->AddComponent<RectTransform>();
+  rect.anchoredPosition = {30, 40};
+  rig.props->ShowBuffTips(4);
+  EXPECT_EQ(rect.anchoredPosition, (Vec2{0, 0}));
+  Run(0.6f);
+  EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 150);
+  EXPECT_FALSE(rig.tips[4]->ActiveSelf());
 }
 
 // A timer drains over its duration; granting the buff again restarts the full duration, and
@@ -129,7 +139,9 @@ TEST_F(PropsTest, InstantBuffsStartNoTimer) {
   rig.props->ShowBuff(BuffType::Bullet);
   EXPECT_EQ(rig.hud->bulletCount, rig.hud->maxBulletCount);
   rig.props->ShowBuff(BuffType::Blast);
-  for (const Ref<UIPropItem>& item : {rig.magnet, rig.jump, rig.shield}) EXPECT_FALSE(item->Owner().ActiveSelf());
+  for (const Ref<UIPropItem>& item : {rig.magnet, rig.jump, rig.shield}) {
+    EXPECT_FALSE(item->Owner().ActiveSelf());
+  }
 }
 
 // The fill drains on game time: bullet time stretches the buff tenfold in real time.

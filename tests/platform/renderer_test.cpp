@@ -3,6 +3,23 @@
 // labels and their cache), the sprite cache, screenshots, the asset directory and the
 // headless backend. Everything draws offscreen with SDL's software renderer.
 
+#include "platform/renderer.h"
+
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/light_2d.h"
+#include "platform/log.h"
+#include "platform/particle_system.h"
+#include "platform/rect_transform.h"
+#include "platform/sprite_renderer.h"
+#include "platform/texture_cache.h"
+#include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_image.h"
+#include "platform/ui_label.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,22 +33,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/headless_backend.h"
-#include "platform/light_2d.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/rect_transform.h"
-#include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
-#include "platform/texture_cache.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
-
 namespace upshot {
 namespace {
 
@@ -40,7 +41,9 @@ namespace fs = std::filesystem;
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
-std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
@@ -58,15 +61,15 @@ void WriteFile(const fs::path& file, const std::string& text) {
 
 std::string Svg(int w, int h, const std::string& body) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body +
-         "</svg>";
+         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
+         body + "</svg>";
 }
 
 /// A directory of tiny sprites of known colours.
 fs::path MakeSpriteDir(bool withPlaceholder = true) {
   static int counter = 0;
-  fs::path dir = fs::temp_directory_path() / ("upshot_render_test_" + std::to_string(getpid()) + "_" +
-                                              std::to_string(counter++));
+  fs::path dir = fs::temp_directory_path() /
+                 ("upshot_render_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
   fs::create_directories(dir);
   WriteFile(dir / "red.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/>"));
   WriteFile(dir / "blue.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#0000ff\"/>"));
@@ -176,7 +179,9 @@ TEST_F(RenderTest, WorldPointsLandWhereTheCameraSeesThemWithYUp) {
     Vec2 cameraAt, spriteAt;
     int x, y;  // expected pixel, from the bottom-left
   };
-  const Case cases[] = {{{0, 0}, {0, 0}, 50, 100}, {{0, 0}, {1, 2}, 70, 140}, {{1, 2}, {1, 2}, 50, 100},
+  const Case cases[] = {{{0, 0}, {0, 0}, 50, 100},
+                        {{0, 0}, {1, 2}, 70, 140},
+                        {{1, 2}, {1, 2}, 50, 100},
                         {{0, 0}, {-2, -4}, 10, 20}};
   SpriteRenderer& red = AddSprite("red", {0, 0});
   for (const Case& c : cases) {
@@ -187,6 +192,16 @@ TEST_F(RenderTest, WorldPointsLandWhereTheCameraSeesThemWithYUp) {
     EXPECT_PRED2(Near, At(c.x + 15, c.y), kBlack) << "a 1-unit sprite is 20 px wide";
     EXPECT_PRED2(Near, At(c.x, 200 - c.y + 15), kBlack) << "the picture is not upside down";
   }
+}
+
+TEST_F(RenderTest, ThePivotIsThePointOfThePictureOnTheObject) {
+  SpriteRenderer& red = AddSprite("red", {0, 0}, {2, 1});
+  red.pivot = {0, 1};  // top left corner on the object: the picture hangs right and down
+  Draw();
+  EXPECT_PRED2(Near, At(55, 95), kRed);
+  EXPECT_PRED2(Near, At(85, 85), kRed);
+  EXPECT_PRED2(Near, At(45, 95), kBlack);
+  EXPECT_PRED2(Near, At(55, 105), kBlack);
 }
 
 TEST_F(RenderTest, HigherOrdersDrawOnTopAndEqualOrdersInCreationOrder) {
@@ -271,7 +286,8 @@ TEST_F(RenderTest, TiledSpritesRepeatEveryTileAndScrollWithTheTextureOffset) {
       float u = (static_cast<float>(px) + 0.5f - 10) / 20 + offset;
       float phase = u - std::floor(u);
       if (std::fabs(phase - 0.5f) < 0.08f || phase < 0.08f || phase > 0.92f) continue;  // an edge
-      EXPECT_PRED2(Near, At(px, 140), phase < 0.5f ? kRed : kBlue) << "across, offset " << offset << " x " << px;
+      EXPECT_PRED2(Near, At(px, 140), phase < 0.5f ? kRed : kBlue)
+          << "across, offset " << offset << " x " << px;
     }
     for (int py = 20; py < 100; py += 3) {
       float v = (static_cast<float>(py) + 0.5f - 20) / 20 + offset;
@@ -431,14 +447,26 @@ TEST_F(RenderTest, LabelsRenderAgainOnlyWhenWhatTheyShowChanges) {
   const Step steps[] = {
       {"nothing", [] {}, 1},
       {"the same text", [&] { label.SetText("Hi"); }, 1},
-      {"a move", [&] { rect.anchoredPosition = {50, 60}; }, 1},
+      {"a move",
+       [&] {
+         rect.anchoredPosition = {50, 60};
+       },
+       1},
       {"a fade", [&] { label.color.a = 0.5f; }, 1},
-      {"a scale", [&] { rect.GetTransform().SetLocalScale({1.5f, 1.5f, 1}); }, 1},
+      {"a scale",
+       [&] {
+         rect.GetTransform().SetLocalScale({1.5f, 1.5f, 1});
+       },
+       1},
       {"new text", [&] { label.SetText("Ho"); }, 2},
       {"a font size", [&] { label.SetFontSize(30); }, 3},
       {"a colour", [&] { label.color = Color::Hex(0xffff00, 0.5f); }, 4},
       {"the language's script", [] { UiLabel::SetLanguageScript(TextScript::Chinese); }, 5},
-      {"a screen size", [&] { engine.SetScreenSize({200, 400}); }, 6},
+      {"a screen size",
+       [&] {
+         engine.SetScreenSize({200, 400});
+       },
+       6},
   };
   for (const Step& s : steps) {
     s.change();
@@ -506,9 +534,9 @@ TEST_F(RenderTest, WithoutEvenThePlaceholderAMagentaCheckerShows) {
 }
 
 TEST(TextureCacheTest, SizesRoundUpToAFewStepsPerOctave) {
-  const std::pair<int, int> cases[] = {{-5, 8},     {0, 8},       {1, 8},       {8, 8},      {9, 16},
-                                       {100, 104},  {129, 144},   {256, 256},   {257, 288},  {1000, 1024},
-                                       {4000, 4096}, {5000, 4096}};
+  const std::pair<int, int> cases[] = {{-5, 8},    {0, 8},       {1, 8},       {8, 8},
+                                       {9, 16},    {100, 104},   {129, 144},   {256, 256},
+                                       {257, 288}, {1000, 1024}, {4000, 4096}, {5000, 4096}};
   for (auto [px, rounded] : cases) EXPECT_EQ(TextureCache::RoundSize(px), rounded) << px;
 }
 
@@ -609,8 +637,8 @@ TEST(AssetDirTest, OverrideThenBesideTheExecutableThenTheBuildTree) {
   fs::create_directories(root / "bare");
   EXPECT_EQ(FindAssetDir(root / "mine", root / "game" / "upshot"), root / "mine");
   EXPECT_EQ(FindAssetDir({}, root / "game" / "upshot"), root / "game" / "assets");
-  const fs::path fallback = fs::is_directory(UPSHOT_BUILD_ASSETS) ? fs::path(UPSHOT_BUILD_ASSETS)
-                                                                   : fs::path(UPSHOT_SOURCE_ASSETS);
+  const fs::path fallback =
+      fs::is_directory(UPSHOT_BUILD_ASSETS) ? fs::path(UPSHOT_BUILD_ASSETS) : fs::path(UPSHOT_SOURCE_ASSETS);
   EXPECT_EQ(FindAssetDir({}, root / "bare" / "upshot"), fallback);
   EXPECT_EQ(FindAssetDir({}, {}), fallback);
   fs::remove_all(root);

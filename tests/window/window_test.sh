@@ -102,7 +102,7 @@ done
 [[ -n "$clicked" ]] || fail "clicking the Play button at ($button_x, $button_y) printed no 'button clicked'"
 
 # Keys go to the focused window; without a window manager nobody else gives it focus.
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key F12
 shot= size=
 for _ in $(seq 1 50); do
