@@ -109,6 +109,11 @@ int RunGame(const Options& o) {
     HeadlessBackend backend;
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
+    std::string error;
+    if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot, &error)) {
+      std::cerr << "upshot: could not save the screenshot " << o.screenshot << ": " << error << "\n";
+      code = 1;
+    }
   } else {
     SdlBackend backend;
     WindowOptions window;
@@ -121,6 +126,7 @@ int RunGame(const Options& o) {
       std::cerr << "upshot: cannot open the window: " << error << "\n";
       return 1;
     }
+    engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {

@@ -50,7 +50,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--scene", o.scene, "Scene to start in (default Main)");
   app.add_option("--script", o.script, "JSON file of timed pointer events and taps to play")->check(CLI::ExistingFile);
   app.add_option("--dump-state", o.dumpState, "Write a JSON picture of the game to FILE at exit");
-  app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE (windowed)");
+  app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
   app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play");
   app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)");
   app.add_flag("--verbose", o.verbose, "Log information lines too");

@@ -1,10 +1,10 @@
 #include "platform/box_collider_2d.h"
 
+#include "platform/log.h"
+
 #include <box2d/box2d.h>
 
 #include <cmath>
-
-#include "platform/log.h"
 
 namespace upshot {
 
@@ -12,8 +12,8 @@ BoxCollider2D::BoxCollider2D(Vec2 size) : size_(size) {}
 
 void BoxCollider2D::SetSize(Vec2 size) {
   if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0 || size.y < 0) {
-    Log::Error("box collider of \"{}\": size ({}, {}) must be finite and not negative",
-               Owner().Name(), size.x, size.y);
+    Log::Error("box collider of \"{}\": size ({}, {}) must be finite and not negative", Owner().Name(),
+               size.x, size.y);
     return;
   }
   size_ = size;

@@ -1,11 +1,11 @@
 #include "platform/circle_collider_2d.h"
 
+#include "platform/log.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/log.h"
 
 namespace upshot {
 
@@ -13,16 +13,15 @@ CircleCollider2D::CircleCollider2D(float radius) : radius_(radius) {}
 
 void CircleCollider2D::SetRadius(float radius) {
   if (!std::isfinite(radius) || radius < 0) {
-    Log::Error("circle collider of \"{}\": radius {} must be finite and not negative",
-               Owner().Name(), radius);
+    Log::Error("circle collider of \"{}\": radius {} must be finite and not negative", Owner().Name(),
+               radius);
     return;
   }
   radius_ = radius;
   ShapeChanged();
 }
 
-b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def,
-                                           const Placement& at) const {
+b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const {
   b2CircleShape shape;
   Write(shape, at);
   def.shape = &shape;

@@ -1,13 +1,13 @@
 #include "platform/collider_2d.h"
 
-#include <box2d/box2d.h>
-
-#include <cmath>
-
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_world.h"
 #include "platform/rigidbody_2d.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -21,8 +21,7 @@ constexpr float kPlacementTolerance = 1e-5f;
 uint32_t lastColliderId = 0;
 
 bool FiniteMaterial(const PhysicsMaterial2D& m) {
-  return std::isfinite(m.friction) && std::isfinite(m.bounciness) && m.friction >= 0 &&
-         m.bounciness >= 0;
+  return std::isfinite(m.friction) && std::isfinite(m.bounciness) && m.friction >= 0 && m.bounciness >= 0;
 }
 
 }  // namespace
@@ -77,8 +76,8 @@ void Collider2D::SetOffset(Vec2 offset) {
 
 void Collider2D::SetMaterial(const PhysicsMaterial2D& material) {
   if (!FiniteMaterial(material)) {
-    Log::Error("collider of \"{}\": friction {} and bounciness {} must be 0 or more",
-               Owner().Name(), material.friction, material.bounciness);
+    Log::Error("collider of \"{}\": friction {} and bounciness {} must be 0 or more", Owner().Name(),
+               material.friction, material.bounciness);
     return;
   }
   material_ = material;
@@ -182,10 +181,6 @@ Collider2D::Placement Collider2D::CurrentPlacement() const {
   return at;
 }
 
-bool Collider2D::HasMovingBody() const {
-  return fixture_ && fixture_->GetBody()->GetType() != b2_staticBody;
-}
-
 SceneObject* Collider2D::ReportedObject() const { return body_ ? &body_->Owner() : &Owner(); }
 
 SceneObject* Collider2D::BodyObject() const {
@@ -198,8 +193,8 @@ void Collider2D::RefreshLayer() {
   rawLayer_ = Owner().Layer();
   const int layer = PhysicsWorld::ClampLayer(rawLayer_);
   if (layer != rawLayer_ && !warnedLayer_) {
-    Log::Error("\"{}\" is on layer {}, outside 0 to {}: it collides as Default", Owner().Name(),
-               rawLayer_, PhysicsWorld::kLayerCount - 1);
+    Log::Error("\"{}\" is on layer {}, outside 0 to {}: it collides as Default", Owner().Name(), rawLayer_,
+               PhysicsWorld::kLayerCount - 1);
   }
   warnedLayer_ = layer != rawLayer_;
   const bool changed = layer != layer_ || matrixVersion_ != world_->MatrixVersion();

@@ -4,9 +4,9 @@
 // ancestor that has one; without any, the collider is static (a fixed body of its own at the
 // object's pose). Sizes follow the object's world (lossy) scale.
 
-#include <cstdint>
-
 #include "platform/component.h"
+
+#include <cstdint>
 
 class b2Body;
 class b2Fixture;
@@ -35,6 +35,8 @@ class Collider2D : public Component {
   /// Centre of the shape in the object's own axes (scaled with the object).
   Vec2 Offset() const { return offset_; }
   void SetOffset(Vec2 offset);
+  /// Friction and bounciness; negative or non-finite values are refused with an error line.
+  /// Contacts already touching take the new values at once.
   const PhysicsMaterial2D& Material() const { return material_; }
   void SetMaterial(const PhysicsMaterial2D& material);
   float Friction() const { return material_.friction; }
@@ -45,6 +47,8 @@ class Collider2D : public Component {
   /// The Rigidbody2D on this object or the nearest ancestor, or nullptr (a static collider).
   Rigidbody2D* AttachedBody() const;
 
+  // The collider takes part from its enabled hook to its disabled hook; a pooled object keeps
+  // its Box2D shape while switched off, so switching it back on allocates nothing.
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;
@@ -80,7 +84,6 @@ class Collider2D : public Component {
   void Unbuild();
   /// The shape is dropped by the body that carried it (the body went away).
   void LoseBody();
-  bool HasMovingBody() const;
   /// The object a contact with this collider names: its body's object, else its own.
   SceneObject* ReportedObject() const;
   /// The body's object when it is not the collider's own (it hears this collider's hooks too).
@@ -99,14 +102,14 @@ class Collider2D : public Component {
   PhysicsWorld* world_ = nullptr;
   uint32_t id_;
   b2Fixture* fixture_ = nullptr;
-  b2Body* ownBody_ = nullptr;     ///< the static body of a collider without a Rigidbody2D
-  Rigidbody2D* body_ = nullptr;   ///< the Rigidbody2D that carries the shape, if any
-  int listIndex_ = -1;            ///< place in the world's list while taking part
+  b2Body* ownBody_ = nullptr;    ///< the static body of a collider without a Rigidbody2D
+  Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
+  int listIndex_ = -1;           ///< place in the world's list while taking part
   uint32_t seenVersion_ = 0;
   Placement built_;
   bool shapeDirty_ = false;
-  int rawLayer_ = 0;              ///< the object's layer number when last looked at
-  int layer_ = 0;                 ///< the layer the fixture was filtered with
+  int rawLayer_ = 0;  ///< the object's layer number when last looked at
+  int layer_ = 0;     ///< the layer the fixture was filtered with
   uint32_t matrixVersion_ = 0;
   bool warnedLayer_ = false;
 };

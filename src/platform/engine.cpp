@@ -240,8 +240,11 @@ void Engine::Step(float unscaledDelta) {
 void Engine::RunPhysicsSteps() {
   const float step = clock_.FixedDeltaTime();
   physicsOwed_ += clock_.DeltaTime();
+  // A step is owed once nearly all of it has passed: float deltas summed over a second fall a
+  // hair short of whole steps and would otherwise lose one.
+  const double due = step * (1 - 1e-4);
   int steps = 0;
-  while (physicsOwed_ >= step && steps < kMaxPhysicsSteps) {
+  while (physicsOwed_ >= due && steps < kMaxPhysicsSteps) {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i)
       if (Component* c = order_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
@@ -251,6 +254,7 @@ void Engine::RunPhysicsSteps() {
   }
   // Time beyond the bound is dropped: a long stall slows the game instead of freezing it.
   if (steps == kMaxPhysicsSteps && physicsOwed_ > step) physicsOwed_ = step;
+  if (physicsOwed_ < 0) physicsOwed_ = 0;
 }
 
 }  // namespace upshot

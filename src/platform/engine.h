@@ -165,7 +165,7 @@ class Engine {
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;
-  float physicsOwed_ = 0;
+  double physicsOwed_ = 0;  ///< game time the physics is behind; double so long runs stay exact
 };
 
 }  // namespace upshot

@@ -1,12 +1,12 @@
 #include "platform/physics_world.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-
 #include "platform/collider_2d.h"
 #include "platform/log.h"
 #include "platform/rigidbody_2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
 
 namespace upshot {
 namespace {
@@ -119,9 +119,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
   return (layerMasks_[ClampLayer(a)] >> ClampLayer(b)) & 1u;
 }
 
-int PhysicsWorld::ClampLayer(int layer) {
-  return layer >= 0 && layer < kLayerCount ? layer : kDefaultLayer;
-}
+int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kDefaultLayer; }
 
 // Membership. Swap-remove keeps enabling and disabling pooled objects constant-time.
 
@@ -286,8 +284,8 @@ void PhysicsWorld::DispatchContacts() {
   contacts_.clear();
 }
 
-void PhysicsWorld::SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other,
-                                 Vec2 point, Vec2 normal, Vec2 relativeVelocity) {
+void PhysicsWorld::SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 point,
+                                 Vec2 normal, Vec2 relativeVelocity) {
   Collider2D* receiver = self.Get();
   Collider2D* hit = other.Get();
   if (!receiver || !hit || !receiver->IsActiveAndEnabled()) return;
@@ -304,8 +302,7 @@ void PhysicsWorld::DispatchTriggers() {
   triggerEvents_.clear();
 }
 
-void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other,
-                               bool begin) {
+void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin) {
   Collider2D* receiver = self.Get();
   Collider2D* overlapped = other.Get();
   if (!receiver || !overlapped || !receiver->IsActiveAndEnabled()) return;

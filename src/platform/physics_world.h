@@ -5,15 +5,15 @@
 // the triggers itself and then runs the contact and trigger hooks, never inside Box2D's
 // callbacks.
 
+#include "platform/math.h"
+#include "platform/ref.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/math.h"
-#include "platform/ref.h"
 
 class b2World;
 class b2Body;
@@ -103,8 +103,8 @@ class PhysicsWorld {
   void FindTriggerOverlaps();
   void DispatchContacts();
   void DispatchTriggers();
-  void SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 point,
-                     Vec2 normal, Vec2 relativeVelocity);
+  void SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 point, Vec2 normal,
+                     Vec2 relativeVelocity);
   void SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin);
   /// Calls `hook` on each live component of the receiver's object, then of its body's object.
   template <class Hook>
@@ -120,11 +120,11 @@ class PhysicsWorld {
   std::array<uint32_t, kLayerCount> layerMasks_;  ///< bit b of row a: a and b collide
   uint32_t matrixVersion_ = 0;
 
-  std::vector<Rigidbody2D*> bodies_;     ///< taking part, in no fixed order
-  std::vector<Collider2D*> colliders_;   ///< taking part, in no fixed order
-  std::vector<ContactEvent> contacts_;   ///< begun during the step, sent after it
-  std::vector<TriggerPair> pairs_;       ///< overlapping after the last step, sorted by key
-  std::vector<TriggerPair> found_;       ///< overlaps found by this step's queries
+  std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
+  std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
+  std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
+  std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
+  std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
   std::vector<TriggerEvent> triggerEvents_;
 };
 

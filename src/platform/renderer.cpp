@@ -254,8 +254,6 @@ void Renderer::Draw(Engine& engine) {
   batch.screenWidth = screen.x;
   batch.screenHeight = screen.y;
   batch.scale = {output.x / screen.x, output.y / screen.y};
-  screenHeight_ = screen.y;
-  outputScale_ = batch.scale;
 
   Camera* camera = engine.MainCamera();
   SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
@@ -284,7 +282,7 @@ void Renderer::Draw(Engine& engine) {
     }
   }
   batch.Flush();
-  DrawUi(engine);
+  DrawUi();
   batch.Flush();
 
   ++frame_;
@@ -465,7 +463,7 @@ SDL_Color Dimmed(Color c, float dim) { return ToSdl({c.r * dim, c.g * dim, c.b *
 
 }  // namespace
 
-void Renderer::DrawUi(Engine& /*engine*/) {
+void Renderer::DrawUi() {
   std::sort(canvases_.begin(), canvases_.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   });

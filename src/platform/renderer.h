@@ -103,7 +103,7 @@ class Renderer {
   void DrawSprite(const Camera& camera, SpriteRenderer& sprite);
   void DrawParticles(const Camera& camera, ParticleSystem& particles);
   void DrawLight(const Camera& camera, Light2D& light);
-  void DrawUi(Engine& engine);
+  void DrawUi();
   void DrawUiObject(SceneObject& object, float dim, bool isRoot);
   void DrawImage(UiImage& image, const RectTransform& rect, float dim);
   void DrawLabel(UiLabel& label, const RectTransform& rect, float dim);
@@ -122,8 +122,6 @@ class Renderer {
   std::vector<DrawItem> items_;
   std::vector<DrawItem> canvases_;
   std::unordered_map<const UiLabel*, LabelTexture> labels_;
-  float screenHeight_ = 0;
-  Vec2 outputScale_{1, 1};
   uint64_t frame_ = 0;
   uint64_t textRenders_ = 0;
 };

@@ -1,14 +1,14 @@
 #include "platform/rigidbody_2d.h"
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
-
 #include "platform/collider_2d.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -20,9 +20,12 @@ constexpr float kFrozenMassFactor = 1e4f;
 
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -64,8 +67,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     for (SceneObject* child : subtree[i]->Children()) subtree.push_back(child);
     for (const auto& component : subtree[i]->Components()) {
       auto* collider = dynamic_cast<Collider2D*>(component.get());
-      if (collider && collider->fixture_ && collider->body_ != this &&
-          collider->AttachedBody() == this) {
+      if (collider && collider->fixture_ && collider->body_ != this && collider->AttachedBody() == this) {
         collider->Unbuild();
         collider->Build(this);
       }
@@ -228,9 +230,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
   velocityBeforeMove_ = v;  // a pending MovePosition ends at this velocity instead
 }
 
-float Rigidbody2D::AngularVelocity() const {
-  return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0;
-}
+float Rigidbody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) {
@@ -375,8 +375,7 @@ void Rigidbody2D::SyncAfterStep() {
   if (seenVersion_ == before) seenVersion_ += delta;  // our own write is not a move by code
   // The shapes riding on this body moved with it; spare them a check of their placement.
   for (Collider2D* collider : colliders_)
-    if (collider->seenVersion_ + delta == collider->GetTransform().Version())
-      collider->seenVersion_ += delta;
+    if (collider->seenVersion_ + delta == collider->GetTransform().Version()) collider->seenVersion_ += delta;
 }
 
 }  // namespace upshot

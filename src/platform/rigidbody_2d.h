@@ -2,11 +2,17 @@
 // A physics body. The colliders on its object and on descendants without a body of their own
 // are its shapes. Units: world units, seconds, degrees; mass in the game's own unit (an
 // impulse of 1 changes the velocity of a body of mass 1 by 1 unit per second).
+//
+// Solid contacts need a dynamic body on at least one side: a kinematic body passes through
+// static colliders and other kinematic bodies without a collision hook (trigger hooks still
+// come). A projectile moved by code that must hit static blocks is a dynamic body with gravity
+// scale 0. Code may set the object's transform at any time: the body is teleported there
+// before the next step, keeping its velocity.
+
+#include "platform/component.h"
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/component.h"
 
 class b2Body;
 
@@ -90,6 +96,8 @@ class Rigidbody2D final : public Component {
   Vec2 Position() const;
   float Rotation() const;
 
+  // In play from the enabled hook to the disabled hook; switched off, a body stops and keeps
+  // its Box2D state for its return (pooled objects come back at rest, allocating nothing).
   void OnEnabled() override;
   void OnDisabled() override;
   void OnDestroyed() override;

@@ -2,17 +2,17 @@
 // the right components with the right normals, layers filter, constraints hold, and the step
 // length decides the step count.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/box_collider_2d.h"
 #include "platform/circle_collider_2d.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_world.h"
 #include "platform/rigidbody_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -349,7 +349,7 @@ TEST_F(PhysicsTest, StepLengthDecidesTheStepCount) {
     fresh.Step(0);  // the first frame only starts the counter
     const uint64_t before = fresh.Physics().StepCount();
     for (int frame = 0; frame < 60; ++frame) fresh.Step(1.0f / 60);
-    EXPECT_NEAR(counter.steps, c.expected, 1) << c.stepLength << " at " << c.timeScale;
+    EXPECT_EQ(counter.steps, c.expected) << c.stepLength << " at " << c.timeScale;
     EXPECT_EQ(fresh.Physics().StepCount() - before, static_cast<uint64_t>(counter.steps));
   }
 }
