@@ -4,46 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "foundation/pool_manager.h"
 #include "platform/engine.h"
 #include "platform/key_value_store.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace upshot {
 namespace {
-
-/// Counts allocations over the timed loop and reports them per iteration.
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : state_(state), start_(allocations.load()) {}
-  ~AllocationCounter() {
-    double per = static_cast<double>(allocations.load() - start_) / static_cast<double>(state_.iterations());
-    state_.counters["allocs_per_iter"] = per;
-  }
-  AllocationCounter(const AllocationCounter&) = delete;
-  AllocationCounter& operator=(const AllocationCounter&) = delete;
-
- private:
-  benchmark::State& state_;
-  long long start_;
-};
 
 struct Ticker : Component {
   int frames = 0;
@@ -77,7 +44,7 @@ void PoolHandOut(benchmark::State& state) {
     pools.VFXPools.emplace_back(&effect, 64);
   });
   for (int i = 0; i < 64; ++i) PoolManager::GetPreparedObject(&effect)->SetActive(false);
-  AllocationCounter count(state);
+  bench::AllocationCounter count(state, "allocs_per_iter");
   for (auto _ : state) {
     SceneObject* copy = PoolManager::GetPreparedObject(&effect, {1, 2, 0});
     copy->SetActive(false);  // released in the order handed out: the pool never grows
@@ -90,7 +57,7 @@ void EmptyFrameThousandObjects(benchmark::State& state) {
   Fixture f([](Scene& scene) {
     for (int i = 0; i < 1000; ++i) scene.CreateObject("Object").AddComponent<Ticker>();
   });
-  AllocationCounter count(state);
+  bench::AllocationCounter count(state, "allocs_per_iter");
   for (auto _ : state) f.engine().Step(1.0f / 60);
 }
 BENCHMARK(EmptyFrameThousandObjects);
@@ -103,7 +70,7 @@ void FrameThousandWaitingRoutines(benchmark::State& state) {
     if (auto* s = dynamic_cast<Sleeper*>(&c)) s->StartRoutine(s->Sleep());
   });
   f.engine().Step(1.0f / 60);
-  AllocationCounter count(state);
+  bench::AllocationCounter count(state, "allocs_per_iter");
   for (auto _ : state) f.engine().Step(1.0f / 60);
   state.counters["routines"] = static_cast<double>(f.engine().Routines().Count());
 }

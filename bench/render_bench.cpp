@@ -15,28 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process passes here, so a frame's count is exact. (GCC cannot tell
-// that these replace the global pair and warns about free() on memory from new.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "allocation_counter.h"
 
 namespace upshot {
 namespace {
@@ -112,15 +96,12 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
     return;
   }
   const uint64_t texts = f.renderer->TextRenderCount();
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
-    f.renderer->Draw(f.engine);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  {
+    bench::AllocationCounter count(state);
+    for (auto _ : state) f.renderer->Draw(f.engine);
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["texts_per_frame"] = static_cast<double>(f.renderer->TextRenderCount() - texts) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
 

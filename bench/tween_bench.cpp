@@ -8,30 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/engine.h"
 #include "platform/tween_manager.h"
 #include "platform/tweens.h"
-
-namespace {
-long long gAllocations = 0;
-
-// Out of line, so that the compiler does not pair malloc and free across the replaced
-// operators and warn about a mismatch that is not there.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-// Every allocation of the program goes through here, so the benchmark can count them.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace upshot {
 namespace {
@@ -54,10 +34,10 @@ struct Stage {
 void RunUpdates(benchmark::State& state, Stage& stage) {
   TweenManager& tweens = stage.engine.Tweens();
   tweens.Update(kFrame, kFrame);  // the first update reads the start values
-  const long long before = gAllocations;
-  for (auto _ : state) tweens.Update(kFrame, kFrame);
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations - before) / frames;
+  {
+    bench::AllocationCounter count(state);
+    for (auto _ : state) tweens.Update(kFrame, kFrame);
+  }
   state.counters["tweens"] = static_cast<double>(tweens.RunningCount());
 }
 
