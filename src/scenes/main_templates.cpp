@@ -115,7 +115,9 @@ Template Bullet(int look) {
             SceneObject& trail = kit::Child(root, "Trail");
             auto& streak = kit::Draw(trail, "trail", {0.45f, 1.6f}, 29);
             streak.color = Color::Hex(0xfff3b0, 0.7f);
-            trail.GetTransform().SetLocalEuler({0, 0, 90});  // the streak's top sits on the ball
+            // A shot takes the character's mirrored scale (x -1) and flies along its own -x, toward
+            // the finger: this places the streak behind the ball with its bright end on it.
+            trail.GetTransform().SetLocalEuler({0, 0, -90});
             trail.GetTransform().SetLocalPosition({-0.8f, 0, 0});
             SceneObject& blastObject = kit::Child(root, "Blast");
             auto& blast = blastObject.AddComponent<ParticleSystem>();
@@ -125,6 +127,7 @@ Template Bullet(int look) {
             blast.maxSpeed = 5;
             auto& projectile = root.AddComponent<PlayerProjectile>();
             projectile.moveSpeed = T::kBulletSpeed;
+            projectile.moveDirection = {-1, 0, 0};
             // The shot turns the character's right axis along the recoil, so the bullet flies
             // the other way: toward the finger.
             projectile.moveDirection = {-1, 0, 0};
