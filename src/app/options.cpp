@@ -42,7 +42,13 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Directory of the saved progress (default: $XDG_DATA_HOME/upshot or ~/.local/share/upshot)");
   auto* seedOpt = app.add_option("--seed", seed, "Seed of the random numbers (default: from the clock)");
   app.add_flag("--headless", o.headless, "Run without a window or sound");
-  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  const CLI::Validator wholeFrames(
+      [](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits && text.size() <= 18 && std::stoull(text) > 0 ? "" : "expected a whole number of frames, 1 or more";
+      },
+      "N");
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(wholeFrames);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_option("--window", window, "Window size, WxH (default 540x960)");
   app.add_option("--system-language", o.systemLanguage,
