@@ -1,6 +1,6 @@
 #include "platform/clocks.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,7 +94,7 @@ std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
   if (text.size() > static_cast<std::size_t>(kMaxAnchorFileBytes) || error != std::errc{} ||
       end != text.data() + text.size() || ms < 0 || ms > kLatestAnchorMs) {
-    spdlog::warn("trusted clock: ignoring the unreadable anchor file {}", file.string());
+    Log::Warn("trusted clock: ignoring the unreadable anchor file {}", file.string());
     return std::nullopt;
   }
   return TimePoint(duration_cast<system_clock::duration>(milliseconds(ms)));
@@ -109,14 +109,14 @@ bool WriteAnchorFile(const std::filesystem::path& file, TimePoint t) {
     out << duration_cast<milliseconds>(t.time_since_epoch()).count() << '\n';
     out.close();
     if (!out) {
-      spdlog::warn("trusted clock: cannot write the anchor file {}", temp.string());
+      Log::Warn("trusted clock: cannot write the anchor file {}", temp.string());
       return false;
     }
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
   if (ec) {
-    spdlog::warn("trusted clock: cannot replace the anchor file {}: {}", file.string(),
+    Log::Warn("trusted clock: cannot replace the anchor file {}: {}", file.string(),
                  ec.message());
     return false;
   }

@@ -1,7 +1,7 @@
 #include "platform/culture.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
+#include "platform/log.h"
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
@@ -108,7 +108,7 @@ std::unique_ptr<icu::SimpleDateFormat> MakeShortDateFormat(const icu::Locale& lo
   UErrorCode status = U_ZERO_ERROR;
   auto format = std::make_unique<icu::SimpleDateFormat>(WidenDatePattern(pattern), locale, status);
   if (U_FAILURE(status)) {
-    spdlog::error("culture {}: no short date format ({})", locale.getName(), u_errorName(status));
+    Log::Error("culture {}: no short date format ({})", locale.getName(), u_errorName(status));
     return nullptr;
   }
   format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
@@ -241,7 +241,7 @@ std::string Culture::MonthDay(TimePoint t, std::string_view cultureName) const {
       U_SUCCESS(status) ? icu::DateFormat::createInstanceForSkeleton(u"MMMMd", locale, status)
                         : nullptr);
   if (format == nullptr || U_FAILURE(status)) {
-    spdlog::warn("culture: no month-and-day format for '{}'", cultureName);
+    Log::Warn("culture: no month-and-day format for '{}'", cultureName);
     return fmt::format("{}/{}", static_cast<unsigned>(date.month()),
                        static_cast<unsigned>(date.day()));
   }

@@ -1,7 +1,7 @@
 #include "platform/sqlite_store.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
+#include "platform/log.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -120,7 +120,7 @@ std::optional<Attempt> Configure(sqlite3* db) {
     return FailFrom(db, code, "cannot set the journal");
   }
   if (mode != "wal") {
-    spdlog::warn("progress store: journal mode is '{}', not WAL", mode);
+    Log::Warn("progress store: journal mode is '{}', not WAL", mode);
   }
   // FULL makes each commit durable across a power cut, not only a killed process.
   code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -151,7 +151,7 @@ void LoadRow(sqlite3_stmt* row, MemoryStore& cache) {
   if (sqlite3_column_type(row, 1) != SQLITE_NULL) {
     const sqlite3_int64 value = sqlite3_column_int64(row, 1);
     if (value < INT_MIN || value > INT_MAX) {
-      spdlog::warn("progress store: skipping '{}', {} is not a 32-bit integer", keyText, value);
+      Log::Warn("progress store: skipping '{}', {} is not a 32-bit integer", keyText, value);
       return;
     }
     cache.SetInt(keyText, static_cast<int>(value));
@@ -340,7 +340,6 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
     report = fmt::format(
         "the progress store {} is damaged ({}); it was moved to {} and a fresh store was started",
         file.string(), attempt.reason, aside->string());
-    spdlog::warn("{}", report);
     attempt = TryOpen(file);
   }
   if (attempt.outcome != Outcome::kOk) {
@@ -392,7 +391,7 @@ std::vector<std::pair<std::string, StoredValue>> SqliteStore::All() const { retu
 void SqliteStore::Commit(sqlite3_stmt* statement, std::string_view key) {
   const int code = sqlite3_step(statement);
   if (code != SQLITE_DONE) {
-    spdlog::error("progress store {}: cannot save '{}' ({}); it is kept for this session only",
+    Log::Error("progress store {}: cannot save '{}' ({}); it is kept for this session only",
                   file_.string(), key, sqlite3_errmsg(db_.get()));
   }
   sqlite3_reset(statement);
