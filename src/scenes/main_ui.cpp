@@ -148,10 +148,14 @@ void BuildHud(SceneObject& canvas, MainUi& ui) {
   panel.bulletTimeSlider = &kit::Gauge(bulletTime, "ui_bar_bg", "ui_bar_fill", Color::Hex(0x6ee7f2));
 
   SceneObject& height = kit::UiNode(hud, "Height", {{1, 0.5f}, {-46, -40}, {44, 760}});
-  auto& heightGauge = kit::Gauge(height, "ui_height_gauge", "ui_bar_fill", Color::Hex(0x9ff5ff), /*vertical=*/true);
-  (void)heightGauge;
+  auto& heightGauge = kit::Gauge(height, "ui_height_gauge", "solid", Color::Hex(0x6ee7f2, 0.85f), /*vertical=*/true);
+  // The fill runs up the track's groove, below the flag at its top.
+  if (auto* groove = heightGauge.fill->Owner().GetComponent<RectTransform>()) {
+    groove->anchorMin = {0.32f, 0.02f};
+    groove->anchorMax = {0.68f, 0.9f};
+  }
   auto& distance = height.AddComponent<DistanceSlider>();
-  SceneObject& percent = kit::UiNode(hud, "HeightText", {{1, 0.5f}, {-70, 380}, {140, 60}});
+  SceneObject& percent = kit::UiNode(hud, "HeightText", {{1, 0.5f}, {-80, 380}, {150, 60}});
   distance.sliderText = &kit::Text(percent, "0%", 40, kCream);
   panel.distanceSlider = &distance;
 
