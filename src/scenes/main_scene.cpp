@@ -192,7 +192,7 @@ Magma& BuildMagma(Scene& scene) {
   body.GetTransform().SetLocalPosition({0, -4.5f, 0});
   auto& magma = root.AddComponent<Magma>();
   magma.magmaSprite = &picture;
-  magma.verticalSpeed = T::kMagmaSpeed;
+  magma.verticalSpeed = T::MagmaSpeedFor(1);  // set for the level at the start of each run
   magma.horizontalSpeed = T::kMagmaScroll;
   return magma;
 }
@@ -314,6 +314,12 @@ void BuildMainScene(Scene& scene) {
   auto& registry = ui.canvas->AddComponent<UIMrg>();
   registry.uIMainPanel = ui.hud;
   ui.hud->distanceSlider->player = &player.Owner();
+  // Levels change in place between runs, so the magma takes its pace as each run starts.
+  if (SceneObject* hint = ui.hud->firstJump.Get())
+    if (auto* button = hint->GetComponent<UiButton>())
+      button->AddClickListener([lava = Ref<Magma>(&magma)] {
+        if (Magma* m = lava.Get()) m->verticalSpeed = T::MagmaSpeedFor(GameManager::mapLevel);
+      });
   // The start screen leaves when play is pressed (its own panel behaviour comes later).
   ui.startBtn->AddClickListener([begin = Ref<SceneObject>(ui.beginPanel)] {
     if (begin) begin->SetActive(false);

@@ -127,7 +127,6 @@ Template Bullet(int look) {
             blast.maxSpeed = 5;
             auto& projectile = root.AddComponent<PlayerProjectile>();
             projectile.moveSpeed = T::kBulletSpeed;
-            projectile.moveDirection = {-1, 0, 0};
             // The shot turns the character's right axis along the recoil, so the bullet flies
             // the other way: toward the finger.
             projectile.moveDirection = {-1, 0, 0};

@@ -55,8 +55,19 @@ inline constexpr int kObstaclePoolSize = 14;
 inline constexpr int kGoldPoolSize = 8;
 inline constexpr int kEnemyPoolSize = 4;
 
-// Magma.
-inline constexpr float kMagmaSpeed = 0.9f;           ///< units per second: tame early, pressing once levels get long
+// Magma. Its rise quickens after the first levels: up to level 3 it forgives a stall of many
+// seconds; from level 5 on a few seconds of dithering (stuck under a block, out of bullets) let
+// it catch up. A good climber makes 5 to 6 units a second, so the top speed stays below that.
+inline constexpr float kMagmaSpeed = 0.8f;           ///< units per second up to kMagmaRampFrom ...
+inline constexpr int kMagmaRampFrom = 3;
+inline constexpr float kMagmaSpeedPerLevel = 0.8f;   ///< ... plus this for every level beyond ...
+inline constexpr float kMagmaSpeedMax = 3.6f;        ///< ... up to this
+/// The magma's rise at a level.
+constexpr float MagmaSpeedFor(int level) {
+  const int beyond = level > kMagmaRampFrom ? level - kMagmaRampFrom : 0;
+  const float speed = kMagmaSpeed + kMagmaSpeedPerLevel * static_cast<float>(beyond);
+  return speed < kMagmaSpeedMax ? speed : kMagmaSpeedMax;
+}
 inline constexpr float kMagmaScroll = 1.2f;
 inline constexpr float kMagmaDepth = 60;             ///< the lava body below its surface
 

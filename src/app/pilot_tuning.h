@@ -1,0 +1,58 @@
+#pragma once
+// Every tuning constant of the built-in pilot in one place. Frames are the backend's frames
+// (1/60 s of real time), distances world units, angles degrees.
+
+#include <cstdint>
+
+namespace upshot::pilot_tuning {
+
+// The screens around a run.
+inline constexpr uint64_t kTapInterval = 30;  ///< frames between two taps, so each screen settles
+
+// When to shoot.
+inline constexpr uint64_t kHoldFrames = 4;     ///< frames the pointer stays down to aim
+inline constexpr uint64_t kShotGap = 8;        ///< frames from a release to the next press at the least
+inline constexpr float kApexSpeed = 0.4f;      ///< vertical speed at or below which a flight tops out
+inline constexpr float kMagmaAlarm = 5;        ///< this close above the magma it fires at once ...
+inline constexpr float kMagmaAlarmSpeed = 3;   ///< ... unless already rising faster than this
+inline constexpr int kRestBullets = 2;         ///< with this few bullets it waits on a block ...
+inline constexpr float kRestMargin = 12;       ///< ... while the magma is at least this far below
+inline constexpr uint64_t kRestFrames = 10;    ///< standing still this long counts as resting
+inline constexpr float kRestSpeed = 0.05f;     ///< slower than this counts as standing still
+inline constexpr float kWorthwhile = 0.5f;     ///< a best shot scoring less waits for a better moment
+
+// Where to aim.
+inline constexpr float kRecoilLowest = 30;     ///< recoil directions tried, from +x counter-clockwise ...
+inline constexpr float kRecoilHighest = 150;   ///< ... up to this ...
+inline constexpr float kRecoilStep = 5;        ///< ... in these steps
+inline constexpr float kAimReach = 3.5f;       ///< the pointer's distance from the character
+inline constexpr float kScreenMargin = 12;     ///< pixels the pointer keeps from the screen's edges
+inline constexpr float kSurveyAbove = 14;      ///< objects further above than this are ignored ...
+inline constexpr float kSurveyBelow = 10;      ///< ... and further below than this
+inline constexpr float kBulletReach = 16;      ///< targets further off are left for later
+inline constexpr float kClearanceReach = 6;    ///< open room above a flight's end counts up to this
+
+// How the pilot predicts a flight and a shot.
+inline constexpr float kFlightSeconds = 1.2f;    ///< how far ahead a flight is followed
+inline constexpr float kFlightStep = 1.0f / 60;  ///< in steps of this
+inline constexpr float kContactFriction = 0.4f;  ///< share of the speed into a surface lost along it
+inline constexpr float kSlideDrop = 1.5f;        ///< a flight under a ceiling is followed until it drops this far
+inline constexpr float kAimSlack = 0.2f;         ///< a shot must pass this far inside a target's edge
+
+// Scores, in world units of height gained (a bullet is worth about one recoil's climb).
+inline constexpr float kBulletWorth = 4;
+inline constexpr float kGoldBonus = 1;         ///< coins on top of the bullet back
+inline constexpr float kBoxBonus = 2;          ///< a buff on top of the bullet back
+inline constexpr float kSpringBonus = 8;       ///< a spring throws the character up wherever it is
+inline constexpr float kHazardKillBonus = 2;   ///< a gear or bat gone, on top of the bullet back
+inline constexpr float kBreakBonus = 0.5f;     ///< a block out of the way
+inline constexpr float kHazardPenalty = 25;    ///< flying into a gear or a bat
+inline constexpr float kTiltPenalty = 0.005f;  ///< per degree away from straight up
+inline constexpr float kEdgeX = 6;             ///< flights ending further out than this ...
+inline constexpr float kEdgePenalty = 0.5f;    ///< ... lose this per unit beyond it
+inline constexpr float kClearanceWeight = 0.5f;  ///< per unit of open room above a flight's end
+
+// The report of a run.
+inline constexpr uint64_t kSettleFrames = 180;  ///< the magma's distance counts once the first jump is over
+
+}  // namespace upshot::pilot_tuning

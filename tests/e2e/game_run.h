@@ -1,0 +1,114 @@
+#pragma once
+// Whole-game runs for the tests: the upshot binary started headless in a fresh data directory
+// of its own, with an optional input script and stored progress, and its state dump read back.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sqlite_store.h"
+
+namespace upshot::e2e {
+
+/// What one launch left behind.
+struct GameRun {
+  int exitCode = -1;
+  std::string errors;   ///< everything the game wrote to stderr
+  nlohmann::json dump;  ///< the state dump (null if none was written)
+};
+
+/// The taps that start a run: the play button, then the first-jump hint.
+inline std::string StartScript(int playFrame = 5, int hintFrame = 10) {
+  return R"({"frame": )" + std::to_string(playFrame) + R"(, "tap": "Canvas/BeginPanel/PlayButton"},)" +
+         R"({"frame": )" + std::to_string(hintFrame) + R"(, "tap": "Canvas/MainPanel/FirstJump"})";
+}
+
+/// One launch of the game in a temporary directory that goes away with this object.
+class GameLaunch {
+ public:
+  GameLaunch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "upshot-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+  }
+  ~GameLaunch() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  GameLaunch(const GameLaunch&) = delete;
+  GameLaunch& operator=(const GameLaunch&) = delete;
+
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path DataDir() const { return dir_ / "data"; }
+
+  /// Stores integers in the game's progress before the launch (e.g. "MapLevel").
+  GameLaunch& Store(const std::map<std::string, int>& values) {
+    std::filesystem::create_directories(DataDir());
+    std::string message;
+    auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
+    for (const auto& [key, value] : values)
+      if (store) store->SetInt(key, value);
+    return *this;
+  }
+  /// Writes `events` (the inside of a JSON array, or any text) as the input script.
+  GameLaunch& Script(const std::string& events, bool wrapInArray = true) {
+    std::ofstream(dir_ / "script.json") << (wrapInArray ? "[" + events + "]" : events);
+    script_ = true;
+    return *this;
+  }
+
+  /// Runs `frames` headless frames with `seed` and the extra arguments, then reads the dump.
+  GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
+    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
+                                     "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
+    if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunArgs(args);
+  }
+  /// Runs the binary with exactly these arguments.
+  GameRun RunArgs(const std::vector<std::string>& args) const {
+    std::string command = Quote(UPSHOT_BINARY);
+    for (const std::string& a : args) command += " " + Quote(a);
+    const std::filesystem::path errors = dir_ / "stderr.txt";
+    command += " >/dev/null 2>" + Quote(errors.string());
+    GameRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    run.errors = text.str();
+    std::ifstream dump(dir_ / "dump.json");
+    if (dump) run.dump = nlohmann::json::parse(dump, nullptr, /*allow_exceptions=*/false);
+    return run;
+  }
+
+ private:
+  static std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+
+  std::filesystem::path dir_;
+  bool script_ = false;
+};
+
+/// Whether the dump shows `level` won: the settlement has stored a later level, or (as the game
+/// does while there is no settlement) the run is over with the character alive and the level's
+/// objects put away by the finish line.
+inline bool WonLevel(const nlohmann::json& dump, int level) {
+  if (!dump.is_object()) return false;
+  if (dump.contains("store") && dump["store"].value("MapLevel", 1) > level) return true;
+  if (!dump["player"].is_object() || !dump["level"].is_object()) return false;
+  const bool cleared = dump["level"]["spawned"] == 0 && dump["level"]["waveCount"] == 0;
+  return !dump["isStart"].get<bool>() && dump["player"]["active"].get<bool>() && cleared;
+}
+
+}  // namespace upshot::e2e

@@ -1,0 +1,96 @@
+// The built-in pilot (--autoplay) playing whole levels headless: the split line brings the
+// second batch, the finish line clears the level, and level 1 is won across seeds.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace upshot::e2e {
+namespace {
+
+constexpr uint64_t kLevelFrames = 3000;  // 50 s at 60 fps: the pilot needs about 10 s for level 1
+constexpr float kLevelOneFinish = 10 + 11 * 4 + 4;
+
+/// Plays `seed` with the pilot in a launch of its own; the dump after `frames` frames.
+GameRun Autoplay(uint64_t seed, uint64_t frames, int level = 1, std::vector<std::string> extra = {}) {
+  GameLaunch game;
+  if (level != 1) game.Store({{"MapLevel", level}});
+  extra.push_back("--autoplay");
+  return game.Run(frames, seed, extra);
+}
+
+TEST(Pilot, ClimbingPastTheSplitLineBringsTheLastBatch) {
+  // Level 1 is 11 rows: the first batch of 5, then the remaining 6 when the character crosses
+  // the split line half way up the first batch; the finish line then waits above row 11.
+  const GameRun run = Autoplay(1, 300);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_TRUE(run.dump["isStart"].get<bool>()) << "the pilot should still be climbing at frame 300";
+  const nlohmann::json& level = run.dump["level"];
+  EXPECT_EQ(level["waveCount"], 0);
+  EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 11 * 4);
+  EXPECT_GE(level["spawned"].get<int>(), 2 + 11);
+  EXPECT_LE(level["spawned"].get<int>(), 2 + 11 * 3);
+  EXPECT_GT(run.dump["player"]["y"].get<float>(), 20);  // past the split line
+  EXPECT_LT(run.dump["hud"]["bulletCount"].get<int>(), 10);  // it got there by shooting
+}
+
+TEST(Pilot, WinsLevelOneInNineOfTenSeeds) {
+  std::vector<std::future<GameRun>> runs;
+  for (uint64_t seed = 1; seed <= 10; ++seed)
+    runs.push_back(std::async(std::launch::async, [seed] { return Autoplay(seed, kLevelFrames); }));
+  int wins = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const GameRun run = runs[i].get();
+    SCOPED_TRACE("seed " + std::to_string(i + 1));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    if (!WonLevel(run.dump, 1)) continue;
+    ++wins;
+    // The finish line put the level away and the character flew up out of view.
+    EXPECT_EQ(run.dump["level"]["active"], 0);
+    EXPECT_GT(run.dump["player"]["y"].get<float>(), kLevelOneFinish);
+    EXPECT_EQ(run.dump["player"]["actionType"], "Fly");
+  }
+  EXPECT_GE(wins, 9);
+}
+
+// The balance table behind the tuning of the "Main" scene: the pilot's results on levels 1 to 6
+// over 10 seeds. Too slow for every test run; run it by hand with
+//   test_e2e --gtest_filter=Pilot.DISABLED_BalanceTable --gtest_also_run_disabled_tests
+TEST(Pilot, DISABLED_BalanceTable) {
+  const std::regex outcome(R"(pilot: level (\d+) (won|lost) after (\d+) frames \(([\d.]+) s of game time, magma ([-\d.e+]+) below)");
+  for (int level = 1; level <= 6; ++level) {
+    std::vector<std::future<GameRun>> runs;
+    for (uint64_t seed = 1; seed <= 10; ++seed)
+      runs.push_back(std::async(std::launch::async, [seed, level] {
+        return Autoplay(seed, 2 * kLevelFrames, level, {"--verbose"});
+      }));
+    int wins = 0;
+    std::vector<double> seconds, frames, margins;
+    for (auto& r : runs) {
+      const GameRun run = r.get();
+      std::smatch m;
+      if (!std::regex_search(run.errors, m, outcome)) continue;
+      margins.push_back(std::stod(m[5]));
+      if (m[2] != "won") continue;
+      ++wins;
+      frames.push_back(std::stod(m[3]));
+      seconds.push_back(std::stod(m[4]));
+    }
+    auto median = [](std::vector<double> v) {
+      if (v.empty()) return 0.0;
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    std::printf("level %d: won %d/10, median %.0f frames (%.1f s at 60 fps), %.1f s of game time, "
+                "magma %.1f below at the closest (median)\n",
+                level, wins, median(frames), median(frames) / 60, median(seconds), median(margins));
+  }
+}
+
+}  // namespace
+}  // namespace upshot::e2e
