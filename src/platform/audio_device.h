@@ -126,7 +126,9 @@ class SilentAudioDevice final : public AudioDevice {
 
   bool IsSilent() const override { return true; }
 
-  /// Every play and stop request since construction or the last ClearPlayed, oldest first.
+  /// The play and stop requests since construction or the last ClearPlayed, oldest first (at
+  /// most the latest kHistoryLimit).
+  static constexpr size_t kHistoryLimit = 4096;
   const std::vector<Played>& History() const { return history_; }
   /// The one-shots in History(), oldest first.
   std::vector<Played> OneShots() const;
@@ -146,6 +148,8 @@ class SilentAudioDevice final : public AudioDevice {
   void StartOneShot(const AudioClip& clip, float volume) override;
 
  private:
+  void Record(Played played);
+
   bool fromFiles_ = true;
   std::vector<std::string> known_;
   std::vector<Played> history_;

@@ -7,6 +7,54 @@
 
 namespace upshot {
 
+namespace {
+
+/// Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger
+/// frames go to the heap. Frames are kept for reuse rather than returned. Main thread only.
+class FramePool {
+ public:
+  static constexpr std::size_t kGrain = 64;
+  static constexpr std::size_t kClasses = 64;
+
+  void* Take(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (Node* node = free_[c]) {
+      free_[c] = node->next;
+      return node;
+    }
+    return ::operator new((c + 1) * kGrain);
+  }
+  void Give(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+      ::operator delete(frame);
+      return;
+    }
+    auto* node = static_cast<Node*>(frame);
+    node->next = free_[c];
+    free_[c] = node;
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+  Node* free_[kClasses] = {};
+};
+
+FramePool& Frames() {
+  static FramePool* pool = new FramePool();  // outlives every routine, even at exit
+  return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws ends; the game goes on.
   try {

@@ -29,6 +29,11 @@ class Routine {
     float remaining = 0;       ///< seconds of game time still to wait
     uint64_t suspendedAt = 0;  ///< frame number in which the routine last suspended
 
+    /// Coroutine frames come from a free list of the main thread, so routines that start again
+    /// and again (every pooled effect and coin) allocate nothing once the game is warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

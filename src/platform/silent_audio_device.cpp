@@ -34,14 +34,21 @@ std::shared_ptr<const AudioClip> SilentAudioDevice::Decode(std::string_view reso
   return std::make_shared<AudioClip>(ClipName(resourcePath), std::string(resourcePath));
 }
 
+void SilentAudioDevice::Record(Played played) {
+  // A long headless run plays thousands of sounds: keep the recent ones, in a vector that stops
+  // growing once it is full.
+  if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
+  history_.push_back(std::move(played));
+}
+
 void SilentAudioDevice::StartMusic(const AudioClip& clip, float volume, bool loop) {
-  history_.push_back({Kind::Music, clip.Name(), volume, loop});
+  Record({Kind::Music, clip.Name(), volume, loop});
   musicName_ = clip.Name();
   musicVolume_ = volume;
 }
 
 void SilentAudioDevice::HaltMusic() {
-  history_.push_back({Kind::StopMusic, "", 0, false});
+  Record({Kind::StopMusic, "", 0, false});
   musicName_.clear();
   musicVolume_ = 0;
 }
@@ -49,7 +56,7 @@ void SilentAudioDevice::HaltMusic() {
 void SilentAudioDevice::ApplyMusicVolume(float volume) { musicVolume_ = volume; }
 
 void SilentAudioDevice::StartOneShot(const AudioClip& clip, float volume) {
-  history_.push_back({Kind::OneShot, clip.Name(), volume, false});
+  Record({Kind::OneShot, clip.Name(), volume, false});
 }
 
 }  // namespace upshot

@@ -41,10 +41,30 @@ UiButton* ButtonOf(SceneObject* hit) {
   return nullptr;
 }
 
+/// The UI objects under `screen`, topmost first, in buffers reused by every call: presses and
+/// releases, which cast once or twice each, then allocate nothing. Transient.
+const std::vector<SceneObject*>& Cast(Engine& engine, Vec2 screen) {
+  static std::vector<UiCanvas*> canvases;
+  static std::vector<SceneObject*> hits;
+  canvases.clear();
+  hits.clear();
+  engine.ForEachActive([](Component& c) {
+    if (auto* canvas = dynamic_cast<UiCanvas*>(&c)) canvases.push_back(canvas);
+  });
+  // Higher orders on top; among equal orders the later canvas draws last, so it is on top. An
+  // insertion sort: there are only a few canvases, and std::stable_sort would allocate.
+  std::reverse(canvases.begin(), canvases.end());
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder < canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
+  for (const UiCanvas* canvas : canvases) CollectHits(canvas->Owner(), screen, true, hits);
+  return hits;
+}
+
 /// The button under the pointer that would react, or nullptr. Only the topmost hit counts: an
 /// element over a button (a shade, a dialog) blocks it, and so does an unclickable button.
 UiButton* ButtonUnder(Engine& engine, Vec2 screen) {
-  const std::vector<SceneObject*> hits = UiEventSystem::RaycastAll(engine, screen);
+  const std::vector<SceneObject*>& hits = Cast(engine, screen);
   if (hits.empty()) return nullptr;
   UiButton* button = ButtonOf(hits.front());
   return button && button->interactable ? button : nullptr;
@@ -52,21 +72,10 @@ UiButton* ButtonUnder(Engine& engine, Vec2 screen) {
 
 }  // namespace
 
-std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) {
-  std::vector<UiCanvas*> canvases;
-  for (UiCanvas* canvas : engine.FindComponents<UiCanvas>())
-    if (canvas->Enabled()) canvases.push_back(canvas);
-  // Higher orders on top; among equal orders the later canvas draws last, so it is on top.
-  std::reverse(canvases.begin(), canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->sortingOrder > b->sortingOrder; });
-  std::vector<SceneObject*> hits;
-  for (const UiCanvas* canvas : canvases) CollectHits(canvas->Owner(), screen, true, hits);
-  return hits;
-}
+std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) { return Cast(engine, screen); }
 
 bool UiEventSystem::IsPointerOverUI(Engine& engine) {
-  return !RaycastAll(engine, engine.GetInput().PointerPosition()).empty();
+  return !Cast(engine, engine.GetInput().PointerPosition()).empty();
 }
 
 void UiEventSystem::OnFrame() {

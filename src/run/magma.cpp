@@ -28,6 +28,13 @@ void Magma::OnTriggerBegin(Collider2D& other) {
   if (o.CompareTag("Player")) PlayerDeath();
 }
 
+void Magma::OnTriggerStay(Collider2D& other) {
+  // A character still in the lava once the shield's bounce has had its moment would otherwise
+  // sink through it unharmed, with the run never ending.
+  if (!GameManager::isStart || !other.Owner().CompareTag("Player")) return;
+  if (GetEngine().Clock().Time() >= graceEnds_) PlayerDeath();
+}
+
 void Magma::PlayerDeath() {
   GameManager* gm = GameManager::Instance();
   Player* p = gm ? gm->player.Get() : nullptr;
@@ -39,6 +46,7 @@ void Magma::PlayerDeath() {
   // The shield takes the lava once and throws the character clear.
   p->JumpUp(tuning.shieldBounce);
   p->ShieldEnd();
+  graceEnds_ = GetEngine().Clock().Time() + tuning.shieldGrace;
 }
 
 void Magma::SetInitPosition() { GetTransform().SetLocalPosition(tuning.startPosition); }

@@ -19,6 +19,7 @@ class Magma : public Component {
     Vec3 startPosition{0, -4.5f, 0};    ///< local position of a fresh attempt
     float shieldBounce = 10;            ///< upward push when the shield takes the touch
     float levelsPerSpeedUnit = 25;      ///< ChangeSpeed: speed = mapLevel / this
+    float shieldGrace = 0.6f;           ///< seconds the shield's bounce has to carry the character out
   } tuning;
 
   /// Back to the start of an attempt (the picture is left alone).
@@ -30,6 +31,10 @@ class Magma : public Component {
 
   void OnFrame() override;
   void OnTriggerBegin(Collider2D& other) override;
+  void OnTriggerStay(Collider2D& other) override;
+
+ private:
+  float graceEnds_ = 0;  ///< game time until which a character still in the lava is spared
 };
 
 }  // namespace upshot

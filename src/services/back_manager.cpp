@@ -55,8 +55,12 @@ void BackManager::ChangeMusic(const std::string& name, float volume) {
 
 void BackManager::PlaySound(const std::string& sound, float voice) {
   if (!isPlay) return;
-  // No cache here: the device keeps every decoded clip, so a lookup per call is cheap.
-  if (AudioSource* source = Source()) source->PlayOneShot(LoadAudioClip(kClipFolder + sound), voice);
+  // No cache here: the device keeps every decoded clip, so a lookup per call is cheap. The path
+  // is built in a buffer that keeps its capacity, since coins play a sound many times a second.
+  AudioSource* source = Source();
+  if (!source) return;
+  clipPath_.assign(kClipFolder).append(sound);
+  source->PlayOneShot(LoadAudioClip(clipPath_), voice);
 }
 
 }  // namespace upshot

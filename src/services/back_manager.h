@@ -41,6 +41,7 @@ class BackManager : public Singleton<BackManager> {
   AudioSource* Source();
 
   Ref<AudioSource> _audioSource;
+  std::string clipPath_;  ///< "Audio/" + a sound's name, reused by every call
 };
 
 }  // namespace upshot

@@ -225,6 +225,24 @@ TEST_F(PlayerTest, TheMagmaTakesTheShieldOnceThenKills) {
   EXPECT_FALSE(GameManager::isStart);
 }
 
+TEST_F(PlayerTest, ACharacterStillInTheLavaAfterTheShieldsBounceDies) {
+  Ref<Magma> magma;
+  LoadRun([&](Scene& scene) {
+    SceneObject& m = scene.CreateObject("Magma");
+    magma = &m.AddComponent<Magma>();
+  });
+  auto& collider = P().Owner().AddComponent<CircleCollider2D>();
+  StartRun();
+  P().ShieldStart();
+  magma->OnTriggerBegin(collider);
+  magma->OnTriggerStay(collider);
+  EXPECT_TRUE(P().Owner().ActiveSelf()) << "the bounce gets its moment to carry the character out";
+  for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
+  magma->OnTriggerStay(collider);
+  EXPECT_FALSE(P().Owner().ActiveSelf());
+  EXPECT_FALSE(GameManager::isStart);
+}
+
 TEST_F(PlayerTest, ReviveLiftsAndPushesUpAndResumesTheRun) {
   StartStill();
   Hud().healthCount = 1;
