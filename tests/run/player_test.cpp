@@ -34,6 +34,19 @@ class PlayerTest : public RunFixture {
     StartRun();
     rig.body->SetVelocity({0, 0});
   }
+  /// A run with a shielded character and a magma whose hooks the test calls itself.
+  struct ShieldedInMagma {
+    Ref<Magma> magma;
+    CircleCollider2D* collider = nullptr;
+  };
+  ShieldedInMagma StartShieldedOverMagma() {
+    Ref<Magma> magma;
+    LoadRun([&](Scene& scene) { magma = &scene.CreateObject("Magma").AddComponent<Magma>(); });
+    auto& collider = P().Owner().AddComponent<CircleCollider2D>();
+    StartRun();
+    P().ShieldStart();
+    return {magma, &collider};
+  }
 };
 
 TEST_F(PlayerTest, RecoilPointsAwayFromTheAimWithATenthTurnedAside) {
@@ -205,40 +218,26 @@ TEST_F(PlayerTest, TheLastHealthPointEndsTheRun) {
 }
 
 TEST_F(PlayerTest, TheMagmaTakesTheShieldOnceThenKills) {
-  Ref<Magma> magma;
-  LoadRun([&](Scene& scene) {
-    SceneObject& m = scene.CreateObject("Magma");
-    magma = &m.AddComponent<Magma>();
-  });
-  auto& collider = P().Owner().AddComponent<CircleCollider2D>();
-  StartRun();
-  P().ShieldStart();
+  auto [magma, collider] = StartShieldedOverMagma();
   rig.body->SetVelocity({3, -7});
 
-  magma->OnTriggerBegin(collider);
+  magma->OnTriggerBegin(*collider);
   EXPECT_TRUE(P().Owner().ActiveSelf());
   EXPECT_FALSE(P().isProtected);
   ExpectNear(rig.body->Velocity(), {3, 10});  // fall stopped, thrown up by 10
 
-  magma->OnTriggerBegin(collider);
+  magma->OnTriggerBegin(*collider);
   EXPECT_FALSE(P().Owner().ActiveSelf());
   EXPECT_FALSE(GameManager::isStart);
 }
 
 TEST_F(PlayerTest, ACharacterStillInTheLavaAfterTheShieldsBounceDies) {
-  Ref<Magma> magma;
-  LoadRun([&](Scene& scene) {
-    SceneObject& m = scene.CreateObject("Magma");
-    magma = &m.AddComponent<Magma>();
-  });
-  auto& collider = P().Owner().AddComponent<CircleCollider2D>();
-  StartRun();
-  P().ShieldStart();
-  magma->OnTriggerBegin(collider);
-  magma->OnTriggerStay(collider);
+  auto [magma, collider] = StartShieldedOverMagma();
+  magma->OnTriggerBegin(*collider);
+  magma->OnTriggerStay(*collider);
   EXPECT_TRUE(P().Owner().ActiveSelf()) << "the bounce gets its moment to carry the character out";
   for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
-  magma->OnTriggerStay(collider);
+  magma->OnTriggerStay(*collider);
   EXPECT_FALSE(P().Owner().ActiveSelf());
   EXPECT_FALSE(GameManager::isStart);
 }
