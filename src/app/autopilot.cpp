@@ -194,7 +194,7 @@ void Autopilot::HoldAim(Engine& engine, uint64_t frame) {
   if (!camera) return;
   // The camera may still drift: keep the pointer on the same world point.
   const Vec2 screen = camera->WorldToScreenPoint(aimAt_).xy();
-  if (frame - phaseFrame_ < P::kHoldFrames) {
+  if (frame - phaseFrame_ < P::HoldFrames()) {
     engine.GetInput().PointerMove(screen);
     return;
   }
@@ -205,7 +205,7 @@ void Autopilot::HoldAim(Engine& engine, uint64_t frame) {
 
 bool Autopilot::ReadyToShoot(const Player& player, const UIMainPanel& hud, uint64_t frame) {
   if (!player.isCompletedFirst || player.isRotate || hud.bulletCount < 1 || !player.rig) return false;
-  if (frame - lastRelease_ < P::kShotGap) return false;
+  if (frame - lastRelease_ < P::ShotGap()) return false;
   const Vec2 v = player.rig->Velocity();
   const float aboveMagma = player.GetTransform().Position().y - MagmaSurface();
   if (aboveMagma < P::kMagmaAlarm && v.y < P::kMagmaAlarmSpeed) return true;

@@ -3,6 +3,7 @@
 // (1/60 s of real time), distances world units, angles degrees.
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace upshot::pilot_tuning {
 
@@ -12,6 +13,23 @@ inline constexpr uint64_t kTapInterval = 30;  ///< frames between two taps, so e
 // When to shoot.
 inline constexpr uint64_t kHoldFrames = 4;     ///< frames the pointer stays down to aim
 inline constexpr uint64_t kShotGap = 8;        ///< frames from a release to the next press at the least
+// A person aims for most of a second and needs a moment to see where the last shot went; the
+// balance of the levels is judged at that pace (UPSHOT_PILOT_HUMAN=1), the win-rate test keeps
+// the quick pilot.
+inline constexpr uint64_t kHumanHoldFrames = 60;  ///< frames a person keeps the finger down
+inline constexpr uint64_t kHumanShotGap = 60;     ///< frames from a release to a person's next press
+/// Whether the pilot plays at a person's pace; read once from UPSHOT_PILOT_HUMAN ("1" turns it on).
+inline bool HumanPaced() {
+  static const bool human = [] {
+    const char* value = std::getenv("UPSHOT_PILOT_HUMAN");
+    return value && value[0] == '1';
+  }();
+  return human;
+}
+/// Frames the pointer stays down to aim at the chosen pace.
+inline uint64_t HoldFrames() { return HumanPaced() ? kHumanHoldFrames : kHoldFrames; }
+/// Frames from a release to the next press at the least, at the chosen pace.
+inline uint64_t ShotGap() { return HumanPaced() ? kHumanShotGap : kShotGap; }
 inline constexpr float kApexSpeed = 0.4f;      ///< vertical speed at or below which a flight tops out
 inline constexpr float kMagmaAlarm = 5;        ///< this close above the magma it fires at once ...
 inline constexpr float kMagmaAlarmSpeed = 3;   ///< ... unless already rising faster than this

@@ -21,8 +21,8 @@ inline constexpr Vec2 kGravity{0, -9.81f};
 inline constexpr float kPlayerRadius = 0.62f;
 inline constexpr float kPlayerDrawSize = 1.5f;
 inline constexpr float kPlayerMass = 1;
-inline constexpr float kPlayerGravityScale = 1.15f;  ///< recoil 10.1 from rest climbs ~4.5 units
-inline constexpr float kPlayerLinearDrag = 0.15f;
+inline constexpr float kPlayerGravityScale = 1.15f;  ///< recoil 10.1 from rest climbs ~4 units against the drag
+inline constexpr float kPlayerLinearDrag = 0.4f;
 inline constexpr float kMagnetRadius = 4.5f;
 inline constexpr float kShieldDrawSize = 2.2f;
 
@@ -41,7 +41,7 @@ inline constexpr Vec2 kBoxSize{1.5f, 1.5f};
 inline constexpr Vec2 kGoldSize{1.7f, 1.2f};
 inline constexpr Vec2 kSpringSize{1.8f, 1.35f};
 inline constexpr Vec2 kBaffleSize{3.4f, 0.62f};
-inline constexpr float kBaffleTilt = 18;             ///< degrees, so deflected shots turn sideways
+inline constexpr float kBaffleTilt = 0;              ///< degrees; level: a tilted end by a wall left a slit that wedged the character
 inline constexpr float kGearRadius = 0.75f;
 inline constexpr float kGearSpeed = 2.2f;
 inline constexpr float kGearSpin = 200;
@@ -57,11 +57,12 @@ inline constexpr int kEnemyPoolSize = 4;
 
 // Magma. Its rise quickens after the first levels: up to level 3 it forgives a stall of many
 // seconds; from level 5 on a few seconds of dithering (stuck under a block, out of bullets) let
-// it catch up. A good climber makes 5 to 6 units a second, so the top speed stays below that.
-inline constexpr float kMagmaSpeed = 0.8f;           ///< units per second up to kMagmaRampFrom ...
+// it catch up. A person climbs about 3 units a second and a quick one 5 to 6, so the top speed
+// leaves a person no time to dither.
+inline constexpr float kMagmaSpeed = 0.6f;           ///< units per second up to kMagmaRampFrom ...
 inline constexpr int kMagmaRampFrom = 3;
-inline constexpr float kMagmaSpeedPerLevel = 0.8f;   ///< ... plus this for every level beyond ...
-inline constexpr float kMagmaSpeedMax = 3.6f;        ///< ... up to this
+inline constexpr float kMagmaSpeedPerLevel = 0.9f;   ///< ... plus this for every level beyond ...
+inline constexpr float kMagmaSpeedMax = 2.8f;        ///< ... up to this
 /// The magma's rise at a level.
 constexpr float MagmaSpeedFor(int level) {
   const int beyond = level > kMagmaRampFrom ? level - kMagmaRampFrom : 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <regex>
 #include <string>
@@ -58,37 +61,50 @@ TEST(Pilot, WinsLevelOneInNineOfTenSeeds) {
   EXPECT_GE(wins, 9);
 }
 
-// The balance table behind the tuning of the "Main" scene: the pilot's results on levels 1 to 6
-// over 10 seeds. Too slow for every test run; run it by hand with
+// The balance table behind the tuning of the "Main" scene, levels 1 to 8 over 10 seeds: the
+// quick pilot's wins, and the pilot at a person's pace (UPSHOT_PILOT_HUMAN=1) for how long a
+// level takes and how close the magma comes. Too slow for every test run; run it by hand with
 //   test_e2e --gtest_filter=Pilot.DISABLED_BalanceTable --gtest_also_run_disabled_tests
 TEST(Pilot, DISABLED_BalanceTable) {
   const std::regex outcome(R"(pilot: level (\d+) (won|lost) after (\d+) frames \(([\d.]+) s of game time, magma ([-\d.e+]+) below)");
-  for (int level = 1; level <= 6; ++level) {
+  struct Batch {
+    int wins = 0;
+    std::vector<double> seconds, frames, margins;
+  };
+  auto play = [&](int level, bool human) {
+    // The launches inherit the environment; it is set only while no launch runs.
+    if (human) setenv("UPSHOT_PILOT_HUMAN", "1", 1);
     std::vector<std::future<GameRun>> runs;
     for (uint64_t seed = 1; seed <= 10; ++seed)
       runs.push_back(std::async(std::launch::async, [seed, level] {
-        return Autoplay(seed, 2 * kLevelFrames, level, {"--verbose"});
+        return Autoplay(seed, 4 * kLevelFrames, level, {"--verbose"});
       }));
-    int wins = 0;
-    std::vector<double> seconds, frames, margins;
+    Batch batch;
     for (auto& r : runs) {
       const GameRun run = r.get();
       std::smatch m;
       if (!std::regex_search(run.errors, m, outcome)) continue;
-      margins.push_back(std::stod(m[5]));
+      batch.margins.push_back(std::stod(m[5]));
       if (m[2] != "won") continue;
-      ++wins;
-      frames.push_back(std::stod(m[3]));
-      seconds.push_back(std::stod(m[4]));
+      ++batch.wins;
+      batch.frames.push_back(std::stod(m[3]));
+      batch.seconds.push_back(std::stod(m[4]));
     }
-    auto median = [](std::vector<double> v) {
-      if (v.empty()) return 0.0;
-      std::sort(v.begin(), v.end());
-      return v[v.size() / 2];
-    };
-    std::printf("level %d: won %d/10, median %.0f frames (%.1f s at 60 fps), %.1f s of game time, "
-                "magma %.1f below at the closest (median)\n",
-                level, wins, median(frames), median(frames) / 60, median(seconds), median(margins));
+    unsetenv("UPSHOT_PILOT_HUMAN");
+    return batch;
+  };
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (int level = 1; level <= 8; ++level) {
+    const Batch quick = play(level, false);
+    const Batch human = play(level, true);
+    std::printf("level %d: quick pilot won %d/10 | at a person's pace won %d/10, median %.1f s of game time "
+                "(%.0f s at 60 fps), magma %.1f below at the closest (median)\n",
+                level, quick.wins, human.wins, median(human.seconds), median(human.frames) / 60,
+                median(human.margins));
   }
 }
 
