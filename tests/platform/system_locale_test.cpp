@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/scoped_env.h"
+#include "platform/fake_bridge.h"
 #include "platform/system_locale.h"
 
 namespace upshot {
@@ -46,38 +47,6 @@ TEST(SystemLocale, ProcessLocaleTakesTheFirstNonEmptyVariable) {
   EXPECT_EQ(ProcessLocale(), "");
   EXPECT_EQ(DesktopSystemLanguage(""), "English");
 }
-
-class FakeLocale : public BridgeLocale {
- public:
-  FakeLocale(std::string language, std::string tag, std::string country, std::string displayName)
-      : language_(std::move(language)), tag_(std::move(tag)), country_(std::move(country)),
-        display_(std::move(displayName)) {}
-  std::string GetDisplayLanguage(const BridgeLocale& in) const override {
-    if (in.GetLanguage() != "en") throw std::runtime_error("the detection asks in the US locale only");
-    return display_;
-  }
-  std::string GetLanguage() const override { return language_; }
-  std::string ToLanguageTag() const override { return tag_; }
-  std::string GetCountry() const override { return country_; }
-
- private:
-  std::string language_, tag_, country_, display_;
-};
-
-class FakeBridge : public PlatformBridge {
- public:
-  std::shared_ptr<BridgeLocale> locale;
-  bool throwing = false;
-  std::shared_ptr<BridgeLocale> DefaultLocale() override {
-    if (throwing) throw std::runtime_error("JNI failure");
-    return locale;
-  }
-  std::shared_ptr<BridgeLocale> UsLocale() override {
-    return std::make_shared<FakeLocale>("en", "en-US", "US", "English");
-  }
-  std::shared_ptr<HostActivity> CurrentActivity() override { return std::make_shared<HostActivity>(); }
-  std::shared_ptr<BridgeLocale> HostActivityLocale(HostActivity&) override { return locale; }
-};
 
 TEST(SystemLocale, PhoneAnswerMarksChineseByScriptTagOrCountry) {
   const struct {

@@ -11,37 +11,11 @@
 #include "platform/localization_package.h"
 #include "platform/log.h"
 #include "platform/ui_label.h"
+#include "platform/fake_bridge.h"
 #include "services/localization.h"
 
 namespace upshot {
 namespace {
-
-class FakeLocale : public BridgeLocale {
- public:
-  FakeLocale(std::string language, std::string tag, std::string country, std::string display)
-      : language_(std::move(language)), tag_(std::move(tag)), country_(std::move(country)),
-        display_(std::move(display)) {}
-  std::string GetDisplayLanguage(const BridgeLocale&) const override { return display_; }
-  std::string GetLanguage() const override { return language_; }
-  std::string ToLanguageTag() const override { return tag_; }
-  std::string GetCountry() const override { return country_; }
-
- private:
-  std::string language_, tag_, country_, display_;
-};
-
-class FakeBridge : public PlatformBridge {
- public:
-  std::shared_ptr<BridgeLocale> locale;
-  int activityFetches = 0;
-  std::shared_ptr<BridgeLocale> DefaultLocale() override { return locale; }
-  std::shared_ptr<BridgeLocale> UsLocale() override { return locale; }
-  std::shared_ptr<HostActivity> CurrentActivity() override {
-    ++activityFetches;
-    return std::make_shared<HostActivity>();
-  }
-  std::shared_ptr<BridgeLocale> HostActivityLocale(HostActivity&) override { return locale; }
-};
 
 /// Counts the writes of one key, to see that a value is stored again.
 class CountingStore final : public KeyValueStore {
