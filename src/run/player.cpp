@@ -33,7 +33,7 @@ void Player::Play(const char* sound, float volume) {
 
 void Player::OnCreated() {
   defaultFixedDeltaTime = GetEngine().Clock().FixedDeltaTime();
-  skinIndex = Prefs::GetInt(StoreKey::NowSkin, 0);
+  SetSkinIndex(Prefs::GetInt(StoreKey::NowSkin, 0));
   playerLayer = GetEngine().Physics().NameToLayer("Player");
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
   // Taken now as well as on the first frame: the play button may set the pose before then.
@@ -235,8 +235,15 @@ void Player::SetBullet(int index) {
 }
 
 void Player::SetSkin(int index) {
-  skinIndex = index;
+  SetSkinIndex(index);
   SetIdle();
+}
+
+void Player::SetSkinIndex(int index) {
+  // A stored skin beyond the configured ones (a damaged store, a skin since removed) is the
+  // first skin, for the sprite lists and the idle animation alike.
+  const bool known = index >= 0 && static_cast<size_t>(index) < readyList.size();
+  skinIndex = known || readyList.empty() ? index : 0;
 }
 
 void Player::Victory() {

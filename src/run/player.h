@@ -141,6 +141,8 @@ class Player : public Component {
   void HideTrail();
 
  private:
+  /// skinIndex = `index`, or skin 0 when the sprite lists have no such skin.
+  void SetSkinIndex(int index);
   /// The sprite of `list` at skinIndex (skin 0 when out of range); shown if there is one.
   void ShowSprite(const std::vector<Sprite>& list);
   void SetAction(ActionType action, const std::vector<Sprite>& list);

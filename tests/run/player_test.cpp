@@ -79,6 +79,16 @@ TEST_F(PlayerTest, JumpForceComesFromTheJumpUpgrade) {
   EXPECT_FLOAT_EQ(P().jumpForce, 11);
 }
 
+TEST_F(PlayerTest, StoredSkinAndBallOutsideTheListsFallBackToTheFirst) {
+  store.SetInt("NowSkin", 7);
+  store.SetInt("NowBall", -3);
+  LoadRun();
+  Frame();
+  EXPECT_EQ(P().skinIndex, 0);
+  ASSERT_FALSE(P().bulletList.empty());
+  EXPECT_EQ(P().bulletTemplate, P().bulletList.front());
+}
+
 TEST_F(PlayerTest, FirstJumpComesOnTheFrameAfterTheHintIsDismissed) {
   LoadRun();
   Frames(3);
