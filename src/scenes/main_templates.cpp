@@ -249,8 +249,7 @@ const MainTemplates& Templates() {
     t->bat = {"Bat", [t](SceneObject& root) {
                 root.SetTag("Trap");
                 root.SetLayer(Layer(root, "Trap"));
-                auto& look = kit::Draw(root, "bat_0", {T::kBatDrawWidth, T::kBatDrawWidth * 0.75f}, 15);
-                (void)look;
+                kit::Draw(root, "bat_0", {T::kBatDrawWidth, T::kBatDrawWidth * 0.75f}, 15);
                 auto& animator = root.AddComponent<Animator>();
                 animator.states.push_back({"", 0, {Sprite::Named("bat_0"), Sprite::Named("bat_1")}, 6});
                 root.AddComponent<CircleCollider2D>(0.6f).SetTrigger(true);
