@@ -6,8 +6,8 @@
 
 #include "allocation_counter.h"
 #include "foundation/pool_manager.h"
-#include "platform/engine.h"
-#include "platform/key_value_store.h"
+#include "platform/core/engine.h"
+#include "platform/system/key_value_store.h"
 
 namespace upshot {
 namespace {

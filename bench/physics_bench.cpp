@@ -3,11 +3,11 @@
 // trigger band and a few static triggers, with pooled blocks switched off and on every step.
 // Counters report heap allocations per step, which must stay at 0 once the world has settled.
 
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody_2d.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,16 +2,16 @@
 // labels, with SDL's software renderer into an offscreen surface (no window needed).
 // Counters: texts rendered per frame (0 while no label changes) and heap allocations per frame.
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
-#include "platform/renderer.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/renderer.h"
+#include "platform/core/scene.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "platform/engine.h"
-#include "platform/tween_manager.h"
-#include "platform/tweens.h"
+#include "platform/core/engine.h"
+#include "platform/core/tween_manager.h"
+#include "platform/core/tweens.h"
 
 namespace upshot {
 namespace {

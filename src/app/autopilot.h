@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "app/pilot_world.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

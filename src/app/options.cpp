@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/clocks.h"
+#include "platform/system/clocks.h"
 
 namespace upshot {
 

@@ -10,9 +10,9 @@
 #include "level/gold.h"
 #include "level/obstacle.h"
 #include "level/spring.h"
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/scene_object.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/common/math.h"
 
 namespace upshot {
 

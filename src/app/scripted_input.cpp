@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/click_events.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/ui/rect_transform.h"
 
 namespace upshot {
 namespace {

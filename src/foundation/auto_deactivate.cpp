@@ -1,6 +1,6 @@
 #include "foundation/auto_deactivate.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace upshot {
 

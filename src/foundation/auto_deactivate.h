@@ -2,8 +2,8 @@
 // Ends an object a fixed time of game time after each activation: pooled effects and the like
 // release themselves this way.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace upshot {
 

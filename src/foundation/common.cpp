@@ -9,10 +9,10 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "platform/clocks.h"
-#include "platform/culture.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/core/engine.h"
+#include "platform/common/random.h"
 #include "services/localization.h"
 
 namespace upshot {

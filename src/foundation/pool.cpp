@@ -1,8 +1,8 @@
 #include "foundation/pool.h"
 
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

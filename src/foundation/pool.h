@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

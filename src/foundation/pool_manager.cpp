@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/common/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

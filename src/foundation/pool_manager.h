@@ -7,7 +7,7 @@
 
 #include "foundation/pool.h"
 #include "foundation/singleton.h"
-#include "platform/math.h"
+#include "platform/common/math.h"
 
 namespace upshot {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <exception>
 
-#include "platform/engine.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/system/key_value_store.h"
+#include "platform/common/log.h"
 
 namespace upshot {
 

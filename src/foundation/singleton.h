@@ -14,11 +14,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 // A baffle: bullets glance off it and fly on, mirrored about the contact normal. It is never
 // used up. (Bullets stop on everything whose name lacks "Baffle", so its object must carry it.)
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

@@ -1,8 +1,8 @@
 #include "level/bat.h"
 
 #include "level/level_support.h"
-#include "platform/collider_2d.h"
-#include "platform/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/core/engine.h"
 #include "run/player.h"
 
 namespace upshot {

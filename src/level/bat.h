@@ -2,7 +2,7 @@
 // A bat: sleeps until the character comes near, then chases it and hurts it on touch. Only a
 // bullet kills it, and that bullet is spent.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 // A reward box: opens on the first touch of a bullet or the character and grants a random buff
 // and a bullet.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

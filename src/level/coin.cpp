@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "level/level_support.h"
-#include "platform/collider_2d.h"
-#include "platform/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/core/engine.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 

@@ -2,10 +2,10 @@
 // A coin pickup scattered by gold blocks and gears. It swings in on the character along a
 // ballistic arc and is worth 10 coins of the run when the character's trigger meets it.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace upshot {
 

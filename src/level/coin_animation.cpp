@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "level/level_support.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace upshot {
 

@@ -8,9 +8,9 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/coin_animation.h"
-#include "platform/scene_object.h"
-#include "platform/tweens.h"
-#include "platform/ui_label.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
+#include "platform/ui/ui_label.h"
 #include "screens/base_panel.h"
 
 namespace upshot {

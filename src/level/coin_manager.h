@@ -4,8 +4,8 @@
 // toward it for credits).
 
 #include "foundation/singleton.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

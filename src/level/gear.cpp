@@ -1,7 +1,7 @@
 #include "level/gear.h"
 
 #include "level/level_support.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "run/player.h"
 
 namespace upshot {

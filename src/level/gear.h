@@ -2,8 +2,8 @@
 // A spinning gear that travels sideways, turning back at x = +-9 and off other blocks. It hurts
 // the character on touch and breaks only to a bullet, dropping a coin.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
 
 namespace upshot {
 

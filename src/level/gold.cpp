@@ -4,8 +4,8 @@
 #include "foundation/pool_manager.h"
 #include "foundation/store_keys.h"
 #include "level/level_support.h"
-#include "platform/collider_2d.h"
-#include "platform/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/core/engine.h"
 
 namespace upshot {
 

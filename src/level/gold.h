@@ -3,7 +3,7 @@
 // Every bullet or character contact counts toward the day's gold task, broken or not. The
 // character's magnet field pulls it along.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

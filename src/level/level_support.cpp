@@ -1,9 +1,9 @@
 #include "level/level_support.h"
 
 #include "foundation/pool_manager.h"
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "screens/ui_main_panel.h"

@@ -3,7 +3,7 @@
 // spawn, and the calls they make into the run, the HUD and the audio. Kept in one place so that
 // every block reaches those parts the same guarded way.
 
-#include "platform/math.h"
+#include "platform/common/math.h"
 
 namespace upshot {
 

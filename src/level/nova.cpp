@@ -1,6 +1,6 @@
 #include "level/nova.h"
 
-#include "platform/tweens.h"
+#include "platform/core/tweens.h"
 
 namespace upshot {
 

@@ -2,8 +2,8 @@
 // The blast nova: a ring that grows from nothing and sweeps away the blocks and traps it meets
 // (walls excepted), without any reward.
 
-#include "platform/component.h"
-#include "platform/tween.h"
+#include "platform/core/component.h"
+#include "platform/core/tween.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 // A plain block. A breakable one goes on the first touch of a bullet or the character; an
 // unbreakable one only shows a hit effect where it was struck.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

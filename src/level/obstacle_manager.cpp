@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "foundation/pool_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/core/scene_object.h"
 #include "run/game_manager.h"
 
 namespace upshot {

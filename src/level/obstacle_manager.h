@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -4,10 +4,10 @@
 
 #include "level/level_support.h"
 #include "level/ui_prop_item.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_object.h"
-#include "platform/tweens.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
 #include "run/player.h"
 
 namespace upshot {

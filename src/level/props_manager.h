@@ -7,8 +7,8 @@
 
 #include "foundation/game_types.h"
 #include "foundation/singleton.h"
-#include "platform/ref.h"
-#include "platform/tween.h"
+#include "platform/core/ref.h"
+#include "platform/core/tween.h"
 
 namespace upshot {
 

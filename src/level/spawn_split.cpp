@@ -1,7 +1,7 @@
 #include "level/spawn_split.h"
 
 #include "level/obstacle_manager.h"
-#include "platform/collider_2d.h"
+#include "platform/physics/collider_2d.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 // The split line's trigger: the character crossing it asks the level generator for the next
 // batch of rows.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 // A spring: single use. Touched by the character or a bullet, it throws the character upward
 // wherever it is and gives the bullet back.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

@@ -1,8 +1,8 @@
 #include "level/steel.h"
 
 #include "level/level_support.h"
-#include "platform/rigidbody_2d.h"
-#include "platform/scene_object.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 

@@ -2,8 +2,8 @@
 // A heavy block that never breaks: a hit frees its body, knocks it along the contact normal and
 // freezes it again 1 second later.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace upshot {
 

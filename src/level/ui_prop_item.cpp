@@ -1,9 +1,9 @@
 #include "level/ui_prop_item.h"
 
 #include "level/level_support.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "platform/ui_image.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_image.h"
 #include "run/player.h"
 
 namespace upshot {

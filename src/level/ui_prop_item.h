@@ -3,8 +3,8 @@
 // time stretches it). When it runs out the buff ends on the character and the icon hides.
 
 #include "foundation/game_types.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

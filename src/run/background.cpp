@@ -1,8 +1,8 @@
 #include "run/background.h"
 
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
-#include "platform/tweens.h"
+#include "platform/core/engine.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/core/tweens.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 

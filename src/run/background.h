@@ -3,7 +3,7 @@
 // the start position.
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
 
 namespace upshot {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps an arrow at the screen's edge pointing at a target that is off screen (the boss).
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -1,8 +1,8 @@
 #include "run/finish_line.h"
 
 #include "level/obstacle_manager.h"
-#include "platform/collider_2d.h"
-#include "platform/particle_system.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/particle_system.h"
 #include "run/background.h"
 #include "run/game_manager.h"
 

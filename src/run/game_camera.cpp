@@ -1,7 +1,7 @@
 #include "run/game_camera.h"
 
-#include "platform/engine.h"
-#include "platform/follow_camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/follow_camera.h"
 
 namespace upshot {
 

@@ -7,8 +7,8 @@
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "foundation/singleton.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -1,7 +1,7 @@
 #include "run/light_fade.h"
 
-#include "platform/engine.h"
-#include "platform/light_2d.h"
+#include "platform/core/engine.h"
+#include "platform/render/light_2d.h"
 
 namespace upshot {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Flashes the object's light on each activation and fades it out.
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace upshot {
 

@@ -1,7 +1,7 @@
 #include "run/magma.h"
 
-#include "platform/collider_2d.h"
-#include "platform/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/core/engine.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 

@@ -2,9 +2,9 @@
 // The rising lava under the character: swallows obstacles it reaches and kills the character
 // unless the shield is up.
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

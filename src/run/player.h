@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/game_types.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/sprite.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/sprite.h"
 
 namespace upshot {
 

@@ -1,7 +1,7 @@
 #include "run/player_line.h"
 
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
+#include "platform/core/engine.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace upshot {
 

@@ -2,8 +2,8 @@
 // The aim line: a child of the character along its right axis that grows in three steps while
 // the finger is held.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -1,9 +1,9 @@
 #include "run/player_projectile.h"
 
-#include "platform/circle_collider_2d.h"
-#include "platform/engine.h"
-#include "platform/particle_system.h"
-#include "platform/rigidbody_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/core/engine.h"
+#include "platform/render/particle_system.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "run/game_manager.h"
 
 namespace upshot {

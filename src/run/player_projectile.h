@@ -4,9 +4,9 @@
 // its transform; to meet blocks it needs a dynamic body without gravity (Box2D gives a
 // kinematic body no contacts with static colliders).
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

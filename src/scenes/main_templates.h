@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace upshot {
 

@@ -6,7 +6,7 @@
 // apart. The camera is sized so the whole row width and a sliver of each side wall show on a
 // 9:16 screen; the character's gravity is set so one recoil from rest climbs about one row.
 
-#include "platform/math.h"
+#include "platform/common/math.h"
 
 namespace upshot::main_tuning {
 

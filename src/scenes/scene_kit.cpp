@@ -1,13 +1,13 @@
 #include "scenes/scene_kit.h"
 
-#include "platform/localized_text.h"
-#include "platform/rect_transform.h"
-#include "platform/scene.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
-#include "platform/ui_slider.h"
+#include "platform/ui/localized_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/scene.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
 
 namespace upshot::kit {
 

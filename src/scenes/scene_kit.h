@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/sprite.h"
+#include "platform/common/math.h"
+#include "platform/render/sprite.h"
 
 namespace upshot {
 

@@ -1,6 +1,6 @@
 #include "scenes/scene_registry.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "scenes/main_scene.h"
 #include "scenes/window_test_scene.h"
 

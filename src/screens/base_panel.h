@@ -2,7 +2,7 @@
 // The common face of the panels that other code shows and hides without knowing which panel
 // it holds (the start screen, pause and settings).
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace upshot {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "level/obstacle_manager.h"
-#include "platform/ui_label.h"
-#include "platform/ui_slider.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
 #include "run/game_manager.h"
 
 namespace upshot {

@@ -1,8 +1,8 @@
 #pragma once
 // The height gauge: the character's height as a share of the level's total height.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

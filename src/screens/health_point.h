@@ -1,8 +1,8 @@
 #pragma once
 // One heart icon of a health row (a scene may bind its operations).
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
 #include "run/game_manager.h"
 #include "screens/map_level_list.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // One node of the level strip.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
-#include "platform/sprite.h"
+#include "platform/core/ref.h"
+#include "platform/render/sprite.h"
 
 namespace upshot {
 

@@ -1,9 +1,9 @@
 #include "screens/panel_window.h"
 
-#include "platform/engine.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/tweens.h"
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
 #include "services/back_manager.h"
 
 #include <string>

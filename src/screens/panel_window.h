@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "platform/tween.h"
-#include "platform/tween_ease.h"
+#include "platform/core/tween.h"
+#include "platform/core/tween_ease.h"
 
 namespace upshot {
 

@@ -1,7 +1,7 @@
 #include "screens/text_content_size_fitter.h"
 
-#include "platform/rect_transform.h"
-#include "platform/ui_label.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_label.h"
 
 namespace upshot {
 

@@ -1,6 +1,6 @@
 #include "screens/text_spacing.h"
 
-#include "platform/log.h"
+#include "platform/common/log.h"
 
 namespace upshot {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ui_label.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_label.h"
 
 namespace upshot {
 

@@ -3,7 +3,7 @@
 // height gauge, the level strip, the hurt warning, the first-jump hint and the shadow cover.
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

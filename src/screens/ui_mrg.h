@@ -3,7 +3,7 @@
 // panel even while it is hidden (a hidden panel's own accessor would not find it).
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "platform/audio_source.h"
+#include "platform/audio/audio_source.h"
 
 namespace upshot {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/singleton.h"
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -9,9 +9,9 @@
 
 #include "foundation/game_types.h"
 #include "foundation/singleton.h"
-#include "platform/localization_package.h"
-#include "platform/ref.h"
-#include "platform/system_locale.h"
+#include "platform/system/localization_package.h"
+#include "platform/core/ref.h"
+#include "platform/system/system_locale.h"
 
 namespace upshot {
 

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sqlite_store.h"
+#include "platform/system/sqlite_store.h"
 
 namespace upshot::e2e {
 

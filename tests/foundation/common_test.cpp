@@ -11,7 +11,7 @@
 
 #include "foundation/game_fixture.h"
 #include "foundation/store_keys.h"
-#include "platform/clocks.h"
+#include "platform/system/clocks.h"
 #include "services/localization.h"
 
 namespace upshot {

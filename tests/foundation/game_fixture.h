@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/clocks.h"
-#include "platform/culture.h"
-#include "platform/engine.h"
-#include "platform/key_value_store.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/core/engine.h"
+#include "platform/system/key_value_store.h"
 
 namespace upshot {
 

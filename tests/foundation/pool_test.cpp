@@ -11,7 +11,7 @@
 #include "foundation/auto_deactivate.h"
 #include "foundation/game_fixture.h"
 #include "foundation/pool_manager.h"
-#include "platform/log.h"
+#include "platform/common/log.h"
 
 namespace upshot {
 namespace {

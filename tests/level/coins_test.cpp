@@ -10,8 +10,8 @@
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
 #include "level_fixture.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/ui_label.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/ui/ui_label.h"
 
 namespace upshot {
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/store_keys.h"
 #include "level/spawn_split.h"
 #include "level_fixture.h"
-#include "platform/log.h"
+#include "platform/common/log.h"
 
 namespace upshot {
 namespace {

@@ -7,8 +7,8 @@
 #include "level/props_manager.h"
 #include "level/ui_prop_item.h"
 #include "level_fixture.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
 
 namespace upshot {
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/audio_device.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/common/assets.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
 #include "platform/scoped_env.h"
 
 namespace upshot {

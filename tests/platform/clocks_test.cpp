@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/clocks.h"
+#include "platform/system/clocks.h"
 
 namespace upshot {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/culture.h"
+#include "platform/system/culture.h"
 
 namespace upshot {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/frame_clock.h"
+#include "platform/core/engine.h"
+#include "platform/core/frame_clock.h"
 
 namespace upshot {
 namespace {

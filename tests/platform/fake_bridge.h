@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/system_locale.h"
+#include "platform/system/system_locale.h"
 
 namespace upshot {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/localization_package.h"
-#include "platform/localized_text.h"
-#include "platform/log.h"
-#include "platform/ui_label.h"
+#include "platform/core/engine.h"
+#include "platform/system/localization_package.h"
+#include "platform/ui/localized_text.h"
+#include "platform/common/log.h"
+#include "platform/ui/ui_label.h"
 
 namespace upshot {
 namespace {

@@ -2,12 +2,12 @@
 // the right components with the right normals, layers filter, constraints hold, and the step
 // length decides the step count.
 
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody_2d.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
 
 #include <gtest/gtest.h>
 

@@ -3,22 +3,22 @@
 // labels and their cache), the sprite cache, screenshots, the asset directory and the
 // headless backend. Everything draws offscreen with SDL's software renderer.
 
-#include "platform/renderer.h"
+#include "platform/render/renderer.h"
 
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/headless_backend.h"
-#include "platform/light_2d.h"
-#include "platform/log.h"
-#include "platform/particle_system.h"
-#include "platform/rect_transform.h"
-#include "platform/sprite_renderer.h"
-#include "platform/texture_cache.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
+#include "platform/common/assets.h"
+#include "platform/render/camera.h"
+#include "platform/core/engine.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/render/light_2d.h"
+#include "platform/common/log.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture_cache.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

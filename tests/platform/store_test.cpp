@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_value_store.h"
-#include "platform/sqlite_store.h"
+#include "platform/system/key_value_store.h"
+#include "platform/system/sqlite_store.h"
 
 namespace upshot {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/scoped_env.h"
 #include "platform/fake_bridge.h"
-#include "platform/system_locale.h"
+#include "platform/system/system_locale.h"
 
 namespace upshot {
 namespace {

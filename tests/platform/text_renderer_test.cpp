@@ -1,4 +1,4 @@
-#include "platform/text_renderer.h"
+#include "platform/render/text_renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_library.h"
-#include "platform/log.h"
+#include "platform/render/font_library.h"
+#include "platform/common/log.h"
 
 namespace upshot {
 namespace {

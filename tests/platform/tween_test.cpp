@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/tween_manager.h"
-#include "platform/tweens.h"
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/core/tween_manager.h"
+#include "platform/core/tweens.h"
 
 namespace upshot {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_event_system.h"
-#include "platform/ui_image.h"
-#include "platform/ui_label.h"
-#include "platform/ui_slider.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
 
 namespace upshot {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/event_manager.h"
-#include "platform/follow_camera.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_canvas.h"
-#include "platform/ui_button.h"
+#include "platform/render/follow_camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_button.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
 #include "services/localization.h"

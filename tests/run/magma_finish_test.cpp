@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "level/obstacle_manager.h"
-#include "platform/box_collider_2d.h"
-#include "platform/particle_system.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/render/particle_system.h"
 #include "run/finish_line.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"

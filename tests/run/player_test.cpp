@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/input.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/ui/input.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
 

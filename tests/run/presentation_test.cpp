@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/follow_camera.h"
-#include "platform/light_2d.h"
-#include "platform/rect_transform.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_canvas.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/light_2d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_canvas.h"
 #include "run/background.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_camera.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/box_collider_2d.h"
-#include "platform/circle_collider_2d.h"
-#include "platform/particle_system.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/render/particle_system.h"
 #include "run/run_fixture.h"
 
 namespace upshot {

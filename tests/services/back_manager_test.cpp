@@ -6,11 +6,11 @@
 #include <string>
 
 #include "foundation/prefs.h"
-#include "platform/audio_device.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/system/key_value_store.h"
+#include "platform/common/log.h"
 #include "services/back_manager.h"
 
 namespace upshot {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/key_value_store.h"
-#include "platform/localization_package.h"
-#include "platform/log.h"
-#include "platform/ui_label.h"
+#include "platform/core/engine.h"
+#include "platform/system/key_value_store.h"
+#include "platform/system/localization_package.h"
+#include "platform/common/log.h"
+#include "platform/ui/ui_label.h"
 #include "platform/fake_bridge.h"
 #include "services/localization.h"
 

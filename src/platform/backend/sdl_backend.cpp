@@ -1,0 +1,231 @@
+#include "platform/backend/sdl_backend.h"
+
+#include "platform/core/engine.h"
+#include "platform/common/log.h"
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+
+namespace upshot {
+namespace {
+
+constexpr float kMaxFrameDelta = 0.1f;
+constexpr double kSleepFrameSeconds = 1.0 / 60.0;
+/// A present that returns this fast is not waiting for the display.
+constexpr double kUnpacedFrameSeconds = 0.002;
+constexpr int kUnpacedFramesBeforeSleeping = 30;
+
+double Seconds(Uint64 ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() { Close(); }
+
+bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
+  Close();
+  options_ = options;
+  quit_ = false;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Close();
+    return false;
+  };
+  // Touch and mouse each arrive once: a tap must not come back as a synthetic click, nor a
+  // click as a synthetic touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(fmt::format("cannot start SDL video: {}", SDL_GetError()));
+  startedVideo_ = true;
+  if (TTF_Init() != 0) return fail(fmt::format("cannot start SDL_ttf: {}", TTF_GetError()));
+  startedTtf_ = true;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int w = options.width > 0 ? options.width : WindowOptions{}.width;
+  const int h = options.height > 0 ? options.height : WindowOptions{}.height;
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) return fail(fmt::format("cannot open a {} x {} window: {}", w, h, SDL_GetError()));
+  SDL_SetWindowMinimumSize(window_, 90, 160);
+  renderer_ = Renderer::ForWindow(window_, error);
+  if (!renderer_) {
+    std::string why = error ? *error : std::string("cannot create a renderer");
+    return fail(why);
+  }
+  paceBySleep_ = !renderer_->HasVsync();
+  fastFrames_ = 0;
+  return true;
+}
+
+void SdlBackend::Close() {
+  renderer_.reset();  // textures and fonts go before the window and SDL_ttf
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (startedTtf_) TTF_Quit();
+  startedTtf_ = false;
+  // Only what Open started: the audio device keeps its own subsystem.
+  if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  startedVideo_ = false;
+  engine_ = nullptr;
+  fingerDown_ = false;
+}
+
+Vec2 SdlBackend::DrawableSize() const {
+  if (renderer_) return renderer_->OutputSize();
+  return {0, 0};
+}
+
+Vec2 SdlBackend::FromWindow(float x, float y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Vec2 drawable = DrawableSize();
+  const float sx = ww > 0 ? drawable.x / static_cast<float>(ww) : 1;
+  const float sy = wh > 0 ? drawable.y / static_cast<float>(wh) : 1;
+  return {x * sx, drawable.y - y * sy};
+}
+
+void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<void(Engine&)>& beforeFrame) {
+  if (!window_ || !renderer_) {
+    Log::Error("the window is not open; nothing to run");
+    return;
+  }
+  engine_ = &engine;
+  Uint64 last = SDL_GetPerformanceCounter();
+  float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    engine.GetInput().BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+    if (quit_) break;
+    if (beforeFrame) beforeFrame(engine);
+    engine.SetScreenSize(DrawableSize());
+    engine.Step(delta);
+    renderer_->Draw(engine);
+    if (screenshotPending_) SaveTimestampedScreenshot();
+    renderer_->Present();
+    ++frames_;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    const double frameSeconds = Seconds(now - frameStart);
+    // Some drivers accept vsync and then do not wait (a hidden window, a virtual display):
+    // after a run of instant frames, fall back to sleeping so as not to spin a core.
+    fastFrames_ = frameSeconds < kUnpacedFrameSeconds ? fastFrames_ + 1 : 0;
+    if (fastFrames_ >= kUnpacedFramesBeforeSleeping) paceBySleep_ = true;
+    if (paceBySleep_ && frameSeconds < kSleepFrameSeconds) {
+      SDL_Delay(static_cast<Uint32>((kSleepFrameSeconds - frameSeconds) * 1000.0));
+      now = SDL_GetPerformanceCounter();
+    }
+    delta = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxFrameDelta);
+    last = now;
+  }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
+  Input& input = engine.GetInput();
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) quit_ = true;
+      if (event.key.repeat) break;
+      if (key == SDLK_F11) ToggleFullscreen();
+      if (key == SDLK_F12) screenshotPending_ = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        input.PointerDown(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      } else {
+        input.PointerUp(FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      input.PointerMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window; the first finger down drives the
+      // pointer until it lifts, later fingers are ignored.
+      const Vec2 drawable = DrawableSize();
+      const Vec2 at{event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y};
+      if (event.type == SDL_FINGERDOWN) {
+        if (fingerDown_) break;
+        fingerDown_ = true;
+        finger_ = event.tfinger.fingerId;
+        input.PointerDown(at);
+      } else if (fingerDown_ && event.tfinger.fingerId == finger_) {
+        if (event.type == SDL_FINGERMOTION) {
+          input.PointerMove(at);
+        } else {
+          fingerDown_ = false;
+          input.PointerUp(at);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+}
+
+void SdlBackend::SaveTimestampedScreenshot() {
+  screenshotPending_ = false;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path dir = options_.dataDir.empty() ? std::filesystem::path(".") : options_.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path file = dir / fmt::format("screenshot-{}.png", stamp);
+  std::string error;
+  if (renderer_->SavePng(file, &error)) {
+    Log::Info("screenshot saved to {}", file.string());
+  } else {
+    Log::Warn("{}", error);
+  }
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+  if (!renderer_ || !engine_) {
+    Log::Warn("cannot save a screenshot to {}: no frame has been drawn", file.string());
+    return false;
+  }
+  // The back buffer's content after a present is undefined, so the frame is drawn again from
+  // the engine's unchanged state and read before anything shows it.
+  renderer_->Draw(*engine_);
+  std::string error;
+  if (!renderer_->SavePng(file, &error)) {
+    Log::Warn("{}", error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace upshot

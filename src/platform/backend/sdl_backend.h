@@ -1,0 +1,82 @@
+#pragma once
+// The desktop backend: a real SDL window, mouse and touch input, vsync-paced frames.
+
+#include "platform/common/math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace upshot {
+
+class Engine;
+class Renderer;
+
+struct WindowOptions {
+  /// Window size in screen points (the drawable may hold more pixels on a high-DPI screen).
+  int width = 540;
+  int height = 960;
+  /// Desktop fullscreen (F11 toggles it at run time).
+  bool fullscreen = false;
+  /// Where F12 screenshots are written; empty = the working directory.
+  std::filesystem::path dataDir;
+  std::string title = "Upshot";
+};
+
+class SdlBackend {
+ public:
+  SdlBackend();
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  /// Starts SDL video and SDL_ttf and opens the window. False with `*error` set on failure
+  /// (no display, no renderer); nothing is left open then.
+  bool Open(const WindowOptions& options, std::string* error);
+  /// Runs frames until the window closes, Ctrl+Q, RequestQuit() or `maxFrames` frames
+  /// (0 = no limit). Each frame: input is gathered, `beforeFrame` runs (may be empty), the
+  /// engine steps by the real frame time (clamped to 0..0.1 s), the frame is drawn and shown.
+  void Run(Engine& engine, uint64_t maxFrames, const std::function<void(Engine&)>& beforeFrame);
+  /// Ends Run after the current frame; a quit stays requested.
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  /// Writes the last frame's picture as a PNG (the engine's state is drawn again, unshown).
+  bool SaveScreenshot(const std::filesystem::path& file);
+  /// Closes the window and what Open started. Safe to call twice.
+  void Close();
+
+  bool IsOpen() const { return window_ != nullptr; }
+  /// The renderer of the open window, or nullptr.
+  Renderer* GetRenderer() const { return renderer_.get(); }
+  /// Drawable size in pixels.
+  Vec2 DrawableSize() const;
+  uint64_t FramesRun() const { return frames_; }
+
+ private:
+  void HandleEvent(const SDL_Event& event, Engine& engine);
+  /// An event position (window points, y down) in drawable pixels with y up.
+  Vec2 FromWindow(float x, float y) const;
+  void ToggleFullscreen();
+  void SaveTimestampedScreenshot();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  Engine* engine_ = nullptr;  ///< the engine of the last Run, for SaveScreenshot
+  bool startedVideo_ = false;
+  bool startedTtf_ = false;
+  bool quit_ = false;
+  bool screenshotPending_ = false;
+  bool fingerDown_ = false;
+  int64_t finger_ = 0;        ///< SDL_FingerID of the finger that drives the pointer
+  int fastFrames_ = 0;        ///< consecutive frames that vsync did not hold back
+  bool paceBySleep_ = false;  ///< vsync is missing or ineffective: sleep to about 60 fps
+  uint64_t frames_ = 0;
+};
+
+}  // namespace upshot

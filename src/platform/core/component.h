@@ -1,0 +1,75 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The engine calls the hooks at fixed
+// moments of an object's life and of each frame; see engine.h for the frame order.
+
+#include <string>
+
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+
+namespace upshot {
+
+class Collider2D;
+class Engine;
+
+/// A solid contact, as seen by the receiving object. Transient: do not store the pointers.
+struct Collision {
+  SceneObject* other = nullptr;     ///< the object hit
+  Collider2D* otherCollider = nullptr;
+  Vec2 point;                       ///< world point of the first contact
+  Vec2 normal;                      ///< unit normal pointing from the other body toward the receiver
+  Vec2 relativeVelocity;
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& Owner() const { return *owner_; }
+  Transform& GetTransform() const { return owner_->GetTransform(); }
+  Engine& GetEngine() const { return owner_->GetEngine(); }
+  /// The name of the scene that holds this component's object.
+  const std::string& SceneName() const;
+
+  /// A component takes part when it is enabled and its object is active in the hierarchy.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+
+  /// Starts a routine owned by this component. It runs at once up to its first wait, and ends
+  /// early when the object is deactivated or destroyed.
+  void StartRoutine(Routine routine);
+  /// Ends every routine this component started.
+  void StopAllRoutines();
+
+  // Hooks, in the order of an object's life. All do nothing by default.
+  virtual void OnCreated() {}        ///< once, the first time the object is active
+  virtual void OnEnabled() {}        ///< each time it becomes active and enabled
+  virtual void OnDisabled() {}       ///< each time it stops being active and enabled
+  virtual void OnFirstFrame() {}     ///< once, before the first each-frame step
+  virtual void OnFrame() {}          ///< each frame
+  virtual void OnLateFrame() {}      ///< each frame, after every each-frame step
+  virtual void OnPhysicsStep() {}    ///< before each physics step
+  virtual void OnDestroyed() {}      ///< when the object is destroyed (end of frame)
+  virtual void OnCollisionBegin(const Collision& /*collision*/) {}
+  virtual void OnTriggerBegin(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class RoutineScheduler;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enabledHookRan_ = false;  ///< OnEnabled ran and OnDisabled has not yet
+  int routineCount_ = 0;
+  size_t orderIndex_ = 0;  ///< position in the engine's creation-ordered list
+};
+
+}  // namespace upshot

@@ -1,0 +1,171 @@
+#pragma once
+// The engine: scenes and their objects, the frame loop, the clock, input, random numbers,
+// routines, tweens and physics, plus the platform services the game reaches through it.
+//
+// Frame order (Step):
+//   1. first-frame hooks of components that have not had one, then each-frame hooks, then
+//      after-frame hooks, all in creation order;
+//   2. tweens advance, then routines;
+//   3. the physics steps owed by the scaled time (fixed step length, at most kMaxPhysicsSteps),
+//      each preceded by the physics-step hooks and followed by contact and trigger hooks;
+//   4. deferred destruction, then a deferred scene load.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/frame_clock.h"
+#include "platform/ui/input.h"
+#include "platform/common/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace upshot {
+
+class TweenManager;
+class PhysicsWorld;
+class KeyValueStore;
+class Clock;
+class Culture;
+class Camera;
+class AudioDevice;
+class Presentation;
+
+/// Platform services, owned by whoever runs the engine (the app or a test fixture). Any may be
+/// null where a run does without it.
+struct Services {
+  KeyValueStore* store = nullptr;
+  Clock* deviceClock = nullptr;
+  Clock* trustedClock = nullptr;
+  Culture* culture = nullptr;
+  AudioDevice* audio = nullptr;
+};
+
+class Engine {
+ public:
+  static constexpr int kMaxPhysicsSteps = 64;
+
+  explicit Engine(Services services = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine of this process's game (the most recently constructed one still alive).
+  static Engine* Current() { return current_; }
+
+  FrameClock& Clock() { return clock_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  RoutineScheduler& Routines() { return routines_; }
+  TweenManager& Tweens() { return *tweens_; }
+  PhysicsWorld& Physics() { return *physics_; }
+  const Services& GetServices() const { return services_; }
+  Services& GetServices() { return services_; }
+
+  /// The window's (or headless screen's) size in pixels.
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  /// The first active, enabled camera in creation order, or nullptr.
+  Camera* MainCamera();
+
+  // Scenes.
+  using SceneBuilder = std::function<void(Scene&)>;
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  /// Loads a registered scene at the end of the current frame (or at once outside a frame).
+  void LoadScene(std::string_view name);
+  Scene* ActiveScene() const { return active_.get(); }
+  /// The scene that keeps objects marked to survive scene loads.
+  Scene& SurvivorScene() { return *survivors_; }
+
+  // Objects.
+  /// Builds a fresh copy of `tpl` under `parent` (or at the root of the active scene). Its hooks
+  /// run once the whole tree is built, as for a scene.
+  SceneObject& Instantiate(const Template& tpl, SceneObject* parent = nullptr);
+  /// A copy of an object made from a template, with the original's placement and active flag;
+  /// nullptr (and an error line) for an object that no template made.
+  SceneObject* Copy(const SceneObject& original, SceneObject* parent = nullptr);
+  /// Destroys the object and its subtree at the end of the frame.
+  void Destroy(SceneObject& object);
+  /// Every component of class T on an object active in the hierarchy, in creation order.
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> found;
+    for (Component* c : order_)
+      if (c && c->owner_->ActiveInHierarchy() && !c->owner_->IsPendingDestroy())
+        if (T* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+  }
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : order_)
+      if (c && c->owner_->ActiveInHierarchy())
+        if (T* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  /// Calls `fn` for each component that is active and enabled, in creation order.
+  template <class Fn>
+  void ForEachActive(Fn&& fn) const {
+    const size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = order_[i]; c && c->IsActiveAndEnabled()) fn(*c);
+  }
+
+  /// Calls `fn` for every live component, active or not, in creation order.
+  template <class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (size_t i = 0; i < order_.size(); ++i)
+      if (Component* c = order_[i]) fn(*c);
+  }
+
+  // The frame loop.
+  /// Runs one frame that lasted `unscaledDelta` seconds of real time.
+  void Step(float unscaledDelta);
+  bool InFrame() const { return inFrame_; }
+  /// Inside a template or scene build hooks wait for the build's activation pass.
+  bool IsBuilding() const { return buildDepth_ > 0; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void RegisterComponent(Component& component);
+  void UnregisterComponent(Component& component);
+  void MoveToScene(SceneObject& object, Scene& scene);
+  void RunPhysicsSteps();
+  void FlushDestroyed();
+  void DestroyNow(SceneObject& object);
+  void PerformSceneLoad(const std::string& name);
+  void CompactOrder();
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+
+  Services services_;
+  FrameClock clock_;
+  Input input_;
+  Random random_;
+  RoutineScheduler routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  Vec2 screenSize_{540, 960};
+
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> survivors_;
+  std::string pendingLoad_;
+  bool loadPending_ = false;
+
+  std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
+  size_t orderHoles_ = 0;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  int buildDepth_ = 0;
+  bool inFrame_ = false;
+  double physicsOwed_ = 0;  ///< game time the physics is behind; double so long runs stay exact
+};
+
+}  // namespace upshot

@@ -1,0 +1,82 @@
+#include "platform/core/transform.h"
+
+#include "platform/core/scene_object.h"
+
+namespace upshot {
+
+Transform* Transform::Parent() const {
+  SceneObject* p = owner_.Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = q;
+  Touch();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = Vec3::Scale(local, localScale_);
+  p = localRotation_ * p + localPosition_;
+  const Transform* parent = Parent();
+  return parent ? parent->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* parent = Parent();
+  Vec3 p = parent ? parent->InverseTransformPoint(world) : world;
+  p = localRotation_.Inverse() * (p - localPosition_);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
+}
+
+Vec3 Transform::Position() const {
+  const Transform* parent = Parent();
+  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::Rotation() const {
+  const Transform* parent = Parent();
+  return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+  const Transform* parent = Parent();
+  return parent ? Vec3::Scale(parent->LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  const Transform* parent = Parent();
+  SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quat q) {
+  const Transform* parent = Parent();
+  SetLocalRotation(parent ? parent->Rotation().Inverse() * q : q);
+}
+
+void Transform::SetRight(Vec3 direction) {
+  if (direction.Length() < 1e-9f) return;
+  // Directions in the plane turn about z only, so a sprite never flips through 3D.
+  if (direction.z == 0)
+    SetRotation(Quat::FromAngleZ(std::atan2(direction.y, direction.x) * kRadToDeg));
+  else
+    SetRotation(Quat::FromTo(Vec3::Right(), direction));
+}
+
+uint32_t Transform::Version() const {
+  uint32_t v = version_;
+  for (const Transform* p = Parent(); p; p = p->Parent()) v += p->version_;
+  return v;
+}
+
+}  // namespace upshot

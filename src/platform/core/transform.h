@@ -1,0 +1,64 @@
+#pragma once
+// The placement of a scene object: local position, rotation and scale relative to its parent.
+
+#include <cstdint>
+
+#include "platform/common/math.h"
+
+namespace upshot {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+  SceneObject& Owner() const { return owner_; }
+  Transform* Parent() const;
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  Vec3 LocalEuler() const { return localRotation_.ToEuler(); }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalEuler(Vec3 degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
+  void SetLocalScale(Vec3 s);
+
+  /// World-space placement, composed through every ancestor.
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  Vec3 Euler() const { return Rotation().ToEuler(); }
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  void SetEuler(Vec3 degrees) { SetRotation(Quat::FromEuler(degrees)); }
+
+  /// World axes of the object.
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+  /// Turns the object so that its right axis points along `direction` (world space).
+  void SetRight(Vec3 direction);
+  /// Moves by `delta` given in the object's own axes.
+  void Translate(Vec3 delta) { SetPosition(Position() + Rotation() * delta); }
+
+  /// Local point to world point and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  /// Bumped by every change of this transform or any ancestor; the physics adapter compares it
+  /// to learn that code moved an object.
+  uint32_t Version() const;
+
+ private:
+  friend class SceneObject;
+  void Touch() { ++version_; }
+
+  SceneObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  uint32_t version_ = 0;
+};
+
+}  // namespace upshot

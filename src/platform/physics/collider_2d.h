@@ -1,0 +1,117 @@
+#pragma once
+// The base of the 2D colliders: a shape that takes part in physics while its object is active
+// and the component enabled. Its shape lives on the Rigidbody2D of its object or of the nearest
+// ancestor that has one; without any, the collider is static (a fixed body of its own at the
+// object's pose). Sizes follow the object's world (lossy) scale.
+
+#include "platform/core/component.h"
+
+#include <cstdint>
+
+class b2Body;
+class b2Fixture;
+struct b2FixtureDef;
+
+namespace upshot {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+/// Surface properties of a collider. Friction mixes as the geometric mean of the pair,
+/// bounciness as the larger of the two.
+struct PhysicsMaterial2D {
+  float friction = 0.4f;
+  float bounciness = 0;  ///< 0 = no bounce, 1 = full bounce
+};
+
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+
+  /// A trigger reports overlaps (OnTriggerBegin/Stay) and never pushes anything. Settable at
+  /// any time, also inside a contact hook.
+  bool IsTrigger() const { return trigger_; }
+  void SetTrigger(bool trigger);
+  /// Centre of the shape in the object's own axes (scaled with the object).
+  Vec2 Offset() const { return offset_; }
+  void SetOffset(Vec2 offset);
+  /// Friction and bounciness; negative or non-finite values are refused with an error line.
+  /// Contacts already touching take the new values at once.
+  const PhysicsMaterial2D& Material() const { return material_; }
+  void SetMaterial(const PhysicsMaterial2D& material);
+  float Friction() const { return material_.friction; }
+  void SetFriction(float friction);
+  float Bounciness() const { return material_.bounciness; }
+  void SetBounciness(float bounciness);
+
+  /// The Rigidbody2D on this object or the nearest ancestor, or nullptr (a static collider).
+  Rigidbody2D* AttachedBody() const;
+
+  // The collider takes part from its enabled hook to its disabled hook; a pooled object keeps
+  // its Box2D shape while switched off, so switching it back on allocates nothing.
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
+ protected:
+  Collider2D();
+
+  /// Where the shape sits: the object's lossy scale, and the object's origin and turn in the
+  /// frame of the body that carries the shape (zero unless the body is on an ancestor).
+  struct Placement {
+    Vec2 scale{1, 1};
+    Vec2 position;
+    float angle = 0;  ///< radians
+    bool Near(const Placement& o) const;
+  };
+
+  /// Makes the fixture for `def` (material, sensor and user data filled in) on `body`.
+  virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const = 0;
+  /// Rewrites the fixture's shape in place, so that its contacts survive a resize.
+  virtual void Reshape(b2Fixture& fixture, const Placement& at) const = 0;
+  /// Subclasses call this when their size changes.
+  void ShapeChanged();
+  /// The centre of a shape whose centre is `offset` in the object's axes.
+  static Vec2 PlacedCenter(Vec2 offset, const Placement& at);
+  /// A length kept positive and finite, so that Box2D never sees a degenerate shape.
+  static float SafeExtent(float length);
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody2D;
+
+  void Build(Rigidbody2D* body);
+  void Unbuild();
+  /// The shape is dropped by the body that carried it (the body went away).
+  void LoseBody();
+  /// The object a contact with this collider names: its body's object, else its own.
+  SceneObject* ReportedObject() const;
+  /// The body's object when it is not the collider's own (it hears this collider's hooks too).
+  SceneObject* BodyObject() const;
+  Placement CurrentPlacement() const;
+  void Refresh();
+  void RefreshLayer();
+  void PlaceOwnBody();
+  /// Before a step: layer, shape and (for a static collider) pose follow the object.
+  void SyncBeforeStep();
+
+  bool trigger_ = false;
+  Vec2 offset_;
+  PhysicsMaterial2D material_;
+
+  PhysicsWorld* world_ = nullptr;
+  uint32_t id_;
+  b2Fixture* fixture_ = nullptr;
+  b2Body* ownBody_ = nullptr;    ///< the static body of a collider without a Rigidbody2D
+  Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
+  int listIndex_ = -1;           ///< place in the world's list while taking part
+  uint32_t seenVersion_ = 0;
+  Placement built_;
+  bool shapeDirty_ = false;
+  int rawLayer_ = 0;  ///< the object's layer number when last looked at
+  int layer_ = 0;     ///< the layer the fixture was filtered with
+  uint32_t matrixVersion_ = 0;
+  bool warnedLayer_ = false;
+};
+
+}  // namespace upshot

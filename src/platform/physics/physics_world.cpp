@@ -1,0 +1,315 @@
+#include "platform/physics/physics_world.h"
+
+#include "platform/physics/collider_2d.h"
+#include "platform/common/log.h"
+#include "platform/physics/rigidbody_2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace upshot {
+namespace {
+
+// Room for a level's worth of objects, so that the first steps of a run do not grow the lists.
+constexpr size_t kReserve = 512;
+
+Collider2D* ColliderOf(b2Fixture& fixture) {
+  return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+}
+
+Vec2 ToVec2(const b2Vec2& v) { return {v.x, v.y}; }
+
+/// Wakes every dynamic body whose shape the query meets.
+class Waker final : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* fixture) override {
+    b2Body* body = fixture->GetBody();
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+/// Box2D's hooks into the world. They only record: nothing may change the world while Box2D
+/// is stepping or querying it.
+class PhysicsWorld::Callbacks final : public b2ContactListener,
+                                      public b2ContactFilter,
+                                      public b2QueryCallback {
+ public:
+  explicit Callbacks(PhysicsWorld& world) : world_(world) {}
+
+  void BeginContact(b2Contact* contact) override { world_.RecordContact(*contact); }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(*a, *b); }
+  bool ReportFixture(b2Fixture* fixture) override { return world_.ReportOverlap(*fixture); }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      callbacks_(std::make_unique<Callbacks>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+  world_->SetContactListener(callbacks_.get());
+  world_->SetContactFilter(callbacks_.get());
+  layerNames_[kDefaultLayer] = "Default";
+  layerMasks_.fill(~0u);
+  bodies_.reserve(kReserve);
+  colliders_.reserve(kReserve);
+  contacts_.reserve(kReserve);
+  pairs_.reserve(kReserve);
+  found_.reserve(kReserve);
+  triggerEvents_.reserve(kReserve);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::Gravity() const { return ToVec2(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+    Log::Error("gravity ({}, {}) is not a finite vector; keeping the old one", gravity.x, gravity.y);
+    return;
+  }
+  world_->SetGravity({gravity.x, gravity.y});
+}
+
+// Layers.
+
+int PhysicsWorld::NameToLayer(std::string_view name) {
+  if (name.empty()) {
+    Log::Error("a physics layer needs a name");
+    return -1;
+  }
+  for (int i = 0; i < kLayerCount; ++i)
+    if (layerNames_[i] == name) return i;
+  for (int i = 0; i < kLayerCount; ++i) {
+    if (!layerNames_[i].empty()) continue;
+    layerNames_[i] = std::string(name);
+    return i;
+  }
+  Log::Error("no free physics layer for \"{}\": all {} are named", name, kLayerCount);
+  return -1;
+}
+
+const std::string& PhysicsWorld::LayerToName(int layer) const {
+  static const std::string kNone;
+  return layer >= 0 && layer < kLayerCount ? layerNames_[layer] : kNone;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    Log::Error("physics layers {} and {}: a layer number is 0 to {}", a, b, kLayerCount - 1);
+    return;
+  }
+  const uint32_t bitA = 1u << a, bitB = 1u << b;
+  if (collide) {
+    layerMasks_[a] |= bitB;
+    layerMasks_[b] |= bitA;
+  } else {
+    layerMasks_[a] &= ~bitB;
+    layerMasks_[b] &= ~bitA;
+  }
+  ++matrixVersion_;  // every collider refilters before the next step
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  return (layerMasks_[ClampLayer(a)] >> ClampLayer(b)) & 1u;
+}
+
+int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kDefaultLayer; }
+
+// Membership. Swap-remove keeps enabling and disabling pooled objects constant-time.
+
+void PhysicsWorld::AddBody(Rigidbody2D& body) {
+  if (body.listIndex_ >= 0) return;
+  body.listIndex_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
+  if (body.listIndex_ < 0) return;
+  Rigidbody2D* last = bodies_.back();
+  bodies_[body.listIndex_] = last;
+  last->listIndex_ = body.listIndex_;
+  bodies_.pop_back();
+  body.listIndex_ = -1;
+}
+
+void PhysicsWorld::AddCollider(Collider2D& collider) {
+  if (collider.listIndex_ >= 0) return;
+  collider.listIndex_ = static_cast<int>(colliders_.size());
+  colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& collider) {
+  if (collider.listIndex_ < 0) return;
+  Collider2D* last = colliders_.back();
+  colliders_[collider.listIndex_] = last;
+  last->listIndex_ = collider.listIndex_;
+  colliders_.pop_back();
+  collider.listIndex_ = -1;
+}
+
+void PhysicsWorld::ForgetTriggerPairs(const Collider2D& collider) {
+  std::erase_if(pairs_, [&](const TriggerPair& p) { return p.a == &collider || p.b == &collider; });
+}
+
+void PhysicsWorld::WakeAround(b2Body& body) {
+  for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+  if (!body.IsEnabled()) return;
+  Waker waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
+}
+
+// The step.
+
+void PhysicsWorld::Step(float seconds) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) return;
+  SyncBeforeStep(seconds);
+  contacts_.clear();
+  world_->Step(seconds, kVelocityIterations, kPositionIterations);
+  ++stepCount_;
+  SyncAfterStep();
+  FindTriggerOverlaps();
+  DispatchContacts();
+  DispatchTriggers();
+}
+
+void PhysicsWorld::SyncBeforeStep(float seconds) {
+  // Bodies first: a collider carried by an ancestor's body places itself relative to it.
+  for (Rigidbody2D* body : bodies_) body->SyncBeforeStep(seconds);
+  for (Collider2D* collider : colliders_) collider->SyncBeforeStep();
+}
+
+void PhysicsWorld::SyncAfterStep() {
+  for (Rigidbody2D* body : bodies_) body->SyncAfterStep();
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) const {
+  // Triggers make no Box2D contacts at all: the adapter tests them itself after the step.
+  if (a.IsSensor() || b.IsSensor()) return false;
+  const Collider2D* ca = ColliderOf(a);
+  const Collider2D* cb = ColliderOf(b);
+  return !ca || !cb || LayersCollide(ca->layer_, cb->layer_);
+}
+
+void PhysicsWorld::RecordContact(b2Contact& contact) {
+  b2Fixture& fa = *contact.GetFixtureA();
+  b2Fixture& fb = *contact.GetFixtureB();
+  if (fa.IsSensor() || fb.IsSensor()) return;
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b) return;
+  b2WorldManifold manifold;
+  contact.GetWorldManifold(&manifold);
+  const b2Vec2 point = contact.GetManifold()->pointCount > 0
+                           ? manifold.points[0]
+                           : 0.5f * (fa.GetBody()->GetPosition() + fb.GetBody()->GetPosition());
+  const b2Vec2 va = fa.GetBody()->GetLinearVelocityFromWorldPoint(point);
+  const b2Vec2 vb = fb.GetBody()->GetLinearVelocityFromWorldPoint(point);
+  contacts_.push_back({a, b, ToVec2(point), ToVec2(manifold.normal), ToVec2(vb - va)});
+}
+
+void PhysicsWorld::FindTriggerOverlaps() {
+  found_.clear();
+  for (Collider2D* trigger : colliders_) {
+    b2Fixture* fixture = trigger->fixture_;
+    if (!trigger->trigger_ || !fixture || !fixture->GetBody()->IsEnabled()) continue;
+    querying_ = trigger;
+    world_->QueryAABB(callbacks_.get(), fixture->GetAABB(0));
+  }
+  querying_ = nullptr;
+  // Two overlapping triggers find each other: keep one copy of each pair.
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+               found_.end());
+  triggerEvents_.clear();
+  for (const TriggerPair& pair : found_) {
+    const bool known = std::binary_search(pairs_.begin(), pairs_.end(), pair);
+    triggerEvents_.push_back({pair.a, pair.b, !known});
+  }
+  pairs_.swap(found_);
+}
+
+bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {
+  Collider2D* self = querying_;
+  Collider2D* other = ColliderOf(fixture);
+  if (!other || other == self || !other->IsActiveAndEnabled()) return true;
+  b2Fixture& own = *self->fixture_;
+  b2Body& ownBody = *own.GetBody();
+  b2Body& otherBody = *fixture.GetBody();
+  // Shapes of one body never report each other (a character and its own magnet field).
+  if (&ownBody == &otherBody) return true;
+  // Box2D's sensors skip kinematic-versus-static pairs; here one moving side is enough.
+  if (ownBody.GetType() == b2_staticBody && otherBody.GetType() == b2_staticBody) return true;
+  if (!LayersCollide(self->layer_, other->layer_)) return true;
+  if (!b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownBody.GetTransform(),
+                     otherBody.GetTransform()))
+    return true;
+  Collider2D* low = self->id_ < other->id_ ? self : other;
+  Collider2D* high = low == self ? other : self;
+  found_.push_back({(uint64_t{low->id_} << 32) | high->id_, low, high});
+  return true;
+}
+
+// Hooks, after the step. Each receiver is checked again before every call: an earlier hook of
+// the same batch may have switched it off or destroyed it.
+
+template <class Hook>
+void PhysicsWorld::Send(Collider2D& receiver, const Ref<Collider2D>& other, Hook&& hook) {
+  const Ref<Collider2D> self(&receiver);
+  const Ref<SceneObject> targets[2] = {&receiver.Owner(), receiver.BodyObject()};
+  for (const Ref<SceneObject>& target : targets) {
+    for (size_t i = 0;; ++i) {
+      SceneObject* object = target.Get();
+      if (!object || !object->ActiveInHierarchy() || !self || !other) break;
+      if (i >= object->Components().size()) break;
+      Component& component = *object->Components()[i];
+      if (component.IsActiveAndEnabled()) hook(component);
+    }
+  }
+}
+
+void PhysicsWorld::DispatchContacts() {
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    const ContactEvent e = contacts_[i];
+    // Box2D's normal points from a to b; each receiver gets it pointing toward itself.
+    SendCollision(e.a, e.b, e.point, -e.normal, e.relativeVelocity);
+    SendCollision(e.b, e.a, e.point, e.normal, -e.relativeVelocity);
+  }
+  contacts_.clear();
+}
+
+void PhysicsWorld::SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 point,
+                                 Vec2 normal, Vec2 relativeVelocity) {
+  Collider2D* receiver = self.Get();
+  Collider2D* hit = other.Get();
+  if (!receiver || !hit || !receiver->IsActiveAndEnabled()) return;
+  const Collision collision{hit->ReportedObject(), hit, point, normal, relativeVelocity};
+  Send(*receiver, other, [&](Component& c) { c.OnCollisionBegin(collision); });
+}
+
+void PhysicsWorld::DispatchTriggers() {
+  for (size_t i = 0; i < triggerEvents_.size(); ++i) {
+    const TriggerEvent e = triggerEvents_[i];
+    SendTrigger(e.a, e.b, e.begin);
+    SendTrigger(e.b, e.a, e.begin);
+  }
+  triggerEvents_.clear();
+}
+
+void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin) {
+  Collider2D* receiver = self.Get();
+  Collider2D* overlapped = other.Get();
+  if (!receiver || !overlapped || !receiver->IsActiveAndEnabled()) return;
+  if (begin)
+    Send(*receiver, other, [&](Component& c) { c.OnTriggerBegin(*overlapped); });
+  else
+    Send(*receiver, other, [&](Component& c) { c.OnTriggerStay(*overlapped); });
+}
+
+}  // namespace upshot

@@ -1,0 +1,131 @@
+#pragma once
+// The physics adapter's world: Box2D underneath. Bodies (Rigidbody2D) and colliders
+// (Collider2D and its shapes) register here while they take part; each step it carries
+// transforms moved by code into the bodies, steps Box2D, writes the bodies' poses back, tests
+// the triggers itself and then runs the contact and trigger hooks, never inside Box2D's
+// callbacks.
+
+#include "platform/common/math.h"
+#include "platform/core/ref.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+
+namespace upshot {
+
+class Engine;
+class Rigidbody2D;
+class Collider2D;
+
+class PhysicsWorld {
+ public:
+  static constexpr int kLayerCount = 32;
+  static constexpr int kDefaultLayer = 0;
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 3;
+
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// One physics step of `seconds` (game time), followed by the contact and trigger hooks.
+  void Step(float seconds);
+  /// Steps taken since the world was made.
+  uint64_t StepCount() const { return stepCount_; }
+
+  /// World gravity in units per second squared; (0, -9.81) until set.
+  Vec2 Gravity() const;
+  void SetGravity(Vec2 gravity);
+
+  /// The number of the named layer, registering the name on the first use ("Default" is 0).
+  /// -1 (and an error line) for an empty name or when all 32 layers are named.
+  int NameToLayer(std::string_view name);
+  /// The name of a layer; empty for an unnamed or out-of-range number.
+  const std::string& LayerToName(int layer) const;
+  /// Whether objects on layers `a` and `b` touch (both ways). Every pair collides until set.
+  void SetLayerCollision(int a, int b, bool collide);
+  /// Out-of-range layers count as Default.
+  bool LayersCollide(int a, int b) const;
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  class Callbacks;
+
+  struct ContactEvent {
+    Ref<Collider2D> a, b;
+    Vec2 point;
+    Vec2 normal;            ///< from a toward b
+    Vec2 relativeVelocity;  ///< b's velocity minus a's at the point
+  };
+  struct TriggerPair {
+    uint64_t key;  ///< lower collider id in the high half
+    Collider2D* a;
+    Collider2D* b;
+    bool operator<(const TriggerPair& o) const { return key < o.key; }
+  };
+  struct TriggerEvent {
+    Ref<Collider2D> a, b;
+    bool begin;
+  };
+
+  /// Box2D's world, for the components' bodies and fixtures.
+  b2World& World() { return *world_; }
+  static int ClampLayer(int layer);
+  uint32_t MatrixVersion() const { return matrixVersion_; }
+
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  /// Forgets every trigger overlap of a collider that leaves play.
+  void ForgetTriggerPairs(const Collider2D& collider);
+  /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
+  /// it: Box2D only looks at contacts of awake bodies.
+  void WakeAround(b2Body& body);
+
+  void SyncBeforeStep(float seconds);
+  void SyncAfterStep();
+  // Box2D's callbacks, during its step or query: they only record.
+  bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
+  void RecordContact(b2Contact& contact);
+  bool ReportOverlap(b2Fixture& fixture);
+  void FindTriggerOverlaps();
+  void DispatchContacts();
+  void DispatchTriggers();
+  void SendCollision(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Vec2 point, Vec2 normal,
+                     Vec2 relativeVelocity);
+  void SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin);
+  /// Calls `hook` on each live component of the receiver's object, then of its body's object.
+  template <class Hook>
+  void Send(Collider2D& receiver, const Ref<Collider2D>& other, Hook&& hook);
+
+  Engine& engine_;
+  std::unique_ptr<Callbacks> callbacks_;
+  std::unique_ptr<b2World> world_;
+  uint64_t stepCount_ = 0;
+  Collider2D* querying_ = nullptr;  ///< the trigger whose overlaps the query is collecting
+
+  std::array<std::string, kLayerCount> layerNames_;
+  std::array<uint32_t, kLayerCount> layerMasks_;  ///< bit b of row a: a and b collide
+  uint32_t matrixVersion_ = 0;
+
+  std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
+  std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
+  std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
+  std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
+  std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
+  std::vector<TriggerEvent> triggerEvents_;
+};
+
+}  // namespace upshot

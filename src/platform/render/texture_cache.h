@@ -1,0 +1,84 @@
+#pragma once
+// Sprite pixels on the GPU: each SVG is rasterized at the size it is drawn, rounded up to a
+// few steps per octave so that a sprite that grows in a tween loads a handful of sizes, not one
+// per frame. Missing or broken sprites draw the placeholder and are reported once.
+
+#include "platform/render/sprite.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace upshot {
+
+/// A sprite rasterized at one size. Owned by the TextureCache that handed it out.
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;   ///< px
+  int height = 0;  ///< px
+};
+
+class TextureCache {
+ public:
+  /// Textures are made for `renderer`, which must outlive the cache. Sprites are read from
+  /// `<spriteDir>/<name>.svg`.
+  TextureCache(SDL_Renderer* renderer, std::filesystem::path spriteDir);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The sprite rasterized so that it covers at least width × height px (its own shape kept,
+  /// so one side may come out larger). A missing sprite gives the placeholder. Valid until
+  /// the next EndFrame() or Clear(); nullptr for no sprite or when the renderer fails.
+  const SpriteTexture* Get(Sprite sprite, int width, int height);
+
+  /// The sprite's width over its height (1 until it has been loaded once).
+  float Aspect(Sprite sprite) const;
+
+  /// Ends a frame: textures unused for a while are freed so that sizes seen once (a tween's
+  /// middle) do not pile up.
+  void EndFrame();
+  /// Frees every texture (also forgets which sprites were missing).
+  void Clear();
+  /// Reads sprites from another directory from now on (tests, mods); frees every texture.
+  void SetSpriteDir(std::filesystem::path spriteDir);
+  const std::filesystem::path& SpriteDir() const { return spriteDir_; }
+
+  /// The size a request of `px` pixels is rasterized at: a multiple of 8, coarser steps for
+  /// large sizes (at most 1/8 larger than asked), within 8..kMaxSize.
+  static int RoundSize(int px);
+  static constexpr int kMaxSize = 4096;
+  /// Frames a texture may go unused before EndFrame frees it.
+  static constexpr uint64_t kUnusedFrames = 600;
+
+  size_t TextureCount() const { return textures_.size(); }
+  /// SVG files rasterized so far (the placeholder and the checker included).
+  uint64_t LoadCount() const { return loads_; }
+
+ private:
+  struct Entry {
+    SpriteTexture tex;
+    uint64_t lastUsed = 0;
+  };
+
+  const SpriteTexture* GetLoaded(Sprite sprite, int width, int height);
+  /// Rasterizes one file at width × height (shape kept); nullptr on failure.
+  SDL_Texture* Rasterize(const std::filesystem::path& file, int width, int height, int* outW, int* outH);
+  const SpriteTexture* Checker();
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path spriteDir_;
+  std::unordered_map<uint64_t, Entry> textures_;
+  std::unordered_map<uint32_t, float> aspects_;
+  std::unordered_set<uint32_t> missing_;
+  SpriteTexture checker_;
+  int maxSize_ = kMaxSize;
+  uint64_t frame_ = 0;
+  uint64_t loads_ = 0;
+};
+
+}  // namespace upshot

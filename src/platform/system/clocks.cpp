@@ -1,0 +1,213 @@
+#include "platform/system/clocks.h"
+
+#include "platform/common/log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace upshot {
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+using std::chrono::system_clock;
+
+// The persisted anchor must leave room for adding elapsed time without overflowing the
+// nanosecond time point; anything outside 1970..2200 is taken for a garbled file.
+constexpr std::int64_t kLatestAnchorMs = 7258118400000;  // 2200-01-01T00:00:00Z
+constexpr auto kPersistStep = std::chrono::minutes(1);
+// An anchor file is a single number; anything much longer is not ours.
+constexpr std::streamsize kMaxAnchorFileBytes = 64;
+
+system_clock::duration SteadyToSystem(std::chrono::steady_clock::duration elapsed) {
+  return duration_cast<system_clock::duration>(elapsed);
+}
+
+bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& out) {
+  if (pos + count > text.size()) {
+    return false;
+  }
+  const std::string_view digits = text.substr(pos, count);
+  if (!std::all_of(digits.begin(), digits.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return false;
+  }
+  std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  return true;
+}
+
+struct LocalFields {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Accepts "YYYY-MM-DD", optionally followed by 'T' or ' ' and "HH:MM" or "HH:MM:SS".
+std::optional<LocalFields> SplitLocalTime(std::string_view text) {
+  LocalFields f;
+  if (text.size() < 10 || !ReadDigits(text, 0, 4, f.year) || text[4] != '-' ||
+      !ReadDigits(text, 5, 2, f.month) || text[7] != '-' || !ReadDigits(text, 8, 2, f.day)) {
+    return std::nullopt;
+  }
+  if (text.size() == 10) {
+    return f;
+  }
+  if ((text[10] != 'T' && text[10] != ' ') || text.size() < 16 ||
+      !ReadDigits(text, 11, 2, f.hour) || text[13] != ':' || !ReadDigits(text, 14, 2, f.minute)) {
+    return std::nullopt;
+  }
+  if (text.size() > 16 &&
+      (text.size() != 19 || text[16] != ':' || !ReadDigits(text, 17, 2, f.second))) {
+    return std::nullopt;
+  }
+  return f;
+}
+
+bool IsValid(const LocalFields& f) {
+  const std::chrono::year_month_day date{std::chrono::year(f.year),
+                                         std::chrono::month(static_cast<unsigned>(f.month)),
+                                         std::chrono::day(static_cast<unsigned>(f.day))};
+  return date.ok() && f.hour < 24 && f.minute < 60 && f.second < 60;
+}
+
+std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return std::nullopt;  // No anchor yet: the first run, or a fresh data directory.
+  }
+  std::string text(kMaxAnchorFileBytes + 1, '\0');
+  in.read(text.data(), kMaxAnchorFileBytes + 1);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
+    text.pop_back();
+  }
+  std::int64_t ms = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  if (text.size() > static_cast<std::size_t>(kMaxAnchorFileBytes) || error != std::errc{} ||
+      end != text.data() + text.size() || ms < 0 || ms > kLatestAnchorMs) {
+    Log::Warn("trusted clock: ignoring the unreadable anchor file {}", file.string());
+    return std::nullopt;
+  }
+  return TimePoint(duration_cast<system_clock::duration>(milliseconds(ms)));
+}
+
+// Written beside and renamed over, so that a kill mid-write leaves the old anchor whole.
+bool WriteAnchorFile(const std::filesystem::path& file, TimePoint t) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << duration_cast<milliseconds>(t.time_since_epoch()).count() << '\n';
+    out.close();
+    if (!out) {
+      Log::Warn("trusted clock: cannot write the anchor file {}", temp.string());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    Log::Warn("trusted clock: cannot replace the anchor file {}: {}", file.string(),
+                 ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DeviceClock::DeviceClock(std::optional<TimePoint> startAt)
+    : startAt_(startAt), startedSteady_(std::chrono::steady_clock::now()) {}
+
+TimePoint DeviceClock::Now() const {
+  if (!startAt_) {
+    return system_clock::now();
+  }
+  return *startAt_ + SteadyToSystem(std::chrono::steady_clock::now() - startedSteady_);
+}
+
+TrustedClock::TrustedClock(const Clock& device)
+    : device_(device), anchor_(device.Now()), anchorSteady_(std::chrono::steady_clock::now()) {}
+
+TrustedClock::TrustedClock(const Clock& device, std::filesystem::path anchorFile)
+    : TrustedClock(device) {
+  anchorFile_ = std::move(anchorFile);
+  LoadAnchor();
+}
+
+void TrustedClock::LoadAnchor() {
+  persisted_ = ReadAnchorFile(*anchorFile_);
+  if (persisted_) {
+    // The time between the last run and this one is unknown (the machine may have been
+    // off), so the stored anchor counts as if it were taken just now.
+    anchor_ = std::max(anchor_, *persisted_);
+  }
+}
+
+TimePoint TrustedClock::Now() const {
+  const std::lock_guard lock(mutex_);
+  const auto steadyNow = std::chrono::steady_clock::now();
+  const TimePoint estimate = anchor_ + SteadyToSystem(steadyNow - anchorSteady_);
+  const TimePoint t = std::max(device_.Now(), estimate);
+  anchor_ = t;
+  anchorSteady_ = steadyNow;
+  PersistIfDue(t);
+  return t;
+}
+
+void TrustedClock::PersistIfDue(TimePoint t) const {
+  if (!anchorFile_) {
+    return;
+  }
+  const bool due =
+      !persisted_ || t > *persisted_ + kPersistStep || LocalDate(t) != LocalDate(*persisted_);
+  if (!due) {
+    return;
+  }
+  // Even a failed write moves the mark on: retrying on every call would flood the log,
+  // and the in-memory anchor still guards this session.
+  WriteAnchorFile(*anchorFile_, t);
+  persisted_ = t;
+}
+
+std::chrono::year_month_day LocalDate(TimePoint t) {
+  const std::time_t seconds = system_clock::to_time_t(t);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) {
+    return {std::chrono::floor<std::chrono::days>(t)};
+  }
+  return {std::chrono::year(local.tm_year + 1900),
+          std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+          std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+std::optional<TimePoint> ParseLocalTime(std::string_view text) {
+  const std::optional<LocalFields> fields = SplitLocalTime(text);
+  if (!fields || !IsValid(*fields)) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = fields->year - 1900;
+  local.tm_mon = fields->month - 1;
+  local.tm_mday = fields->day;
+  local.tm_hour = fields->hour;
+  local.tm_min = fields->minute;
+  local.tm_sec = fields->second;
+  local.tm_isdst = -1;  // Let the time zone decide whether summer time applies.
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1) && local.tm_year != fields->year - 1900) {
+    return std::nullopt;  // -1 is also a real second (1969-12-31T23:59:59 UTC).
+  }
+  return system_clock::from_time_t(seconds);
+}
+
+}  // namespace upshot

@@ -1,0 +1,47 @@
+#include "platform/system/key_value_store.h"
+
+namespace upshot {
+
+int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) {
+    return defaultValue;
+  }
+  const int* value = std::get_if<int>(&found->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+void MemoryStore::SetInt(std::string_view key, int value) {
+  const auto found = values_.find(key);
+  if (found == values_.end()) {
+    values_.emplace(std::string(key), value);
+  } else {
+    found->second = value;
+  }
+}
+
+std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) {
+    return std::string(defaultValue);
+  }
+  const std::string* value = std::get_if<std::string>(&found->second);
+  return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void MemoryStore::SetString(std::string_view key, std::string_view value) {
+  const auto found = values_.find(key);
+  if (found == values_.end()) {
+    values_.emplace(std::string(key), std::string(value));
+  } else {
+    found->second = std::string(value);
+  }
+}
+
+bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::pair<std::string, StoredValue>> MemoryStore::All() const {
+  return {values_.begin(), values_.end()};
+}
+
+}  // namespace upshot

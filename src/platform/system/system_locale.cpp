@@ -1,0 +1,111 @@
+#include "platform/system/system_locale.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+namespace upshot {
+namespace {
+
+/// A bridge call that throws (a runtime exception crossing the bridge) counts as no answer.
+template <class Call>
+auto Ask(Call&& call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+bool AllLetters(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+}
+
+/// The English name ICU knows for an ISO language code; empty when it knows none.
+std::string EnglishLanguageName(const std::string& code) {
+  icu::Locale locale(code.c_str());
+  icu::UnicodeString name;
+  locale.getDisplayLanguage(icu::Locale::getUS(), name);
+  std::string utf8;
+  name.toUTF8String(utf8);
+  // ICU echoes the code back for a language it has no name for.
+  return Lower(utf8) == code ? std::string() : utf8;
+}
+
+}  // namespace
+
+std::string BridgeSystemLanguage(PlatformBridge& bridge, HostActivity* activity) {
+  std::string s;
+  std::shared_ptr<BridgeLocale> defaultLocale = Ask([&] { return bridge.DefaultLocale(); });
+  std::shared_ptr<BridgeLocale> us = Ask([&] { return bridge.UsLocale(); });
+  if (defaultLocale && us) s = Ask([&] { return defaultLocale->GetDisplayLanguage(*us); });
+
+  std::shared_ptr<BridgeLocale> configured =
+      activity ? Ask([&] { return bridge.HostActivityLocale(*activity); }) : nullptr;
+  if (!configured || Ask([&] { return configured->GetLanguage(); }) != "zh") return s;
+  const std::string tag = Ask([&] { return configured->ToLanguageTag(); });
+  bool simplified;
+  if (tag == "zh-Hans")
+    simplified = true;
+  else if (tag == "zh-Hant")
+    simplified = false;
+  else
+    simplified = Ask([&] { return configured->GetCountry(); }) == "CN";
+  return (simplified ? "ChineseSimplified " : "ChineseTraditional ") + tag;
+}
+
+std::string LanguageNameOfLocale(std::string_view locale) {
+  // language[_territory][.codeset][@modifier]; BCP 47 dashes are taken too ("zh-Hant-TW").
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  std::vector<std::string_view> parts;
+  for (size_t start = 0; start <= locale.size();) {
+    size_t end = locale.find_first_of("_-", start);
+    if (end == std::string_view::npos) end = locale.size();
+    parts.push_back(locale.substr(start, end - start));
+    start = end + 1;
+  }
+  const std::string language = Lower(parts.front());
+  if (language.size() < 2 || language.size() > 3 || !AllLetters(language)) return "English";
+
+  if (language == "zh") {
+    std::string script, region;
+    for (size_t i = 1; i < parts.size(); ++i) {
+      if (parts[i].size() == 4 && AllLetters(parts[i]))
+        script = Lower(parts[i]);
+      else if (parts[i].size() == 2 && region.empty())
+        region = Lower(parts[i]);
+    }
+    // An explicit script decides; otherwise only mainland China writes simplified characters
+    // by default, so every other Chinese locale counts as traditional.
+    if (script == "hans") return "ChineseSimplified";
+    if (script == "hant") return "ChineseTraditional";
+    return region == "cn" ? "ChineseSimplified" : "ChineseTraditional";
+  }
+  if (language == "ar") return "Arabic";
+  std::string name = EnglishLanguageName(language);
+  return name.empty() ? "English" : name;
+}
+
+std::string ProcessLocale() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(variable); value && *value) return value;
+  return {};
+}
+
+std::string DesktopSystemLanguage(std::string_view overrideName) {
+  if (!overrideName.empty()) return std::string(overrideName);
+  return LanguageNameOfLocale(ProcessLocale());
+}
+
+}  // namespace upshot

@@ -1,0 +1,35 @@
+#include "platform/ui/localized_text.h"
+
+#include "platform/system/localization_package.h"
+#include "platform/ui/ui_label.h"
+
+namespace upshot {
+
+LocalizationPackage* LocalizedText::Package() {
+  if (!package) package = LocalizationPackage::Current();
+  LocalizationPackage* found = package.Get();
+  if (found) found->Bind(*this);
+  return found;
+}
+
+void LocalizedText::SetKey(std::string newKey) {
+  key = std::move(newKey);
+  Refresh();
+}
+
+void LocalizedText::Refresh() {
+  if (key.empty()) return;
+  LocalizationPackage* source = Package();
+  UiLabel* label = Owner().GetComponent<UiLabel>();
+  if (source && label) label->SetText(source->Text(key));
+}
+
+// The first activation binds the label to its package; later ones are cheap (an unchanged text
+// does not re-render) and cover a key that was written straight into the field meanwhile.
+void LocalizedText::OnEnabled() { Refresh(); }
+
+void LocalizedText::OnDestroyed() {
+  if (LocalizationPackage* source = package.Get()) source->Unbind(*this);
+}
+
+}  // namespace upshot

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps its object's UiLabel showing the text of `key` in the language in force: set when the
+// object first becomes active, and again whenever the package's language changes.
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace upshot {
+
+class LocalizationPackage;
+
+class LocalizedText : public Component {
+ public:
+  /// The text's key ("start.play"). Empty leaves the label as it is.
+  std::string key;
+  /// The package to take texts from; none = LocalizationPackage::Current() when first needed.
+  Ref<LocalizationPackage> package;
+
+  /// Changes the key and shows its text at once.
+  void SetKey(std::string newKey);
+  /// Shows the key's text on the label again (the package calls it on a language change).
+  void Refresh();
+
+  void OnEnabled() override;
+  void OnDestroyed() override;
+
+ private:
+  LocalizationPackage* Package();
+};
+
+}  // namespace upshot

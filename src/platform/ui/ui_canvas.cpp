@@ -1,0 +1,29 @@
+#include "platform/ui/ui_canvas.h"
+
+#include "platform/core/engine.h"
+
+#include <cmath>
+
+namespace upshot {
+
+float UiCanvas::ScaleFactor() const {
+  const Vec2 screen = GetEngine().ScreenSize();
+  // A minimised window or a broken configuration must not divide by zero or take log(0);
+  // one pixel per unit keeps every conversion finite until the size is sane again.
+  if (!(screen.x > 0 && screen.y > 0 && referenceResolution.x > 0 && referenceResolution.y > 0))
+    return 1;
+  // Blending the logarithms makes the match symmetric: halfway between a screen twice as wide
+  // and one half as tall as the reference is scale 1, not 1.25 as a linear blend would give.
+  const float logWidth = std::log2(screen.x / referenceResolution.x);
+  const float logHeight = std::log2(screen.y / referenceResolution.y);
+  const float match = Clamp01(matchWidthOrHeight);
+  return std::exp2(Lerp(logWidth, logHeight, match));
+}
+
+Vec2 UiCanvas::Size() const {
+  const Vec2 screen = GetEngine().ScreenSize();
+  const float scale = ScaleFactor();
+  return {screen.x > 0 ? screen.x / scale : 0, screen.y > 0 ? screen.y / scale : 0};
+}
+
+}  // namespace upshot

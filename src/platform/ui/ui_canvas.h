@@ -1,0 +1,27 @@
+#pragma once
+// A screen-space canvas: the root of a UI tree, laid out in canvas units on a 1080 x 1920
+// reference resolution and scaled to the window.
+
+#include "platform/core/component.h"
+
+namespace upshot {
+
+class UiCanvas : public Component {
+ public:
+  Vec2 referenceResolution{1080, 1920};
+  /// 0 scales by width, 1 by height, in between blends the two (logarithmically).
+  float matchWidthOrHeight = 0.5f;
+  /// Canvases with higher orders draw on top and are hit first.
+  int sortingOrder = 0;
+
+  /// Screen pixels per canvas unit for the engine's ScreenSize(): 2^lerp(log2(w / refW),
+  /// log2(h / refH), match). 1 while the screen or the reference has no area.
+  float ScaleFactor() const;
+  /// The canvas size in canvas units (the screen size divided by the scale factor).
+  Vec2 Size() const;
+  /// Canvas units (origin bottom-left) to screen pixels (origin bottom-left) and back.
+  Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * ScaleFactor(); }
+  Vec2 ScreenToCanvas(Vec2 screen) const { return screen / ScaleFactor(); }
+};
+
+}  // namespace upshot

@@ -1,0 +1,26 @@
+#pragma once
+// A UI picture: a sprite stretched over its rectangle, tinted, optionally partly filled.
+
+#include "platform/core/component.h"
+#include "platform/render/sprite.h"
+
+namespace upshot {
+
+class UiImage : public Component {
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+  Sprite sprite;
+  Color color = Color::White();
+  /// The filled share, 0..1 (used with a fill method).
+  float fillAmount = 1;
+  FillMethod fillMethod = FillMethod::None;
+  /// Whether the pointer can hit this image (decor and full-screen shades should not).
+  bool raycastTarget = true;
+  /// Keeps the sprite's shape inside the rectangle instead of stretching it.
+  bool preserveAspect = false;
+
+  void SetFill(float amount) { fillAmount = Clamp01(amount); }
+};
+
+}  // namespace upshot

@@ -1,0 +1,57 @@
+#pragma once
+// A UI text label. It renders again only when its text, font or size changes.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace upshot {
+
+/// The writing system of the language in force: it picks the font and the text direction.
+enum class TextScript { Latin, Chinese, Arabic };
+
+class UiLabel : public Component {
+ public:
+  enum class Align { Left, Center, Right };
+
+  /// Canvas units (the reference resolution is 1080 x 1920).
+  float fontSize = 48;
+  Color color = Color::White();
+  Align align = Align::Center;
+  /// Wraps at the rectangle's width instead of running on one line.
+  bool wrap = false;
+  /// Extra canvas units between characters (Latin and Chinese; Arabic letters keep joining).
+  float letterSpacing = 0;
+  bool outline = true;
+  Color outlineColor = Color::Hex(0x1b1030, 0.85f);
+  bool raycastTarget = false;
+  /// Draws this label in its own script whatever the language in force (a language's own
+  /// name in a language picker); empty = the language's script.
+  std::optional<TextScript> scriptOverride;
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  /// The width in canvas units that the text needs on one line (line breaks still start new
+  /// lines; the widest counts) at fontSize, with letterSpacing, in the font of scriptOverride
+  /// or else the language script in force. The outline's rim is not counted. 0 for no text.
+  float PreferredWidth() const;
+  /// Bumped whenever what the label shows changes; the renderer re-renders on a change.
+  uint32_t Version() const { return version_; }
+  /// Change the size (canvas units; negative counts as 0) or the spacing; the version moves
+  /// only when the value changes. Write the fields through these so the renderer notices.
+  void SetFontSize(float size);
+  void SetLetterSpacing(float spacing);
+  /// Text direction is chosen from the language in force; every label re-renders when it changes.
+  static void SetLanguageScript(TextScript script);
+  static TextScript LanguageScript() { return languageScript_; }
+  static uint32_t LanguageVersion() { return languageVersion_; }
+
+ private:
+  std::string text_;
+  uint32_t version_ = 0;
+  static inline TextScript languageScript_ = TextScript::Latin;
+  static inline uint32_t languageVersion_ = 0;
+};
+
+}  // namespace upshot
