@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/obstacle_manager.h"
+#include "platform/common/log.h"
 #include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/follow_camera.h"
@@ -49,6 +52,12 @@ bool GameManager::IsBossScene(const std::string& sceneName) {
   return sceneName.find("Boss") != std::string::npos;
 }
 
+int GameManager::SoundMapLevel(int stored) {
+  const int sound = std::clamp(stored, 1, kMaxMapLevel);
+  if (sound != stored) Log::Warn("stored MapLevel {} cannot be played; playing level {}", stored, sound);
+  return sound;
+}
+
 UIMrg* GameManager::Mrg() const {
   if (UIMrg* mrg = uIMrg.Get()) return mrg;
   return UIMrg::Instance();
@@ -64,7 +73,9 @@ void GameManager::OnCreated() {
   }
   if (UiButton* b = pauseBtn.Get())
     b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPauseDownEvent{}); });
-  mapLevel = Prefs::GetInt(StoreKey::MapLevel, 1);
+  // Read and made sound once here: the play button, the level strip, the layout and the lava
+  // all go by this one value.
+  mapLevel = SoundMapLevel(Prefs::GetInt(StoreKey::MapLevel, 1));
   showAdByCount = 0;
 }
 
@@ -189,7 +200,8 @@ void GameManager::LoadBossMap() {
 }
 
 void GameManager::UpgradeLevel() {
-  ++mapLevel;
+  // The last level is replayed rather than stepping past what can be laid out.
+  mapLevel = std::min(mapLevel, kMaxMapLevel - 1) + 1;
   Prefs::SetInt(StoreKey::MapLevel, mapLevel);
 }
 

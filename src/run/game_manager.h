@@ -36,6 +36,9 @@ class GameManager : public Singleton<GameManager>,
   static inline bool isStart = false;
   /// The current level number, 1-based; a multiple of 10 is a boss level.
   static inline int mapLevel = 1;
+  /// The highest level the game lays out: its rows still sit at heights that single-precision
+  /// positions hold to a fraction of a unit.
+  static constexpr int kMaxMapLevel = 99999;
 
   Ref<Player> player;
   /// Held level with the character during a run in "Main"; put back at the origin by LoadGame.
@@ -94,6 +97,10 @@ class GameManager : public Singleton<GameManager>,
   void CollectedCoin();
   /// A world point as canvas units relative to the canvas centre; (0, 0) without a camera.
   Vec2 WorldToUgui(Vec3 position) const;
+
+  /// A stored level number as the game can play it: below 1 is level 1, beyond kMaxMapLevel is
+  /// kMaxMapLevel, with one warning line when it had to be moved.
+  static int SoundMapLevel(int stored);
 
   /// Whether a scene of this name is a boss scene (its name contains "Boss").
   static bool IsBossScene(const std::string& sceneName);

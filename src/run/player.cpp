@@ -32,7 +32,9 @@ void Player::Play(const char* sound, float volume) {
 }
 
 void Player::OnCreated() {
-  defaultFixedDeltaTime = GetEngine().Clock().FixedDeltaTime();
+  // The clock's own default, not its current step: an earlier scene's bullet time has already
+  // cut that, and cutting it again would slow the physics tenfold with every scene load.
+  defaultFixedDeltaTime = GetEngine().Clock().DefaultFixedDeltaTime();
   SetSkinIndex(Prefs::GetInt(StoreKey::NowSkin, 0));
   playerLayer = GetEngine().Physics().NameToLayer("Player");
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
@@ -180,6 +182,12 @@ void Player::FirstJump() {
 
 void Player::SetReady() {
   isCompletedFirst = false;
+  // A new attempt owes nothing to the last one: a death while blinking or while aiming would
+  // otherwise leave the character slipping past hazards, or slowed and turned to an old finger.
+  isRotate = false;
+  isInvincible = false;
+  Owner().SetLayer(playerLayer);
+  GetEngine().Clock().SetTimeScale(1);
   if (animator) animator->SetEnabled(false);
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   SetAction(ActionType::Ready, readyList);

@@ -103,7 +103,8 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
 
   SceneObject& magnet = kit::Child(root, "Magnet");
   magnet.SetTag("Magnet");
-  magnet.SetLayer(scene.GetEngine().Physics().NameToLayer("Pickup"));
+  // The field reaches gold blocks (on the default layer) and nothing the character collects.
+  magnet.SetLayer(scene.GetEngine().Physics().NameToLayer("Nova"));
   kit::Draw(magnet, "magnet_field", {2 * T::kMagnetRadius, 2 * T::kMagnetRadius}, 5).color = Color::Hex(0x9ff5ff, 0.5f);
   magnet.AddComponent<CircleCollider2D>(T::kMagnetRadius).SetTrigger(true);
   magnet.SetActive(false);

@@ -36,7 +36,9 @@ class UIMainPanel : public Singleton<UIMainPanel> {
     int bulletsPerUpgradeStep = 3;   ///< bullets = "Bullet" / this + baseBullets
     int baseBullets = 10;
     int baseHealth = 2;              ///< health = "Health" + this
-    float bulletTimeDrain = 0.01f;   ///< per frame, whatever the time scale
+    /// Per second of real time (0.01 a frame at 60 frames a second): aiming lasts the same
+    /// ~1.7 s at any display rate, and the slowed game time does not stretch it.
+    float bulletTimeDrainPerSecond = 0.6f;
     float recoveryPerSecond = 0.4f;  ///< one bullet per 2.5 s of game time
     float shadowScale = 4;
     float shadowSeconds = 1;

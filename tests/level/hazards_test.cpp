@@ -67,17 +67,20 @@ TEST_F(HazardsTest, BatWakesBelowItsRadiusAndFacesTheCharacter) {
   EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1})) << "straight below";
 }
 
-TEST_F(HazardsTest, BatRadiusGrowsWithEachEnabling) {
+// However often the pool hands the bat out again, it wakes at the same distance.
+TEST_F(HazardsTest, EveryActivationOfABatStartsFromTheConfiguredRadius) {
   PlacePlayer({0, 100, 0});
   Bat& bat = Thing<Bat>("Bat", "Trap");
   const float first = bat.radius;
-  bat.isFollow = true;
-  bat.GetTransform().SetLocalScale({-1, 1, 1});
-  bat.Owner().SetActive(false);
-  bat.Owner().SetActive(true);
-  EXPECT_FALSE(bat.isFollow);
-  EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1}));
-  EXPECT_NEAR(bat.radius, first + 1.6666666f, 1e-5f);
+  for (int use = 0; use < 3; ++use) {
+    bat.isFollow = true;
+    bat.GetTransform().SetLocalScale({-1, 1, 1});
+    bat.Owner().SetActive(false);
+    bat.Owner().SetActive(true);
+    EXPECT_FALSE(bat.isFollow);
+    EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(bat.radius, first) << "use " << use;
+  }
 }
 
 // Touching the character hurts it and the bat lives on; a bullet kills it and is spent.
