@@ -107,7 +107,6 @@ class GameManager : public Singleton<GameManager>,
 
  private:
   /// The configured registry, or the scene's one when none is configured.
-  UIMrg* Mrg() const;
   /// Step A of the victory sequence: stop the run and freeze the character.
   void FreezeForVictory();
   /// The victory sequence shared by GameEnd and BossEnd. A boss victory flies the character up
