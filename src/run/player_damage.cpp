@@ -12,13 +12,6 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 
-// The defeat settlement is built by another part of the game; until its header exists, death
-// stops the run without it.
-#if __has_include("screens/ui_fail_settle_panel.h")
-#include "screens/ui_fail_settle_panel.h"
-#define UPSHOT_HAS_FAIL_PANEL 1
-#endif
-
 namespace upshot {
 
 void Player::SetHurt() {
@@ -56,10 +49,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   GameManager::isStart = false;
-#ifdef UPSHOT_HAS_FAIL_PANEL
-  if (UIMrg* mrg = UIMrg::Instance())
-    if (UIFailSettlePanel* fail = mrg->uIFailSettlePanel.Get()) fail->Active();
-#endif
+  // The defeat settlement opens here, through the registry, once it is built.
 }
 
 void Player::Resurrect() {
