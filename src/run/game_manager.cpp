@@ -69,16 +69,17 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
     LoadBossMap();
     return;
   }
-  RunScreens::ShowHud(uIMrg);
+  RunScreens::Hide(uIMrg, PanelSlot::Begin);
+  RunScreens::Show(uIMrg, PanelSlot::Main);
   if (Player* p = player.Get()) p->SetReady();
 }
 
 void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-  // The pause panel shows itself here once it exists.
+  // The pause panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-  // The settings panel shows itself here once it exists.
+  // The settings panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::GameStart() {
@@ -86,6 +87,7 @@ void GameManager::GameStart() {
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(mapLevel);
 }
 
 void GameManager::GameEnd() { PlayVictory(false); }
@@ -119,7 +121,8 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        // The box opening (boss) or the victory settlement shows here once it exists.
+        // The box opening (boss) or the victory settlement opens here, through the registry,
+        // once it is built.
       });
 }
 

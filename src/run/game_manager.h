@@ -73,7 +73,7 @@ class GameManager : public Singleton<GameManager>,
   /// Settings button: shows the settings panel.
   void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
 
-  /// The run has begun (the character's first jump).
+  /// The run has begun (the character's first jump): the magma takes the level's pace.
   void GameStart();
   /// Victory in "Main": after 0.5 s of game time the character flies up and the victory
   /// settlement opens. Ignored while no run is in progress.

@@ -47,7 +47,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   GameManager::isStart = false;
-  // The defeat settlement shows here once it exists.
+  // The defeat settlement opens here, through RunScreens, once it is built.
 }
 
 void Player::Resurrect() {

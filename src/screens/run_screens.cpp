@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "screens/base_panel.h"
+#include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 
@@ -21,12 +22,34 @@ RunHud* ShownHud() {
   return hud;
 }
 
-void ShowHud(const Ref<UIMrg>& registry) {
+namespace {
+
+// Calls Active or UnActive on whatever panel type the slot holds.
+template <typename Panel>
+void SetShown(const Ref<Panel>& ref, bool shown) {
+  Panel* panel = ref.Get();
+  if (!panel) return;
+  if (shown)
+    panel->Active();
+  else
+    panel->UnActive();
+}
+
+void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
   UIMrg* mrg = registry.Get();
   if (!mrg) mrg = UIMrg::Instance();
   if (!mrg) return;
-  if (UIMainPanel* hud = mrg->uIMainPanel.Get()) hud->Active();
+  switch (slot) {
+    case PanelSlot::Begin: SetShown(mrg->uIBeginPanel, shown); break;
+    case PanelSlot::Main: SetShown(mrg->uIMainPanel, shown); break;
+    default: break;  // not built yet
+  }
 }
+
+}  // namespace
+
+void Show(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, true); }
+void Hide(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, false); }
 
 void SetPanelShown(const Ref<BasePanel>& panel, bool shown) {
   BasePanel* p = panel.Get();
