@@ -23,7 +23,11 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/store_ui.h"
+#include "scenes/ui/view_ad_ui.h"
 #include "scenes/ui/ui_names.h"
+#include "progression/ui_store_panel.h"
+#include "progression/ui_view_ad_panel.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
 
@@ -160,6 +164,9 @@ SceneConfig MainSceneConfig() {
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
+    // Over the start screen; the offer over the store, which opens it.
+    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme);
+    parts.viewAdPanel = &BuildViewAd(*parts.canvas, theme);
   };
   return config;
 }

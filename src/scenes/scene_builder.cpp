@@ -35,6 +35,7 @@
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
+#include "screens/base_panel.h"
 #include "screens/distance_slider.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
@@ -219,6 +220,7 @@ void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
 
   auto& coins = scene.CreateObject("CoinManager").AddComponent<CoinManager>();
   coins.totalCoinText = parts.coinText;
+  coins.viewAdPanel = parts.viewAdPanel;
   SceneObject& flights = scene.CreateObject("CoinAnimation");
   flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
 }

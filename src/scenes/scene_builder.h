@@ -12,6 +12,7 @@
 
 namespace upshot {
 
+class BasePanel;
 class FollowCamera;
 class GameManager;
 class Player;
@@ -32,6 +33,7 @@ struct SceneParts {
   UIMrg* registry = nullptr;
   UIMainPanel* hud = nullptr;
   UiLabel* coinText = nullptr;  ///< the coin total's label, if one of the scene's panels shows it
+  BasePanel* viewAdPanel = nullptr;  ///< the coins-for-advert offer, if the scene has one
 };
 
 struct SceneConfig {
