@@ -18,6 +18,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 #include "services/localization.h"
 
 // The panels below are built by other parts of the game; until a panel's header exists, the
@@ -196,7 +197,8 @@ void GameManager::UpgradeLevel() {
 bool GameManager::AddAdCount() {
   ++showAdByCount;
   const bool due = tuning.adEvery > 0 && showAdByCount % tuning.adEvery == 0 && mapLevel > tuning.adFromLevel;
-  // The ad manager will show its interstitial here when `due`.
+  if (due)
+    if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
 }
 
