@@ -52,8 +52,7 @@ struct Platform {
   std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(),
-            ads ? &ads->Overlay() : nullptr};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get()};
   }
 };
 
@@ -72,6 +71,8 @@ std::unique_ptr<SimulatedAdsSdk> MakeAdsSdk(const Options& o, const AdSettings& 
   SimulatedAdsConfig config;
   config.fillRate = settings.fillRate;
   config.latencyMs = settings.latencyMs;
+  // Headless runs repeat exactly: the network keeps the frames' time and works between frames.
+  config.virtualTime = o.headless;
   config.overlay.closesBySelf = o.headless;
   config.overlay.closeEarly = o.adsCloseEarly;
   config.seed = o.seed.value_or(1);

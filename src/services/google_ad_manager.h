@@ -28,8 +28,10 @@ class RewardedAd;
 
 class GoogleAdManager : public Singleton<GoogleAdManager> {
  public:
-  // Configured in the scene.
-  std::string bannerUnitId, interstitialUnitId, rewardedUnitId;
+  // Configured in the scene; a bare manager uses the test units.
+  std::string bannerUnitId = AdSettings{}.bannerUnitId;
+  std::string interstitialUnitId = AdSettings{}.interstitialUnitId;
+  std::string rewardedUnitId = AdSettings{}.rewardedUnitId;
 
   std::shared_ptr<BannerView> bannerView;
   std::shared_ptr<InterstitialAd> interstitialAd;

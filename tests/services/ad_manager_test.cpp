@@ -1,5 +1,5 @@
-// The ad manager against the simulated ad network with no latency: the SDK's thread is left to
-// settle before each frame, so that a test sees every event at the next drain.
+// The ad manager against the simulated ad network on virtual time (as headless runs have it),
+// with its default half-second latency: what the network does happens between frames.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ class AdManagerTest : public ::testing::Test {
   explicit AdManagerTest(AdOverlay::Options overlay = {.closesBySelf = true}) {
     store.SetInt(StoreKey::MapLevel, 1);
     SimulatedAdsConfig config;
-    config.latencyMs = 0;
+    config.virtualTime = true;
     config.overlay = overlay;
     sdk = std::make_unique<SimulatedAdsSdk>(config);
     engine = std::make_unique<Engine>(Services{.store = &store,
@@ -52,7 +52,7 @@ class AdManagerTest : public ::testing::Test {
                                                .trustedClock = &clock,
                                                .culture = &culture,
                                                .ads = sdk.get(),
-                                               .overlay = &sdk->Overlay()});
+                                               .overlay = sdk.get()});
     for (const char* name : {"Main", "Boss"})
       engine->RegisterScene(name, [this](Scene& scene) { Build(scene); });
     engine->LoadScene("Main");
@@ -74,13 +74,14 @@ class AdManagerTest : public ::testing::Test {
   }
 
   void Frame(float seconds = 1.0f / 60) {
-    sdk->Thread().WaitIdle();
-    sdk->Overlay().Frame(engine->GetInput(), seconds, {1080, 1920});
+    sdk->Frame(engine->GetInput(), seconds, {1080, 1920});
     engine->Step(seconds);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
+  /// Long enough for the first loads to complete.
+  void Settle() { Frames(40); }
   GoogleAdManager& Ads() { return *GoogleAdManager::Instance(); }
   int WatchProgress() { return Prefs::GetInt(Common::TodayKey(StoreKey::WatchTask), 0); }
   int ManagerCount() {
@@ -110,16 +111,17 @@ TEST_F(AdManagerTest, FailedLoadsWaitFiveSecondsMoreEachTimeAndASuccessStartsOve
       }
     }
   };
-  watch(31);
+  watch(33);
   ASSERT_EQ(requestedAt.size(), 4u) << "the first request and three retries";
+  const float latency = AdSettings{}.latencyMs / 1000.0f;  // each load fails this long after its request
   for (int n = 1; n <= 3; ++n)
-    EXPECT_NEAR(requestedAt[n] - requestedAt[n - 1], 5.0f * n, 0.1f) << "wait after failure " << n;
+    EXPECT_NEAR(requestedAt[n] - requestedAt[n - 1] - latency, 5.0f * n, 0.1f) << "wait after failure " << n;
   EXPECT_EQ(Ads().requestCount, 4) << "the fourth request failed as well";
   EXPECT_FALSE(rig.adButton->interactable);
   EXPECT_TRUE(rig.failWait->ActiveSelf());
 
   sdk->SetFillRate(1);
-  watch(20.5f);  // the fourth wait is 20 s; this load succeeds
+  watch(21);  // the fourth wait is 20 s; this load succeeds
   EXPECT_EQ(Ads().requestCount, 0);
   EXPECT_TRUE(rig.adButton->interactable);
   EXPECT_FALSE(rig.failWait->ActiveSelf());
@@ -127,7 +129,7 @@ TEST_F(AdManagerTest, FailedLoadsWaitFiveSecondsMoreEachTimeAndASuccessStartsOve
 
 TEST_F(AdManagerTest, RetryWaitsFollowScaledGameTime) {
   sdk->SetFillRate(0);
-  Frames(3);
+  Settle();
   const int loads = sdk->Loads(Kind::Rewarded);
   engine->Clock().SetTimeScale(0.1f);
   Frames(60 * 45);  // 4.5 s of game time
@@ -138,7 +140,7 @@ TEST_F(AdManagerTest, RetryWaitsFollowScaledGameTime) {
 }
 
 TEST_F(AdManagerTest, AWatchedShowingGrantsOnceAndCountsTheTask) {
-  Frames(3);
+  Settle();
   ASSERT_TRUE(Ads().AdIsLoaded());
   for (int showing = 1; showing <= 2; ++showing) {
     Ads().ShowRewardAd(AdType::Double);
@@ -151,7 +153,7 @@ TEST_F(AdManagerTest, AWatchedShowingGrantsOnceAndCountsTheTask) {
 }
 
 TEST_F(AdManagerTest, AddCoinCreditsAThousandCoins) {
-  Frames(3);
+  Settle();
   const int before = CoinManager::totalCoin;
   Ads().ShowRewardAd(AdType::AddCoin);
   Frames(60 * 6);
@@ -161,7 +163,7 @@ TEST_F(AdManagerTest, AddCoinCreditsAThousandCoins) {
 
 TEST_F(AdManagerTest, ShowingWithNothingLoadedDoesNothing) {
   sdk->SetFillRate(0);
-  Frames(3);
+  Settle();
   Ads().ShowRewardAd(AdType::Double);
   EXPECT_EQ(Ads().status, "Null");
   EXPECT_EQ(Ads().adType, AdType::Double);
@@ -169,7 +171,7 @@ TEST_F(AdManagerTest, ShowingWithNothingLoadedDoesNothing) {
 }
 
 TEST_F(AdManagerTest, AGrantWhosePanelWentWithItsSceneIsDropped) {
-  Frames(3);
+  Settle();
   Ads().ShowRewardAd(AdType::Double);
   Frames(2);
   RewardPanel* before = rig.panel.Get();
@@ -185,7 +187,7 @@ TEST_F(AdManagerTest, AGrantWhosePanelWentWithItsSceneIsDropped) {
 }
 
 TEST_F(AdManagerTest, ExactlyOneManagerSurvivesSceneLoads) {
-  Frames(3);
+  Settle();
   GoogleAdManager* first = &Ads();
   for (const char* scene : {"Boss", "Main"}) {
     engine->LoadScene(scene);
@@ -219,6 +221,7 @@ TEST_F(AdManagerTest, TheThirdVictoryShowsAnInterstitialFromLevelFiveOn) {
       }
     }
     EXPECT_EQ(sdk->Loads(Kind::Interstitial), before + (c.shows ? 1 : 0)) << "third victory at level " << c.thirdLevelWon;
+    Frames(40);  // the load's latency
     EXPECT_EQ(sdk->Overlay().IsShowing(), c.shows) << "level " << c.thirdLevelWon;
     Frames(60 * 4);  // the interstitial counts down and closes
     EXPECT_FALSE(sdk->Overlay().IsShowing());
@@ -231,7 +234,7 @@ class AdManagerClosedEarlyTest : public AdManagerTest {
 };
 
 TEST_F(AdManagerClosedEarlyTest, AShowingClosedEarlyGrantsNothing) {
-  Frames(3);
+  Settle();
   for (AdType type : {AdType::Double, AdType::AddCoin}) {
     const int coins = CoinManager::totalCoin;
     Ads().ShowRewardAd(type);

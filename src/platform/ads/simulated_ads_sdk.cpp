@@ -1,6 +1,8 @@
 #include "platform/ads/simulated_ads_sdk.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace upshot {
 namespace {
@@ -62,7 +64,7 @@ class FullScreenAd : public Interface, public std::enable_shared_from_this<FullS
     if (!sdk_.Overlay().Begin(std::move(showing))) state_ = State::Loaded;  // another one is up
   }
   void Post(size_t which) {
-    sdk_.Thread().Post(milliseconds(0), [self = this->shared_from_this(), which] { self->Raise(which); });
+    sdk_.Post(milliseconds(0), [self = this->shared_from_this(), which] { self->Raise(which); });
   }
   void Raise(size_t which) {
     if (!destroyed_) events_.Raise(which);
@@ -143,16 +145,55 @@ class SimulatedBanner final : public BannerView, public std::enable_shared_from_
 }  // namespace
 
 SimulatedAdsSdk::SimulatedAdsSdk(SimulatedAdsConfig config)
-    : overlay_(config.overlay),
+    : virtual_(config.virtualTime),
+      overlay_(config.overlay),
       fillRate_(config.fillRate),
       latencyMs_(config.latencyMs),
       rng_(config.seed),
       thread_(std::make_unique<SdkThread>()) {}
 
-SimulatedAdsSdk::~SimulatedAdsSdk() { thread_.reset(); }
+SimulatedAdsSdk::~SimulatedAdsSdk() {
+  // Tasks hold ad objects, whose teardown reaches the overlay: they go while it is still there.
+  thread_.reset();
+  held_.clear();
+}
+
+void SimulatedAdsSdk::Post(milliseconds delay, std::function<void()> task) {
+  if (!virtual_) return thread_->Post(delay, std::move(task));
+  std::lock_guard lock(heldMutex_);
+  held_.push_back({now_ + static_cast<double>(delay.count()) / 1000, nextSeq_++, std::move(task)});
+}
+
+void SimulatedAdsSdk::RunDue() {
+  std::vector<Held> due;
+  {
+    std::lock_guard lock(heldMutex_);
+    auto split = std::stable_partition(held_.begin(), held_.end(), [&](const Held& h) { return h.due > now_; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(held_.end()));
+    held_.erase(split, held_.end());
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Held& a, const Held& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (Held& h : due) thread_->Post(milliseconds(0), std::move(h.run));
+  thread_->WaitIdle();
+}
+
+void SimulatedAdsSdk::Frame(Input& input, float unscaledDelta, Vec2 screen) {
+  if (virtual_) {
+    {
+      std::lock_guard lock(heldMutex_);
+      now_ += unscaledDelta;
+    }
+    // Twice: what a task posts (an interstitial shown on its loaded event) is due at once too.
+    RunDue();
+    RunDue();
+  }
+  overlay_.Frame(input, unscaledDelta, screen);
+  if (virtual_) RunDue();
+}
 
 void SimulatedAdsSdk::Initialize(AdEvent done) {
-  thread_->Post(milliseconds(0), [done = std::move(done)] {
+  Post(milliseconds(0), [done = std::move(done)] {
     if (done) done();
   });
 }
@@ -171,7 +212,7 @@ std::shared_ptr<RewardedAd> SimulatedAdsSdk::CreateRewarded(const std::string&) 
 
 void SimulatedAdsSdk::ScheduleLoad(Kind kind, std::function<void(bool filled)> done) {
   ++loads_[static_cast<int>(kind)];
-  thread_->Post(milliseconds(std::max(0, latencyMs_.load())), [this, done = std::move(done)] {
+  Post(milliseconds(std::max(0, latencyMs_.load())), [this, done = std::move(done)] {
     const bool filled = std::uniform_real_distribution<double>(0, 1)(rng_) < fillRate_.load();
     done(filled);
   });

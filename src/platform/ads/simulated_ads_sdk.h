@@ -2,6 +2,10 @@
 // An ad network that is not there: loads complete after a settable latency and fail with a
 // settable probability, adverts show as the test overlay (AdOverlay), and every event is raised
 // on the SDK's own thread, as a real SDK does. The game cannot tell it from a real one.
+//
+// On virtual time (headless runs) the network's clock is the frames' time, and what it does is
+// done between frames, inside Frame: every event then reaches the game at the same frame run
+// after run, however fast the machine. On real time events arrive whenever they are due.
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_sdk.h"
@@ -22,9 +27,10 @@ struct SimulatedAdsConfig {
   int latencyMs = 500;  ///< how long a load takes
   AdOverlay::Options overlay;
   uint64_t seed = 1;  ///< of the fill draws
+  bool virtualTime = false;
 };
 
-class SimulatedAdsSdk final : public AdsSdk {
+class SimulatedAdsSdk final : public AdsSdk, public ScreenOverlay {
  public:
   explicit SimulatedAdsSdk(SimulatedAdsConfig config);
   /// Joins the SDK's thread; events still due are dropped. Outlive every ad object's use.
@@ -39,8 +45,16 @@ class SimulatedAdsSdk final : public AdsSdk {
   void SetFillRate(double rate) { fillRate_ = rate; }
   void SetLatency(std::chrono::milliseconds latency) { latencyMs_ = static_cast<int>(latency.count()); }
 
-  /// The screen part: the backend ticks it before each frame, the renderer draws it.
+  /// The screen part: the backend ticks the SDK (as a ScreenOverlay) before each frame, which
+  /// ticks this; the renderer draws it.
   AdOverlay& Overlay() { return overlay_; }
+  /// Advances virtual time by `unscaledDelta` and lets the network do what fell due, then runs
+  /// the overlay's frame; on real time, only the overlay's frame.
+  void Frame(Input& input, float unscaledDelta, Vec2 screen) override;
+  std::vector<OverlayShape> Shapes(Vec2 screen) const override { return overlay_.Shapes(screen); }
+  /// Runs `task` on the SDK's thread once `delay` has passed (on virtual time: at the first
+  /// Frame by which it has). Thread-safe.
+  void Post(std::chrono::milliseconds delay, std::function<void()> task);
   /// The SDK's thread. Tests post to it and wait for it to settle.
   SdkThread& Thread() { return *thread_; }
   enum class Kind { Banner, Interstitial, Rewarded };
@@ -52,7 +66,20 @@ class SimulatedAdsSdk final : public AdsSdk {
   void ScheduleLoad(Kind kind, std::function<void(bool filled)> done);
 
  private:
+  struct Held {
+    double due;
+    uint64_t seq;
+    std::function<void()> run;
+  };
+  /// On virtual time: hands the tasks due by now to the thread and waits until they have run.
+  void RunDue();
+
   std::atomic<int> loads_[3] = {0, 0, 0};
+  const bool virtual_;
+  std::mutex heldMutex_;
+  std::vector<Held> held_;  ///< virtual time's tasks not yet due
+  double now_ = 0;          ///< virtual time in seconds, read and written under heldMutex_
+  uint64_t nextSeq_ = 0;
   AdOverlay overlay_;
   std::atomic<double> fillRate_;
   std::atomic<int> latencyMs_;
