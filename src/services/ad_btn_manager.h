@@ -2,11 +2,11 @@
 // The scene's advert buttons: the ad manager makes them clickable only while a rewarded advert
 // is ready, and shows each one's "FailWait" child while none is.
 
-#include <vector>
-
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui_button.h"
+
+#include <vector>
 
 namespace upshot {
 

@@ -1,7 +1,5 @@
 #include "services/google_ad_manager.h"
 
-#include <algorithm>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -12,6 +10,8 @@
 #include "screens/base_panel.h"
 #include "services/ad_btn_manager.h"
 #include "services/back_manager.h"
+
+#include <algorithm>
 
 namespace upshot {
 namespace {
@@ -181,14 +181,6 @@ void GoogleAdManager::RewardIsLoaded() {
   }
 }
 
-void GoogleAdManager::HandleRewardedAdLoaded() { QueueOnMainThread([this](const std::any&) { OnRewardedLoaded(); }, {}); }
-void GoogleAdManager::HandleRewardFailedToLoad() {
-  QueueOnMainThread([this](const std::any&) { OnRewardFailedToLoad(); }, {});
-}
-void GoogleAdManager::HandleRewardedAdOpening() { QueueOnMainThread([this](const std::any&) { OnRewardedOpening(); }, {}); }
-void GoogleAdManager::HandleShowResult() { QueueOnMainThread([this](const std::any&) { OnShowResult(); }, {}); }
-void GoogleAdManager::HandleRewardedAdClosed() { QueueOnMainThread([this](const std::any&) { OnRewardedClosed(); }, {}); }
-
 void GoogleAdManager::OnRewardedLoaded() {
   if (Scene* scene = GetEngine().ActiveScene(); scene && scene->Name() == "Loading") return;
   RewardIsLoaded();
@@ -231,7 +223,8 @@ void GoogleAdManager::GrantReward() {
     case AdType::AddCoin:
       // The coins are the player's whatever screen is up now.
       CoinManager::CoinCount(kAddCoinReward);
-      if (CoinManager* coins = CoinManager::Instance(); coins && coins->viewAdPanel) coins->viewAdPanel->UnActive();
+      if (CoinManager* coins = CoinManager::Instance(); coins && coins->viewAdPanel)
+        coins->viewAdPanel->UnActive();
       return;
     default:
       // A panel gone with its scene gets nothing, and nobody gets it instead.
@@ -246,7 +239,8 @@ void GoogleAdManager::QueueOnMainThread(std::function<void(const std::any&)> act
   QueueOnMainThread(std::move(action), std::move(param), 0);
 }
 
-void GoogleAdManager::QueueOnMainThread(std::function<void(const std::any&)> action, std::any param, float time) {
+void GoogleAdManager::QueueOnMainThread(std::function<void(const std::any&)> action, std::any param,
+                                        float time) {
   if (time != 0)
     queue_->QueueAt(std::move(action), std::move(param), GetEngine().Clock().Time() + time);
   else

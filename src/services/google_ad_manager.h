@@ -6,18 +6,18 @@
 //
 // The manager survives scene loads; a manager that a later scene brings along removes itself.
 
+#include "foundation/game_types.h"
+#include "foundation/singleton.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/core/ref.h"
+#include "services/main_thread_queue.h"
+
 #include <any>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "foundation/game_types.h"
-#include "foundation/singleton.h"
-#include "platform/ads/ad_settings.h"
-#include "platform/core/ref.h"
-#include "services/main_thread_queue.h"
 
 namespace upshot {
 
@@ -75,13 +75,6 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   /// Makes the scene's advert buttons clickable while a rewarded advert is ready.
   void RewardIsLoaded();
 
-  // The rewarded advert's events: called on the SDK's thread, they only queue their steps.
-  void HandleRewardedAdLoaded();
-  void HandleRewardFailedToLoad();
-  void HandleRewardedAdOpening();
-  void HandleShowResult();
-  void HandleRewardedAdClosed();
-
   void QueueOnMainThread(std::function<void(const std::any&)> action, std::any param);
   /// `time` 0 is safe from any thread; any other delay (seconds of scaled game time, negative
   /// ones too) reads the frame clock and is for the main thread only.
@@ -99,7 +92,9 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   static inline std::array<GrantEntry, 6> _grants;
 
   AdsSdk* Sdk() const;
+  /// The rewarded advert's five events, raised on the SDK's thread, only queue their steps.
   void SubscribeRewarded(RewardedAd& ad);
+  // The steps, on the main thread.
   void OnRewardedLoaded();
   void OnRewardFailedToLoad();
   void OnRewardedOpening();

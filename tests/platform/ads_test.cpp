@@ -1,6 +1,14 @@
 // The simulated ad network: its settings file, the order and thread of its events, and the
 // test advert that covers the game.
 
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/input.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,15 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/ads/ad_settings.h"
-#include "platform/ads/simulated_ads_sdk.h"
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/render/renderer.h"
-#include "platform/ui/input.h"
-
-#include <SDL.h>
 
 namespace upshot {
 namespace {
@@ -112,7 +111,8 @@ struct EventLog {
 class SimulatedSdkTest : public ::testing::Test {
  protected:
   void Make(AdOverlay::Options overlay, double fill = 1) {
-    sdk = std::make_unique<SimulatedAdsSdk>(SimulatedAdsConfig{.fillRate = fill, .latencyMs = 0, .overlay = overlay});
+    sdk = std::make_unique<SimulatedAdsSdk>(
+        SimulatedAdsConfig{.fillRate = fill, .latencyMs = 0, .overlay = overlay});
   }
   std::shared_ptr<RewardedAd> LoadedRewarded() {
     auto ad = sdk->CreateRewarded("ca-app-pub-3940256099942544/5224354917");
@@ -186,7 +186,8 @@ TEST_F(SimulatedSdkTest, OnTheDesktopThePlayerClosesAndClosingEarlyEarnsNothing)
 
 TEST_F(SimulatedSdkTest, TheBannerShowsOnceLoadedUnlessHidden) {
   Make({});
-  auto banner = sdk->CreateBanner("ca-app-pub-3940256099942544/6300978111", AdSize::SmartBanner, AdPosition::Bottom);
+  auto banner =
+      sdk->CreateBanner("ca-app-pub-3940256099942544/6300978111", AdSize::SmartBanner, AdPosition::Bottom);
   banner->Hide();
   banner->LoadAd(sdk->BuildDefaultRequest());
   sdk->Thread().WaitIdle();

@@ -1,11 +1,6 @@
 // The ad manager against the simulated ad network on virtual time (as headless runs have it),
 // with its default half-second latency: what the network does happens between frames.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -19,6 +14,11 @@
 #include "services/ad_btn_manager.h"
 #include "services/google_ad_manager.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
 namespace upshot {
 namespace {
 
@@ -29,7 +29,9 @@ class RewardPanel : public Component {
  public:
   AdType type = AdType::Double;
   int granted = 0;
-  void OnCreated() override { GoogleAdManager::RegisterGrant(type, *this, [this] { ++granted; }); }
+  void OnCreated() override {
+    GoogleAdManager::RegisterGrant(type, *this, [this] { ++granted; });
+  }
   void OnDestroyed() override { GoogleAdManager::UnregisterGrant(type, *this); }
 };
 
@@ -53,6 +55,7 @@ class AdManagerTest : public ::testing::Test {
                                                .culture = &culture,
                                                .ads = sdk.get(),
                                                .overlay = sdk.get()});
+    engine->RegisterScene("Loading", [](Scene&) {});
     for (const char* name : {"Main", "Boss"})
       engine->RegisterScene(name, [this](Scene& scene) { Build(scene); });
     engine->LoadScene("Main");
@@ -220,12 +223,35 @@ TEST_F(AdManagerTest, TheThirdVictoryShowsAnInterstitialFromLevelFiveOn) {
         EXPECT_EQ(sdk->Loads(Kind::Interstitial), before) << "victory " << victory;
       }
     }
-    EXPECT_EQ(sdk->Loads(Kind::Interstitial), before + (c.shows ? 1 : 0)) << "third victory at level " << c.thirdLevelWon;
+    EXPECT_EQ(sdk->Loads(Kind::Interstitial), before + (c.shows ? 1 : 0))
+        << "third victory at level " << c.thirdLevelWon;
     Frames(40);  // the load's latency
     EXPECT_EQ(sdk->Overlay().IsShowing(), c.shows) << "level " << c.thirdLevelWon;
     Frames(60 * 4);  // the interstitial counts down and closes
     EXPECT_FALSE(sdk->Overlay().IsShowing());
   }
+}
+
+TEST_F(AdManagerTest, EveryThirdReadyCountShowsAnInterstitial) {
+  Settle();
+  std::vector<int> counts;
+  for (int call = 0; call < 3; ++call) {
+    Ads().AddReadyAdCount();
+    counts.push_back(Ads().readyAdCount);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(sdk->Loads(Kind::Interstitial), 1);
+}
+
+TEST_F(AdManagerTest, ALoadWhileTheLoadingSceneIsUpChangesNothing) {
+  sdk->SetFillRate(0);
+  Settle();
+  ASSERT_EQ(Ads().requestCount, 1);
+  engine->LoadScene("Loading");
+  sdk->SetFillRate(1);
+  Frames(60 * 6);  // the retry's load succeeds in the "Loading" scene
+  EXPECT_TRUE(Ads().AdIsLoaded());
+  EXPECT_EQ(Ads().requestCount, 1);
 }
 
 class AdManagerClosedEarlyTest : public AdManagerTest {

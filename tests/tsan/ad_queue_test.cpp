@@ -1,14 +1,14 @@
 // The main-thread queue of the ad manager, fed from the ads SDK's own thread. Built on its own
 // (the queue and the simulated SDK only) so that the ThreadSanitizer build stays small.
 
+#include "platform/ads/simulated_ads_sdk.h"
+#include "services/main_thread_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <vector>
-
-#include "platform/ads/simulated_ads_sdk.h"
-#include "services/main_thread_queue.h"
 
 namespace upshot {
 namespace {
@@ -45,10 +45,12 @@ TEST(AdQueueThreadTest, EveryStepFromTheSdkThreadRunsOnceInOrderOnTheMainThread)
 TEST(AdQueueTest, StepsQueuedByAStepRunAtTheNextDrain) {
   MainThreadQueue queue;
   std::vector<int> ran;
-  queue.QueueNow([&](const std::any&) {
-    ran.push_back(1);
-    queue.QueueNow([&](const std::any&) { ran.push_back(3); }, {});
-  }, {});
+  queue.QueueNow(
+      [&](const std::any&) {
+        ran.push_back(1);
+        queue.QueueNow([&](const std::any&) { ran.push_back(3); }, {});
+      },
+      {});
   queue.QueueNow([&](const std::any& param) { ran.push_back(std::any_cast<int>(param)); }, 2);
   queue.Drain(0);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));

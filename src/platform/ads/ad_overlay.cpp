@@ -1,10 +1,10 @@
 #include "platform/ads/ad_overlay.h"
 
-#include <cmath>
+#include "platform/ui/input.h"
 
 #include <fmt/format.h>
 
-#include "platform/ui/input.h"
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -49,7 +49,7 @@ bool AdOverlay::BannerShown() const {
 }
 
 void AdOverlay::CloseButton(Vec2 screen, Vec2& min, Vec2& size) {
-  size = {screen.x * 0.5f, screen.y * 0.07f};
+  size = {screen.x * 0.6f, screen.y * 0.07f};
   min = {(screen.x - size.x) / 2, screen.y * 0.12f};
 }
 
@@ -95,7 +95,8 @@ std::vector<OverlayShape> AdOverlay::Shapes(Vec2 screen) const {
   if (banner_ && !showing_) {
     const float h = BannerHeight(screen);
     shapes.push_back({{0, 0}, {screen.x, h}, Color::Hex(0x20262e, 0.96f), "", 0});
-    shapes.push_back({{0, 0}, {screen.x, h}, Color::Clear(), "Test Ad  ·  banner", h * 0.4f, Color::Hex(0xffd34d)});
+    shapes.push_back(
+        {{0, 0}, {screen.x, h}, Color::Clear(), "Test Ad  ·  banner", h * 0.4f, Color::Hex(0xffd34d)});
   }
   if (!showing_) return shapes;
 
@@ -103,16 +104,28 @@ std::vector<OverlayShape> AdOverlay::Shapes(Vec2 screen) const {
   shapes.push_back({{0, 0}, screen, Color::Hex(0x101418, 0.97f), "", 0});
   const Vec2 card{screen.x * 0.86f, screen.y * 0.5f};
   shapes.push_back({{(screen.x - card.x) / 2, screen.y * 0.3f}, card, Color::Hex(0x2b3440), "", 0});
-  shapes.push_back({{0, screen.y * 0.82f}, {screen.x, line * 2}, Color::Hex(0xffd34d), "TEST AD", line * 1.4f,
+  shapes.push_back({{0, screen.y * 0.82f},
+                    {screen.x, line * 2},
+                    Color::Hex(0xffd34d),
+                    "TEST AD",
+                    line * 1.4f,
                     Color::Hex(0x101418)});
-  shapes.push_back({{0, screen.y * 0.62f}, {screen.x, line}, Color::Clear(),
-                    rewarded ? "Rewarded test advert" : "Interstitial test advert", line});
-  shapes.push_back({{0, screen.y * 0.56f}, {screen.x, line}, Color::Clear(), "No real advert is shown", line * 0.7f,
+  shapes.push_back({{0, screen.y * 0.62f},
+                    {screen.x, line},
+                    Color::Clear(),
+                    rewarded ? "Rewarded test advert" : "Interstitial test advert",
+                    line});
+  shapes.push_back({{0, screen.y * 0.56f},
+                    {screen.x, line},
+                    Color::Clear(),
+                    "No real advert is shown",
+                    line * 0.7f,
                     Color::Hex(0xaab4c0)});
 
   std::string countdown;
   if (remaining_ > 0)
-    countdown = fmt::format("{} in {}", rewarded ? "Reward" : "Closes", static_cast<int>(std::ceil(remaining_)));
+    countdown =
+        fmt::format("{} in {}", rewarded ? "Reward" : "Closes", static_cast<int>(std::ceil(remaining_)));
   else
     countdown = rewarded ? "Reward earned" : "Thanks for watching";
   shapes.push_back({{0, screen.y * 0.44f}, {screen.x, line * 1.5f}, Color::Clear(), countdown, line * 1.3f});

@@ -1,13 +1,13 @@
 #include "platform/ads/ad_settings.h"
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <system_error>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace upshot {
 
@@ -35,14 +35,16 @@ class Reader {
     if (!it->is_string()) return Problem(fmt::format("ads.{} must be a text, not {}", key, it->type_name()));
     const std::string id = it->get<std::string>();
     if (!IsAdUnitId(id))
-      return Problem(fmt::format("ads.{} \"{}\" is not an ad unit (ca-app-pub-<16 digits>/<10 digits>)", key, id));
+      return Problem(
+          fmt::format("ads.{} \"{}\" is not an ad unit (ca-app-pub-<16 digits>/<10 digits>)", key, id));
     out = id;
   }
 
   void FillRate(const json& ads, double& out) {
     const auto it = ads.find("fillRate");
     if (it == ads.end()) return;
-    if (!it->is_number()) return Problem(fmt::format("ads.fillRate must be a number, not {}", it->type_name()));
+    if (!it->is_number())
+      return Problem(fmt::format("ads.fillRate must be a number, not {}", it->type_name()));
     const double rate = it->get<double>();
     if (!(rate >= 0 && rate <= 1)) return Problem(fmt::format("ads.fillRate {} is outside 0..1", rate));
     out = rate;
@@ -85,17 +87,20 @@ AdSettings LoadAdSettings(const std::filesystem::path& file, std::vector<std::st
     return settings;
   }
   if (!root.is_object()) {
-    reader.Problem(fmt::format("must hold a JSON object, not {}; using the default settings", root.type_name()));
+    reader.Problem(
+        fmt::format("must hold a JSON object, not {}; using the default settings", root.type_name()));
     return settings;
   }
   const auto ads = root.find("ads");
   if (ads == root.end()) return settings;
   if (!ads->is_object()) {
-    reader.Problem(fmt::format("\"ads\" must be an object, not {}; using the default advert settings", ads->type_name()));
+    reader.Problem(fmt::format("\"ads\" must be an object, not {}; using the default advert settings",
+                               ads->type_name()));
     return settings;
   }
   for (const auto& [key, value] : ads->items()) {
-    static const char* const known[] = {"bannerUnitId", "interstitialUnitId", "rewardedUnitId", "fillRate", "latencyMs"};
+    static const char* const known[] = {"bannerUnitId", "interstitialUnitId", "rewardedUnitId", "fillRate",
+                                        "latencyMs"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
       reader.Problem(fmt::format("unknown setting ads.{} ignored", key));
   }

@@ -168,12 +168,14 @@ void SimulatedAdsSdk::RunDue() {
   std::vector<Held> due;
   {
     std::lock_guard lock(heldMutex_);
-    auto split = std::stable_partition(held_.begin(), held_.end(), [&](const Held& h) { return h.due > now_; });
+    auto split =
+        std::stable_partition(held_.begin(), held_.end(), [&](const Held& h) { return h.due > now_; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(held_.end()));
     held_.erase(split, held_.end());
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const Held& a, const Held& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::stable_sort(due.begin(), due.end(), [](const Held& a, const Held& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
   for (Held& h : due) thread_->Post(milliseconds(0), std::move(h.run));
   thread_->WaitIdle();
 }

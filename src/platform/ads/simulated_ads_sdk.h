@@ -7,6 +7,10 @@
 // done between frames, inside Frame: every event then reaches the game at the same frame run
 // after run, however fast the machine. On real time events arrive whenever they are due.
 
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ads_sdk.h"
+#include "platform/ads/sdk_thread.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,10 +19,6 @@
 #include <mutex>
 #include <random>
 #include <vector>
-
-#include "platform/ads/ad_overlay.h"
-#include "platform/ads/ads_sdk.h"
-#include "platform/ads/sdk_thread.h"
 
 namespace upshot {
 
@@ -37,7 +37,8 @@ class SimulatedAdsSdk final : public AdsSdk, public ScreenOverlay {
   ~SimulatedAdsSdk() override;
 
   void Initialize(AdEvent done) override;
-  std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+  std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                           AdPosition position) override;
   std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
   std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
 
@@ -83,7 +84,7 @@ class SimulatedAdsSdk final : public AdsSdk, public ScreenOverlay {
   AdOverlay overlay_;
   std::atomic<double> fillRate_;
   std::atomic<int> latencyMs_;
-  std::mt19937_64 rng_;  ///< drawn on the SDK's thread only
+  std::mt19937_64 rng_;                ///< drawn on the SDK's thread only
   std::unique_ptr<SdkThread> thread_;  ///< last: joined before the rest goes
 };
 

@@ -1,10 +1,10 @@
 #include "platform/render/overlay_painter.h"
 
+#include "platform/render/text_renderer.h"
+
 #include <SDL.h>
 
 #include <cmath>
-
-#include "platform/render/text_renderer.h"
 
 namespace upshot {
 namespace {
@@ -13,8 +13,8 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)
 
 }  // namespace
 
-void DrawOverlayShapes(SDL_Renderer* sdl, TextRenderer& text, const std::vector<OverlayShape>& shapes, Vec2 screen,
-                       Vec2 scale) {
+void DrawOverlayShapes(SDL_Renderer* sdl, TextRenderer& text, const std::vector<OverlayShape>& shapes,
+                       Vec2 screen, Vec2 scale) {
   if (!sdl) return;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   for (const OverlayShape& s : shapes) {

@@ -2,10 +2,10 @@
 // Something drawn over the whole game by the platform itself (a full-screen advert, a banner),
 // after the UI. While it wants the pointer, the game underneath gets none.
 
+#include "platform/common/math.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/common/math.h"
 
 namespace upshot {
 
