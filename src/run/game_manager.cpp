@@ -20,6 +20,7 @@
 #include "run/run_level.h"
 #include "run/run_screens.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 #include "services/localization.h"
 
 namespace upshot {
@@ -161,7 +162,8 @@ void GameManager::UpgradeLevel() {
 bool GameManager::AddAdCount() {
   ++showAdByCount;
   const bool due = tuning.adEvery > 0 && showAdByCount % tuning.adEvery == 0 && mapLevel > tuning.adFromLevel;
-  // The ad manager will show its interstitial here when `due`.
+  if (due)
+    if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
 }
 

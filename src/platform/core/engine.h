@@ -36,6 +36,8 @@ class Culture;
 class Camera;
 class AudioDevice;
 class Presentation;
+class AdsSdk;
+class ScreenOverlay;
 
 /// Platform services, owned by whoever runs the engine (the app or a test fixture). Any may be
 /// null where a run does without it.
@@ -45,6 +47,9 @@ struct Services {
   Clock* trustedClock = nullptr;
   Culture* culture = nullptr;
   AudioDevice* audio = nullptr;
+  AdsSdk* ads = nullptr;
+  /// Drawn over everything and given the pointer first (the ads SDK's test adverts).
+  ScreenOverlay* overlay = nullptr;
 };
 
 class Engine {
