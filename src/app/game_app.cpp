@@ -52,7 +52,7 @@ struct Platform {
   std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get()};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get(), &adSettings};
   }
 };
 

@@ -64,7 +64,7 @@ void GameManager::OnDisabled() {
 }
 
 void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
-  // The ad manager will hide its banner here.
+  GoogleAdManager::HideBanner();
   if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
   if (mapLevel % 10 == 0) {
     LoadBossMap();

@@ -3,11 +3,9 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
-#include "screens/base_panel.h"
 #include "services/ad_btn_manager.h"
 #include "services/back_manager.h"
 
@@ -16,7 +14,6 @@
 namespace upshot {
 namespace {
 
-constexpr int kAddCoinReward = 1000;
 
 }  // namespace
 
@@ -50,6 +47,7 @@ void GoogleAdManager::OnCreated() {
   }
   Owner().MarkSurviveSceneLoad();
   isAlready = true;
+  _kept = this;
 }
 
 void GoogleAdManager::OnFirstFrame() {
@@ -63,6 +61,10 @@ void GoogleAdManager::OnFrame() {
     if (SceneObject* object = copy.Get()) GetEngine().Destroy(*object);
   discarded_.clear();
   queue_->Drain(GetEngine().Clock().Time());
+}
+
+void GoogleAdManager::HideBanner() {
+  if (GoogleAdManager* kept = Kept()) kept->HideBannerView();
 }
 
 void GoogleAdManager::OnDestroyed() {
@@ -221,10 +223,9 @@ void GoogleAdManager::GrantReward() {
       Log::Info("Success");
       return;
     case AdType::AddCoin:
-      // The coins are the player's whatever screen is up now.
-      CoinManager::CoinCount(kAddCoinReward);
-      if (CoinManager* coins = CoinManager::Instance(); coins && coins->viewAdPanel)
-        coins->viewAdPanel->UnActive();
+      // The coins are the player's whatever screen is up now: the grant of the scene in force
+      // (its coin manager's), not the one registered when the showing started.
+      if (const GrantEntry& now = GrantFor(AdType::AddCoin); now.panel && now.grant) now.grant();
       return;
     default:
       // A panel gone with its scene gets nothing, and nobody gets it instead.

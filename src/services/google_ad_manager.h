@@ -54,6 +54,12 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   /// Drops `panel`'s grant of kind `type` (nothing when another panel holds it now).
   static void UnregisterGrant(AdType type, const Component& panel);
 
+  /// The manager that carries the adverts across scene loads, or nullptr while none does (a
+  /// scene without adverts, a test). Never makes one. Transient.
+  static GoogleAdManager* Kept() { return _kept.Get(); }
+  /// Hides the banner, if the kept manager holds one: a level is being played.
+  static void HideBanner();
+
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -90,6 +96,7 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   };
   static GrantEntry& GrantFor(AdType type);
   static inline std::array<GrantEntry, 6> _grants;
+  static inline Ref<GoogleAdManager> _kept;
 
   AdsSdk* Sdk() const;
   /// The rewarded advert's five events, raised on the SDK's thread, only queue their steps.

@@ -74,6 +74,7 @@ class AdManagerTest : public ::testing::Test {
     rig.failWait = &scene.CreateObject("FailWait", &button);
     scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>().BtnList = {rig.adButton};
     scene.CreateObject("GameManager").AddComponent<GameManager>();
+    scene.CreateObject("CoinManager").AddComponent<CoinManager>();  // pays the coin offer
   }
 
   void Frame(float seconds = 1.0f / 60) {

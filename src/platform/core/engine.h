@@ -37,6 +37,7 @@ class Camera;
 class AudioDevice;
 class Presentation;
 class AdsSdk;
+struct AdSettings;
 class ScreenOverlay;
 
 /// Platform services, owned by whoever runs the engine (the app or a test fixture). Any may be
@@ -50,6 +51,8 @@ struct Services {
   AdsSdk* ads = nullptr;
   /// Drawn over everything and given the pointer first (the ads SDK's test adverts).
   ScreenOverlay* overlay = nullptr;
+  /// The ad unit identifiers the scenes' ad manager asks `ads` for; none: the test units.
+  const AdSettings* adSettings = nullptr;
 };
 
 class Engine {
