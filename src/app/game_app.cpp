@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/autopilot.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
 #include "platform/audio/audio_device.h"
@@ -46,11 +48,36 @@ struct Platform {
   std::unique_ptr<TrustedClock> trustedClock;
   std::unique_ptr<Culture> culture;
   std::unique_ptr<AudioDevice> audio;
+  AdSettings adSettings;
+  std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get()};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get(), &adSettings};
   }
 };
+
+/// The ad network's settings: settings.json over the defaults, the flags over both. A file's
+/// problems are reported and lose nothing: the values concerned keep their defaults.
+AdSettings ReadAdSettings(const Options& o) {
+  std::vector<std::string> problems;
+  AdSettings settings = LoadAdSettings(o.dataDir / "settings.json", &problems);
+  for (const std::string& problem : problems) std::cerr << "upshot: " << problem << "\n";
+  if (o.adsFill) settings.fillRate = *o.adsFill;
+  if (o.adsLatencyMs) settings.latencyMs = *o.adsLatencyMs;
+  return settings;
+}
+
+std::unique_ptr<SimulatedAdsSdk> MakeAdsSdk(const Options& o, const AdSettings& settings) {
+  SimulatedAdsConfig config;
+  config.fillRate = settings.fillRate;
+  config.latencyMs = settings.latencyMs;
+  // Headless runs repeat exactly: the network keeps the frames' time and works between frames.
+  config.virtualTime = o.headless;
+  config.overlay.closesBySelf = o.headless;
+  config.overlay.closeEarly = o.adsCloseEarly;
+  config.seed = o.seed.value_or(1);
+  return std::make_unique<SimulatedAdsSdk>(config);
+}
 
 /// Opens the services; false (after saying why on stderr) when the game cannot run.
 bool OpenPlatform(const Options& o, Platform& p) {
@@ -68,6 +95,8 @@ bool OpenPlatform(const Options& o, Platform& p) {
     p.audio = std::make_unique<SilentAudioDevice>();
   else
     p.audio = std::make_unique<SdlAudioDevice>();
+  p.adSettings = ReadAdSettings(o);
+  p.ads = MakeAdsSdk(o, p.adSettings);
   return true;
 }
 

@@ -60,6 +60,11 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play");
   app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)");
   app.add_flag("--verbose", o.verbose, "Log information lines too");
+  app.add_option("--ads-fill", o.adsFill, "Share of ad loads that succeed, 0 to 1 (default 1)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--ads-latency", o.adsLatencyMs, "Milliseconds an ad load takes (default 500)")
+      ->check(CLI::Range(0, 600000));
+  app.add_flag("--ads-close-early", o.adsCloseEarly, "Close every advert before its reward");
 
   try {
     app.parse(argc, argv);

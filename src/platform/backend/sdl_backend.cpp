@@ -1,6 +1,7 @@
 #include "platform/backend/sdl_backend.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/common/log.h"
 #include "platform/render/renderer.h"
 
@@ -109,6 +110,7 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
     engine.SetScreenSize(DrawableSize());
+    if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
     if (screenshotPending_) SaveTimestampedScreenshot();
