@@ -10,6 +10,7 @@
 #include "platform/ui/ui_label.h"
 #include "progression/ui_store_panel.h"
 #include "run/player.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 namespace {
@@ -23,10 +24,9 @@ bool Shown(const Ref<SceneObject>& object) {
   return o && o->ActiveSelf();
 }
 
-/// The one way the store asks for an unlocking advert.
+/// The one way the store asks for an unlocking advert; nothing happens while none is ready.
 void ShowUnlockAd() {
-  // The ad manager is not in the game yet: no advert is ever loaded, so nothing happens, as
-  // when none is ready.
+  if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowRewardAd(AdType::UnlockSkin);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/render/animator.h"
 #include "platform/ui/ui_image.h"
 #include "progression/skin.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 namespace {
@@ -15,17 +16,13 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
 }
 
-/// The one way the store takes the reward of an unlocking advert.
-void RegisterUnlockGrant(UIStorePanel&) {
-  // The ad manager is not in the game yet; its grant joins here.
-}
-void UnregisterUnlockGrant(const UIStorePanel&) {}
-
 }  // namespace
 
-void UIStorePanel::OnCreated() { RegisterUnlockGrant(*this); }
+void UIStorePanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::UnlockSkin, *this, [this] { UnlockSkin(); });
+}
 
-void UIStorePanel::OnDestroyed() { UnregisterUnlockGrant(*this); }
+void UIStorePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::UnlockSkin, *this); }
 
 Ref<Skin> UIStorePanel::StoredSelection(const std::vector<Ref<Skin>>& list, std::string_view key) {
   if (list.empty()) return {};

@@ -2,14 +2,15 @@
 
 #include "level/coin_manager.h"
 #include "screens/panel_window.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 namespace {
 
-/// The one way the offer asks for its advert.
+/// The one way the offer asks for its advert; nothing happens while none is ready, and the
+/// coin manager takes the reward (it pays the coins and closes this popup).
 void ShowCoinAd() {
-  // The ad manager is not in the game yet: no advert is ever loaded, so nothing happens and
-  // the popup stays open, as when none is ready.
+  if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowRewardAd(AdType::AddCoin);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scenes/scene_builder.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/pool_manager.h"
 #include "level/coin_animation.h"
@@ -34,12 +35,14 @@
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/hud_ui.h"
+#include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/base_panel.h"
 #include "screens/distance_slider.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "services/ad_btn_manager.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
 #include "services/localization.h"
@@ -216,6 +219,21 @@ C* At(Scene& scene, std::string_view path) {
   return object ? object->GetComponent<C>() : nullptr;
 }
 
+void CollectAdButtons(SceneObject& node, std::vector<Ref<UiButton>>& into) {
+  for (SceneObject* child : node.Children()) {
+    if (UiButton* button = child->GetComponent<UiButton>())
+      for (SceneObject* part : child->Children())
+        if (part->Name() == ui_layout::kFailWait) into.push_back(button);
+    CollectAdButtons(*child, into);
+  }
+}
+
+/// The scene's advert buttons, known by the wait indicator each carries (ui_layout::AdvertButton).
+void BuildAdButtons(Scene& scene, SceneObject& canvas) {
+  auto& buttons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
+  CollectAdButtons(canvas, buttons.BtnList);
+}
+
 void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
   auto& props = scene.CreateObject("PropsManager").AddComponent<PropsManager>();
   props.magneticBuff = At<UIPropItem>(scene, ui_names::kMagnetTimer);
@@ -260,6 +278,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   parts.registry->uIMainPanel = parts.hud;
   if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
+  BuildAdButtons(scene, *parts.canvas);
 
   BuildBuffsAndCoins(scene, parts);
 

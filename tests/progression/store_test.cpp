@@ -187,15 +187,18 @@ TEST_F(StoreTest, TheSelectedBallIsWhatTheCharacterFires) {
   EXPECT_EQ(FiredBullet(), &Templates().bullets[5]);
 }
 
-TEST_F(StoreTest, AnAdvertUnlocksTheItemItWasAskedFor) {
+TEST_F(StoreTest, AWatchedAdvertUnlocksTheItemItWasAskedFor) {
+  UseAdNetwork();
   OpenStore();
+  Frames(60);  // the first rewarded advert loads
   Tap(std::string(names::kStoreBallTab));
   Tap(PathOf(false, 2, names::kItemAd));
   ASSERT_EQ(Store().unlockObj.Get(), &Item(false, 2));
   EXPECT_EQ(Item(false, 2).CurrentLook(), Skin::Look::Locked) << "nothing before the reward";
-  Store().UnlockSkin();  // the reward of that advert
+  Frames(60 * 7);  // the advert plays to its end and closes
   EXPECT_EQ(Stored("Ball2"), 1);
   EXPECT_EQ(Item(false, 2).CurrentLook(), Skin::Look::Unlocked);
+  EXPECT_EQ(Item(false, 3).CurrentLook(), Skin::Look::Locked);
   EXPECT_EQ(CoinManager::totalCoin, 0);
   // Unlocked for good: the next load shows it so.
   LoadMain();
@@ -204,20 +207,26 @@ TEST_F(StoreTest, AnAdvertUnlocksTheItemItWasAskedFor) {
   EXPECT_EQ(Item(false, 2).CurrentLook(), Skin::Look::Unlocked);
 }
 
+TEST_F(StoreTest, TheOffersAdvertPaysAThousandCoinsAndClosesIt) {
+  UseAdNetwork();
+  OpenStore({{"TotalCoin", 5}});
+  Frames(60);
+  Tap(PathOf(true, 3, names::kItemBuy));
+  ASSERT_TRUE(OfferShown());
+  Tap(std::string(names::kViewAdWatch));
+  Frames(60 * 7);
+  EXPECT_EQ(CoinManager::totalCoin, 1005);
+  EXPECT_EQ(Stored("TotalCoin"), 1005);
+  EXPECT_FALSE(OfferShown());
+  EXPECT_EQ(Item(true, 3).CurrentLook(), Skin::Look::Locked) << "the coins buy nothing by themselves";
+}
+
 TEST_F(StoreTest, AStoredSelectionOutsideTheListsSelectsTheFirstItems) {
   OpenStore({{"NowSkin", 9}, {"NowBall", -1}});
   EXPECT_EQ(Store().selectedSkin.Get(), &Item(true, 0));
   EXPECT_EQ(Store().selectedBall.Get(), &Item(false, 0));
   EXPECT_EQ(Item(true, 0).CurrentLook(), Skin::Look::Selected);
   EXPECT_EQ(P().skinIndex, 0);
-}
-
-TEST_F(StoreTest, TheOfferPaysAThousandCoins) {
-  OpenStore({{"TotalCoin", 5}});
-  Offer().Active();
-  Offer().RewardCoin();
-  EXPECT_EQ(CoinManager::totalCoin, 1005);
-  EXPECT_EQ(Stored("TotalCoin"), 1005);
 }
 
 }  // namespace

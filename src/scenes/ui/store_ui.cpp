@@ -45,6 +45,7 @@ constexpr Vec2 kPictureAt{0, 38}, kPictureSize{150, 150};
 constexpr Vec2 kLockSize{72, 72};
 constexpr Vec2 kButtonAt{0, -88}, kButtonSize{196, 66};
 constexpr Vec2 kAdAt{0, -138}, kAdSize{224, 66};
+constexpr Vec2 kAdGlyph{-78, 2};  ///< the advert glyph at the button's left end
 
 UiLabel& ButtonLabel(SceneObject& button, Vec2 at, Vec2 size, std::string key, const UiTheme& theme) {
   TextStyle style = theme.badge;
@@ -104,7 +105,7 @@ Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const U
   item.selectedBtn = &selected;
 
   SceneObject& ad = kit::UiNode(cell, std::string(names::kItemAd), {kCentre, kAdAt, kAdSize});
-  kit::Button(ad, "settle_btn_claim").AddClickListener([&item] { item.ViewAd(); });
+  ui_layout::AdvertButton(ad, "settle_btn_claim", kAdGlyph).AddClickListener([&item] { item.ViewAd(); });
   ButtonLabel(ad, {26, 3}, {166, 56}, "store.watch_ad", theme).fontSize = 30;
   item.adBtn = &ad;
 

@@ -1,7 +1,9 @@
 #include "scenes/ui/ui_layout.h"
 
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "scenes/scene_kit.h"
+#include "screens/fail_wait.h"
 
 namespace upshot::ui_layout {
 
@@ -38,6 +40,15 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
   UiLabel& label = Styled(text, "", theme.counter);
   label.align = UiLabel::Align::Left;
   return label;
+}
+
+UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph) {
+  UiButton& button = kit::Button(node, sprite);
+  SceneObject& wait = kit::UiNode(node, std::string(kFailWait), {{0.5f, 0.5f}, glyph, {56, 56}});
+  kit::Picture(wait, "ad_fail_wait");
+  wait.AddComponent<FailWait>();
+  wait.SetActive(false);  // until the ad network first answers
+  return button;
 }
 
 }  // namespace upshot::ui_layout

@@ -12,6 +12,7 @@
 namespace upshot {
 
 class SceneObject;
+class UiButton;
 class UiLabel;
 
 namespace ui_layout {
@@ -44,6 +45,14 @@ UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& st
 /// end, so the icon never slips off the screen's edge.
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
                  const UiTheme& theme);
+
+/// The name of the wait indicator that every advert button carries.
+inline constexpr std::string_view kFailWait = "FailWait";
+
+/// A button that starts a rewarded advert, with its turning "FailWait" over the advert glyph at
+/// `glyph` (from the button's centre). The scene's AdBtnManager takes every such button and
+/// keeps it clickable only while an advert is ready.
+UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph);
 
 }  // namespace ui_layout
 }  // namespace upshot

@@ -49,7 +49,9 @@ UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme) {
   label.size = 40;
   SceneObject& watch = kit::UiNode(window, std::string(names::Leaf(names::kViewAdWatch)),
                                    {kCentre, {-175, kButtonY}, kButtonSize});
-  kit::Button(watch, "settle_btn_claim").AddClickListener([&panel] { panel.ViewAd(); });
+  ui_layout::AdvertButton(watch, "settle_btn_claim", {-118, 4}).AddClickListener([&panel] {
+    panel.ViewAd();
+  });
   ButtonText(watch, {35, 4}, "store.watch_ad", label);
   // Closing is the coin manager's CloseViewAd in name only: it hides this same popup.
   SceneObject& close = kit::UiNode(window, std::string(names::Leaf(names::kViewAdClose)),
