@@ -623,6 +623,11 @@ bool SqliteStore::SaveUnsaved() {
   }
   std::string error;
   if (WriteUnsaved(&error)) {
+    for (const auto& [key, value] : unsaved_) {
+      // After the commit: a line here means the value is on disk (the kill test reads them).
+      if (const int* number = std::get_if<int>(&value)) Log::Info("progress store: saved {}={}", key, *number);
+      else Log::Info("progress store: saved {}", key);
+    }
     if (!lastError_.empty()) {
       Log::Warn("progress store {}: saved again", file_.string());
     }
