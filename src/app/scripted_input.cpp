@@ -40,11 +40,14 @@ int NestingDepth(std::string_view text) {
   return deepest;
 }
 
-// An event quoted in a message: at most a short excerpt of it.
-std::string Excerpt(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// A text quoted in a message: at most a short excerpt of it.
+std::string Excerpt(std::string text) {
   if (text.size() > kExcerptChars) text = text.substr(0, kExcerptChars) + "...";
   return text;
+}
+
+std::string Excerpt(const nlohmann::json& value) {
+  return Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool ReadPoint(const nlohmann::json& value, Vec2& out) {
@@ -122,7 +125,7 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
           return fail("\"event\" needs the name of a click event, such as \"ClickPlayDownEvent\"");
         step.name = value.get<std::string>();
       } else {
-        return fail("unknown action \"" + key + "\" (use down, move, up, tap or event)");
+        return fail("unknown action \"" + Excerpt(key) + "\" (use down, move, up, tap or event)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
@@ -150,7 +153,7 @@ void ScriptedInput::Feed(Engine& engine) {
         auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
         if (!rect) {
           // Playing on would test something other than what the script says.
-          failure_ = "frame " + std::to_string(s.frame) + ": no UI object at \"" + s.name + "\" to tap";
+          failure_ = "frame " + std::to_string(s.frame) + ": no UI object at \"" + Excerpt(s.name) + "\" to tap";
           next_ = steps_.size();
           return;
         }
