@@ -13,6 +13,8 @@
 #include "platform/system/culture.h"
 #include "platform/core/engine.h"
 #include "platform/common/random.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_mrg.h"
 #include "services/localization.h"
 
 namespace upshot {
@@ -33,6 +35,13 @@ TimePoint TrustedNow() {
     if (services.trustedClock) return services.trustedClock->Now();
     if (services.deviceClock) return services.deviceClock->Now();
   }
+  return std::chrono::system_clock::now();
+}
+
+/// Now on the device's own clock; the system clock where a run has none.
+TimePoint DeviceNow() {
+  if (Engine* engine = Engine::Current())
+    if (const Clock* clock = engine->GetServices().deviceClock) return clock->Now();
   return std::chrono::system_clock::now();
 }
 
@@ -71,6 +80,12 @@ std::string Common::TodayKey(std::string_view base) {
   return StoreKey::DayKey(base, DeviceCulture().ShortDate(TrustedNow()));
 }
 
+bool Common::IsLaterDay(std::string_view lastDate) {
+  const std::optional<std::chrono::sys_days> last = DeviceCulture().ParseShortDate(lastDate);
+  if (!last) return true;
+  return std::chrono::sys_days{LocalDate(DeviceNow())} > *last;
+}
+
 void Common::AddProgress(std::string_view name, int num) {
   const std::string key = TodayKey(name);
   const int target = TaskMaxNum(name);
@@ -85,7 +100,10 @@ void Common::AddProgress(std::string_view name, int num) {
 }
 
 void Common::ShowTaskTips() {
-  // Reaches the start panel's task badge once the panel registry has a start panel.
+  // Looked up, not made: a scene without a registry (the boss level, a test) has no badge.
+  if (Engine* engine = Engine::Current())
+    if (UIMrg* mrg = engine->FindComponent<UIMrg>())
+      if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->ShowTaskTips();
 }
 
 std::optional<int> Common::FilterNumbers(std::string_view value) {

@@ -15,6 +15,7 @@ union SDL_Event;
 namespace upshot {
 
 class Engine;
+class Input;
 class Renderer;
 
 struct WindowOptions {
@@ -59,6 +60,8 @@ class SdlBackend {
 
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
+  /// Closing quits; losing the focus or being minimized tells the game the player left.
+  void HandleWindowEvent(uint8_t windowEvent, Input& input);
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();
