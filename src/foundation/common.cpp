@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/game_types.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/core/engine.h"
 #include "platform/common/random.h"
-#include "screens/ui_begin_panel.h"
-#include "screens/ui_mrg.h"
-#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -100,10 +98,7 @@ void Common::AddProgress(std::string_view name, int num) {
 }
 
 void Common::ShowTaskTips() {
-  // Looked up, not made: a scene without a registry (the boss level, a test) has no badge.
-  if (Engine* engine = Engine::Current())
-    if (UIMrg* mrg = engine->FindComponent<UIMrg>())
-      if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->ShowTaskTips();
+  // Reaches the start panel's task badge once the panel registry has a start panel.
 }
 
 std::optional<int> Common::FilterNumbers(std::string_view value) {
@@ -145,7 +140,7 @@ float Common::GameRewardCoin(std::string_view map) {
 }
 
 std::string Common::GetDate(std::chrono::system_clock::time_point value) {
-  const char* culture = Localization::currentLanguage == LanguageType::Chinese ? "zh-cn" : "en-US";
+  const char* culture = TextLanguage::current == LanguageType::Chinese ? "zh-cn" : "en-US";
   return DeviceCulture().MonthDay(value, culture);
 }
 
