@@ -23,6 +23,7 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/loading_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
@@ -155,6 +156,7 @@ SceneConfig MainSceneConfig() {
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
     parts.registry->uIBeginPanel = &begin;
+    BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();

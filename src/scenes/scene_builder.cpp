@@ -32,6 +32,11 @@
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/pause_ui.h"
+#include "scenes/ui/setting_ui.h"
+#include "screens/ui_app_events.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
@@ -223,6 +228,20 @@ void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
   flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
 }
 
+/// Pause and settings, over every other panel, and the device's back key and window events
+/// that reach them. Every scene has them: the run can be paused in both.
+void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme) {
+  // The settings can open over the pause panel, so they are made after it and drawn over it.
+  UIPausePanel& pause = BuildPause(*parts.canvas, theme);
+  UISettingPanel& settings = BuildSetting(*parts.canvas, theme);
+  pause.settingPanel = &settings;
+  parts.registry->uISettingPanel = &settings;
+  parts.registry->uIPausePanel = &pause;
+  auto& device = scene.CreateObject("AppEvents").AddComponent<UIAppEvents>();
+  device.pausePanel = &pause;
+  device.panels = {&pause, &settings};
+}
+
 }  // namespace
 
 bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
@@ -252,6 +271,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   parts.registry->uIMainPanel = parts.hud;
   if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
+  BuildPauseAndSettings(scene, parts, theme);
 
   BuildBuffsAndCoins(scene, parts);
 

@@ -32,6 +32,10 @@ struct UiTheme {
   TextStyle announcement{60, gold};
   TextStyle call{72, pale};               ///< a full-screen call to act
   TextStyle gauge{40, cream};             ///< a gauge's reading
+  TextStyle caption{38, cream};           ///< the name under an icon button
+  TextStyle title{76, cream};             ///< a window's heading
+  TextStyle setting{56, cream};           ///< a settings row's name
+  TextStyle choice{46, ink, false};       ///< the word on a choice button
 };
 
 /// The game's one theme.

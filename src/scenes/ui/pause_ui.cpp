@@ -1,0 +1,58 @@
+#include "scenes/ui/pause_ui.h"
+
+#include <string>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "scenes/scene_kit.h"
+#include "scenes/ui/ui_layout.h"
+#include "scenes/ui/ui_names.h"
+#include "screens/ui_pause_panel.h"
+
+namespace upshot {
+
+namespace {
+
+namespace names = ui_names;
+
+/// A wide button with a glyph at its start and its word in the middle.
+UiButton& WideButton(SceneObject& parent, std::string_view path, float y, std::string_view icon, std::string key,
+                     const UiTheme& theme) {
+  SceneObject& node = kit::UiNode(parent, std::string(names::Leaf(path)), {{0.5f, 0.5f}, {0, y}, {560, 180}});
+  UiButton& button = kit::Button(node, "ui_button", "ui_button_pressed");
+  kit::Picture(kit::UiNode(node, "Icon", {{0, 0.5f}, {100, 8}, {84, 84}}), icon);
+  SceneObject& text = kit::UiNode(node, "Text", {{0.5f, 0.5f}, {45, 8}, {360, 110}});
+  ui_layout::LocalizedStyled(text, std::move(key), theme.bigButton).SetFontSize(64);
+  return button;
+}
+
+}  // namespace
+
+UIPausePanel& BuildPause(SceneObject& canvas, const UiTheme& theme) {
+  SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kPausePanel)));
+  // The shade takes the taps, so the frozen run under it is not aimed at.
+  kit::Picture(root, "ui_shadow", Color::Hex(0x0b0820, 0.6f), /*raycast=*/true);
+  auto& panel = root.AddComponent<UIPausePanel>();
+
+  SceneObject& win = kit::UiNode(root, std::string(names::Leaf(names::kPauseWindow)), {{0.5f, 0.5f}, {}, {800, 900}});
+  kit::Picture(win, "pause_window", Color::White(), /*raycast=*/true);
+  win.GetTransform().SetLocalScale({0, 0, 0});  // pops in from nothing the first time
+  panel.win = &win;
+  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {700, 110}});
+  ui_layout::LocalizedStyled(title, "pause.title", theme.title);
+
+  Ref<UIPausePanel> self = &panel;
+  WideButton(win, names::kResumeButton, 40, "icon_play", "pause.resume", theme).AddClickListener([self] {
+    if (UIPausePanel* p = self.Get()) p->UnActive();
+  });
+  WideButton(win, names::kPauseSettingButton, -200, "icon_settings", "start.settings", theme)
+      .AddClickListener([self] {
+        if (UIPausePanel* p = self.Get()) p->OpenSettingPanel();
+      });
+  root.SetActive(false);
+  return panel;
+}
+
+}  // namespace upshot
