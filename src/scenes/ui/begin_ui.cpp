@@ -19,6 +19,7 @@ namespace names = ui_names;
 
 constexpr Vec2 kLeftSide{0, 0.5f}, kRightSide{1, 0.5f};
 constexpr float kSideButton = 150;  ///< the round buttons down the screen's sides
+constexpr float kSideInset = 112;  ///< their centres' distance from the edge
 constexpr float kUpperRow = 170, kLowerRow = -110;  ///< their heights from the middle
 
 SceneObject& Node(SceneObject& parent, std::string_view path, const kit::Place& place) {
@@ -32,8 +33,9 @@ RectTransform& SideButton(SceneObject& root, std::string_view path, Vec2 side, f
   SceneObject& node = Node(root, path, {side, {outX, y}, {kSideButton, kSideButton}});
   kit::Button(node, "ui_button_round");
   kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {96, 96}}), icon);
-  SceneObject& caption = kit::UiNode(node, "Text", {{0.5f, 0}, {0, -30}, {240, 56}});
-  ui_layout::LocalizedStyled(caption, std::move(key), theme.caption);
+  // As wide as the button's place at the edge allows; a long name takes a second line.
+  SceneObject& caption = kit::UiNode(node, "Text", {{0.5f, 0}, {0, -8}, {2 * kSideInset - 10, 96}, {0.5f, 1}});
+  ui_layout::LocalizedStyled(caption, std::move(key), theme.caption).wrap = true;
   return *node.GetComponent<RectTransform>();
 }
 
@@ -54,6 +56,11 @@ RectTransform& CoinPlate(SceneObject& root, const UIBeginPanel::Tuning& at, cons
 UIBeginPanel& BuildBegin(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kBeginPanel)));
   auto& panel = root.AddComponent<UIBeginPanel>();
+  // The top corners' parts hang from the screen's top edge: in below it, out above it.
+  panel.tuning.setting = {-110, 160};
+  panel.tuning.coin = {-100, 160};
+  panel.tuning.store.in = panel.tuning.upgradeBtn.in = kSideInset;
+  panel.tuning.sign.in = panel.tuning.task.in = -kSideInset;
   const UIBeginPanel::Tuning& at = panel.tuning;
 
   // The backdrop holds the hint; it leaves upwards, the last part to go.

@@ -33,7 +33,7 @@ UiButton& WideButton(SceneObject& parent, std::string_view path, float y, std::s
 UIPausePanel& BuildPause(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kPausePanel)));
   // The shade takes the taps, so the frozen run under it is not aimed at.
-  kit::Picture(root, "ui_shadow", Color::Hex(0x0b0820, 0.6f), /*raycast=*/true);
+  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
   auto& panel = root.AddComponent<UIPausePanel>();
 
   SceneObject& win = kit::UiNode(root, std::string(names::Leaf(names::kPauseWindow)), {{0.5f, 0.5f}, {}, {800, 900}});

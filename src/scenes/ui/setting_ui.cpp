@@ -82,7 +82,7 @@ void LanguageButtons(SceneObject& win, UISettingPanel& panel, const UiTheme& the
 
 UISettingPanel& BuildSetting(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kSettingPanel)));
-  kit::Picture(root, "ui_shadow", Color::Hex(0x0b0820, 0.6f), /*raycast=*/true);
+  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
   auto& panel = root.AddComponent<UISettingPanel>();
 
   SceneObject& win = kit::UiNode(root, std::string(names::Leaf(names::kSettingWindow)), {{0.5f, 0.5f}, {}, {860, 1240}});
