@@ -31,17 +31,13 @@ UiButton& WideButton(SceneObject& parent, std::string_view path, float y, std::s
 }  // namespace
 
 UIPausePanel& BuildPause(SceneObject& canvas, const UiTheme& theme) {
-  SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kPausePanel)));
-  // The shade takes the taps, so the frozen run under it is not aimed at.
-  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
+  // The shade keeps the frozen run under it from being aimed at.
+  SceneObject& win = ui_layout::WindowFrame(canvas, std::string(names::Leaf(names::kPausePanel)),
+                                            std::string(names::Leaf(names::kPauseWindow)), "pause_window",
+                                            {800, 900}, "pause.title", theme);
+  SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UIPausePanel>();
-
-  SceneObject& win = kit::UiNode(root, std::string(names::Leaf(names::kPauseWindow)), {{0.5f, 0.5f}, {}, {800, 900}});
-  kit::Picture(win, "pause_window", Color::White(), /*raycast=*/true);
-  win.GetTransform().SetLocalScale({0, 0, 0});  // pops in from nothing the first time
   panel.win = &win;
-  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {700, 110}});
-  ui_layout::LocalizedStyled(title, "pause.title", theme.title);
 
   Ref<UIPausePanel> self = &panel;
   WideButton(win, names::kResumeButton, 40, "icon_play", "pause.resume", theme).AddClickListener([self] {

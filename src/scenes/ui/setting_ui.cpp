@@ -81,16 +81,12 @@ void LanguageButtons(SceneObject& win, UISettingPanel& panel, const UiTheme& the
 }  // namespace
 
 UISettingPanel& BuildSetting(SceneObject& canvas, const UiTheme& theme) {
-  SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kSettingPanel)));
-  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
+  SceneObject& win = ui_layout::WindowFrame(canvas, std::string(names::Leaf(names::kSettingPanel)),
+                                            std::string(names::Leaf(names::kSettingWindow)), "settings_window",
+                                            {860, 1240}, "settings.title", theme);
+  SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UISettingPanel>();
-
-  SceneObject& win = kit::UiNode(root, std::string(names::Leaf(names::kSettingWindow)), {{0.5f, 0.5f}, {}, {860, 1240}});
-  kit::Picture(win, "settings_window", Color::White(), /*raycast=*/true);
-  win.GetTransform().SetLocalScale({0, 0, 0});  // pops in from nothing the first time
   panel.win = &win;
-  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {600, 110}});
-  ui_layout::LocalizedStyled(title, "settings.title", theme.title);
 
   SceneObject& close = kit::UiNode(win, std::string(names::Leaf(names::kSettingClose)), {{1, 1}, {-80, -80}, {110, 110}});
   Ref<UISettingPanel> self = &panel;
