@@ -23,8 +23,10 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/loading_ui.h"
 #include "scenes/ui/store_ui.h"
 #include "scenes/ui/view_ad_ui.h"
+#include "screens/ui_main_panel.h"
 #include "scenes/ui/ui_names.h"
 #include "progression/ui_store_panel.h"
 #include "progression/ui_view_ad_panel.h"
@@ -159,14 +161,22 @@ SceneConfig MainSceneConfig() {
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
     parts.registry->uIBeginPanel = &begin;
+    // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
+    // begins, and its settings button passes over the pause button on its way.
+    SceneObject& hud = parts.hud->Owner();
+    hud.SetParent(nullptr);
+    hud.SetParent(parts.canvas);
+    BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
     // Over the start screen; the offer over the store, which opens it.
-    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme);
-    parts.viewAdPanel = &BuildViewAd(*parts.canvas, theme);
+    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
+    UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
+    begin.viewAdPanel = &offer;
+    parts.viewAdPanel = &offer;
   };
   return config;
 }

@@ -1,7 +1,6 @@
 #include "scenes/scene_builder.h"
 
 #include <string>
-#include <vector>
 
 #include "foundation/pool_manager.h"
 #include "level/coin_animation.h"
@@ -34,8 +33,12 @@
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/pause_ui.h"
+#include "scenes/ui/setting_ui.h"
+#include "screens/ui_app_events.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 #include "scenes/ui/hud_ui.h"
-#include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/base_panel.h"
@@ -190,10 +193,11 @@ void BuildPools(Scene& scene, const MainTemplates& t) {
 
 // --- Services, UI and the managers that tie them -----------------------------------------------
 
-void BuildServices(Scene& scene) {
+AdBtnManager& BuildServices(Scene& scene) {
   // Only the first scene's manager stays: it carries its adverts across every scene load.
   const AdSettings* ads = scene.GetEngine().GetServices().adSettings;
   AddAdManager(scene, ads ? *ads : AdSettings{});
+  AdBtnManager& adButtons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
 
   SceneObject& audio = scene.CreateObject("BackManager");
   auto& source = audio.AddComponent<AudioSource>();
@@ -203,6 +207,7 @@ void BuildServices(Scene& scene) {
   SceneObject& language = scene.CreateObject("Localization");
   auto& package = language.AddComponent<LocalizationPackage>();
   language.AddComponent<Localization>().localizationPackage = &package;
+  return adButtons;
 }
 
 SceneObject& BuildCanvas(Scene& scene) {
@@ -217,21 +222,6 @@ template <class C>
 C* At(Scene& scene, std::string_view path) {
   SceneObject* object = scene.Find(path);
   return object ? object->GetComponent<C>() : nullptr;
-}
-
-void CollectAdButtons(SceneObject& node, std::vector<Ref<UiButton>>& into) {
-  for (SceneObject* child : node.Children()) {
-    if (UiButton* button = child->GetComponent<UiButton>())
-      for (SceneObject* part : child->Children())
-        if (part->Name() == ui_layout::kFailWait) into.push_back(button);
-    CollectAdButtons(*child, into);
-  }
-}
-
-/// The scene's advert buttons, known by the wait indicator each carries (ui_layout::AdvertButton).
-void BuildAdButtons(Scene& scene, SceneObject& canvas) {
-  auto& buttons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
-  CollectAdButtons(canvas, buttons.BtnList);
 }
 
 void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
@@ -249,6 +239,20 @@ void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
   flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
 }
 
+/// Pause and settings, over every other panel, and the device's back key and window events
+/// that reach them. Every scene has them: the run can be paused in both.
+void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme) {
+  // The settings can open over the pause panel, so they are made after it and drawn over it.
+  UIPausePanel& pause = BuildPause(*parts.canvas, theme);
+  UISettingPanel& settings = BuildSetting(*parts.canvas, theme);
+  pause.settingPanel = &settings;
+  parts.registry->uISettingPanel = &settings;
+  parts.registry->uIPausePanel = &pause;
+  auto& device = scene.CreateObject("AppEvents").AddComponent<UIAppEvents>();
+  device.pausePanel = &pause;
+  device.panels = {&pause, &settings};
+}
+
 }  // namespace
 
 bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
@@ -264,7 +268,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
 
   BuildPools(scene, t);
   if (config.level) config.level(scene, parts);
-  BuildServices(scene);
+  parts.adButtons = &BuildServices(scene);
 
   parts.player = &BuildPlayer(scene, t);
   if (config.field) config.field(scene, parts);
@@ -278,7 +282,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   parts.registry->uIMainPanel = parts.hud;
   if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
-  BuildAdButtons(scene, *parts.canvas);
+  BuildPauseAndSettings(scene, parts, theme);
 
   BuildBuffsAndCoins(scene, parts);
 

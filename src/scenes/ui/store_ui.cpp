@@ -9,6 +9,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
+#include "screens/rtl_flip.h"
 
 #include <array>
 #include <string>
@@ -32,7 +33,8 @@ constexpr std::array<int, 7> kBallPrices = {0, 300, 500, 900, 700, 1000, 1500};
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kWindowSize{960, 1500};
-constexpr float kTitleY = 685;
+constexpr float kTitleFromTop = 68;  ///< in the header band
+constexpr float kTitleY = kWindowSize.y / 2 - kTitleFromTop;
 constexpr Vec2 kPreviewAt{0, 470}, kPreviewSize{260, 260};
 constexpr float kTabY = 250;
 constexpr Vec2 kTabSize{280, 100};
@@ -57,13 +59,16 @@ SceneObject& BuildTab(SceneObject& window, std::string_view path, float x, std::
                       const UiTheme& theme) {
   SceneObject& tab = kit::UiNode(window, std::string(names::Leaf(path)), {kCentre, {x, kTabY}, kTabSize});
   kit::Button(tab, "store_tab_inactive");
-  ButtonLabel(tab, {0, 4}, {260, 80}, std::move(key), theme).fontSize = 44;
+  tab.AddComponent<RtlFlip>();
+  ButtonLabel(tab, {0, 4}, {260, 80}, std::move(key), theme).SetFontSize(44);
   return tab;
 }
 
 /// One item's cell, in its locked look (the starting item unlocked), under `list`.
-Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const UiTheme& theme) {
+Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const UiTheme& theme,
+                AdBtnManager& adButtons) {
   SceneObject& cell = kit::UiNode(list, isSkin ? "Skin" : "Ball", {kCentre, kGrid.At(position), kCellSize});
+  cell.AddComponent<RtlFlip>();  // the first item stands where reading starts
   auto& item = cell.AddComponent<Skin>();
   item.isSkin = isSkin;
   item.price = price;
@@ -105,8 +110,10 @@ Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const U
   item.selectedBtn = &selected;
 
   SceneObject& ad = kit::UiNode(cell, std::string(names::kItemAd), {kCentre, kAdAt, kAdSize});
-  ui_layout::AdvertButton(ad, "settle_btn_claim", kAdGlyph).AddClickListener([&item] { item.ViewAd(); });
-  ButtonLabel(ad, {26, 3}, {166, 56}, "store.watch_ad", theme).fontSize = 30;
+  ui_layout::AdvertButton(ad, "settle_btn_claim", kAdGlyph, adButtons).AddClickListener([&item] {
+    item.ViewAd();
+  });
+  ButtonLabel(ad, {26, 3}, {166, 56}, "store.watch_ad", theme).SetFontSize(30);
   item.adBtn = &ad;
 
   // The look the scene gives: locked, or for the starting item unlocked (its key is never
@@ -123,11 +130,11 @@ Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const U
 
 template <size_t N>
 SceneObject& BuildList(SceneObject& window, UIStorePanel& panel, std::string_view path, bool isSkin,
-                       const std::array<int, N>& prices, const UiTheme& theme) {
+                       const std::array<int, N>& prices, const UiTheme& theme, AdBtnManager& adButtons) {
   // Only items under the list: an item's position among its siblings is its index.
   SceneObject& list = kit::UiNode(window, std::string(names::Leaf(path)), {kCentre, {}, kWindowSize});
   for (size_t i = 0; i < N; ++i) {
-    Skin& item = BuildItem(list, isSkin, static_cast<int>(i), prices[i], theme);
+    Skin& item = BuildItem(list, isSkin, static_cast<int>(i), prices[i], theme, adButtons);
     (isSkin ? panel.skinList : panel.ballList).push_back(&item);
   }
   return list;
@@ -147,18 +154,13 @@ void BuildPreview(SceneObject& window, UIStorePanel& panel) {
 
 }  // namespace
 
-UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme) {
-  SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kStorePanel)));
+UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme, AdBtnManager& adButtons) {
+  SceneObject& window =
+      ui_layout::WindowFrame(canvas, std::string(names::Leaf(names::kStorePanel)), "Window", "store_window",
+                             kWindowSize, "store.title", theme, kTitleFromTop);
+  window.GetTransform().SetLocalScale({1, 1, 1});  // the store opens at once, without a pop
+  SceneObject& root = *window.Parent();
   auto& panel = root.AddComponent<UIStorePanel>();
-  // The shade takes the taps meant for the start screen behind.
-  kit::Picture(root, "solid", Color::Hex(0x0b0820, 0.6f), /*raycast=*/true);
-  SceneObject& window = kit::UiNode(root, "Window", {kCentre, {0, -20}, kWindowSize});
-  kit::Picture(window, "store_window", Color::White(), /*raycast=*/true);
-
-  TextStyle title = theme.counter;
-  title.size = 64;
-  ui_layout::LocalizedStyled(kit::UiNode(window, "Title", {kCentre, {0, kTitleY}, {600, 100}}), "store.title",
-                             title);
   SceneObject& close = kit::UiNode(window, std::string(names::Leaf(names::kStoreClose)),
                                    {kCentre, {400, kTitleY}, {110, 110}});
   kit::Button(close, "ui_button_round").AddClickListener([&panel] { panel.UnActive(); });
@@ -173,8 +175,8 @@ UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme) {
   panel.tabSprite = {Sprite::Named("store_tab_active"), Sprite::Named("store_tab_inactive")};
   skinTab.GetComponent<UiImage>()->sprite = panel.tabSprite[0];
 
-  panel.skinScroll = &BuildList(window, panel, names::kStoreSkinList, true, kSkinPrices, theme);
-  SceneObject& balls = BuildList(window, panel, names::kStoreBallList, false, kBallPrices, theme);
+  panel.skinScroll = &BuildList(window, panel, names::kStoreSkinList, true, kSkinPrices, theme, adButtons);
+  SceneObject& balls = BuildList(window, panel, names::kStoreBallList, false, kBallPrices, theme, adButtons);
   balls.SetActive(false);
   panel.ballScroll = &balls;
   root.SetActive(false);

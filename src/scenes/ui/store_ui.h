@@ -4,11 +4,13 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UIStorePanel;
 struct UiTheme;
 
-/// Builds the skin store, hidden, on `canvas` and returns it.
-UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme);
+/// Builds the skin store, hidden, on `canvas` and returns it; its advert buttons join
+/// `adButtons`.
+UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme, AdBtnManager& adButtons);
 
 }  // namespace upshot

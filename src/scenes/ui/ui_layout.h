@@ -11,6 +11,7 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UiButton;
 class UiLabel;
@@ -46,13 +47,17 @@ UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& st
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
                  const UiTheme& theme);
 
-/// The name of the wait indicator that every advert button carries.
-inline constexpr std::string_view kFailWait = "FailWait";
+/// A window panel's frame on `canvas`: a full-screen shade named `panelName` that takes the
+/// taps (nothing under an open window is pressed), and in its middle the window, at scale zero
+/// so that it pops in, with its title `titleFromTop` below the window's top edge (its header
+/// band). Returns the window; its parent is the panel.
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
+                         Vec2 size, std::string titleKey, const UiTheme& theme, float titleFromTop = 130);
 
 /// A button that starts a rewarded advert, with its turning "FailWait" over the advert glyph at
-/// `glyph` (from the button's centre). The scene's AdBtnManager takes every such button and
-/// keeps it clickable only while an advert is ready.
-UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph);
+/// `glyph` (from the button's centre), joined to the scene's `adButtons`, which keep it
+/// clickable only while an advert is ready.
+UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons);
 
 }  // namespace ui_layout
 }  // namespace upshot

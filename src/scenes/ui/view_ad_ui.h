@@ -4,11 +4,12 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UIViewAdPanel;
 struct UiTheme;
 
-/// Builds the offer, hidden, on `canvas` and returns it.
-UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme);
+/// Builds the offer, hidden, on `canvas` and returns it; its watch button joins `adButtons`.
+UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme, AdBtnManager& adButtons);
 
 }  // namespace upshot
