@@ -41,6 +41,7 @@ nlohmann::json PlayerState(Engine& engine) {
           {"isInvincible", player->isInvincible},
           {"isProtected", player->isProtected},
           {"skinIndex", player->skinIndex},
+          {"bullet", player->bulletTemplate ? player->bulletTemplate->name : std::string()},
           {"addJumpForce", player->addJumpForce}};
 }
 

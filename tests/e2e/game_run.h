@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -52,14 +53,9 @@ class GameLaunch {
   std::filesystem::path DataDir() const { return dir_ / "data"; }
 
   /// Stores integers in the game's progress before the launch (e.g. "MapLevel").
-  GameLaunch& Store(const std::map<std::string, int>& values) {
-    std::filesystem::create_directories(DataDir());
-    std::string message;
-    auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
-    for (const auto& [key, value] : values)
-      if (store) store->SetInt(key, value);
-    return *this;
-  }
+  GameLaunch& Store(const std::map<std::string, int>& values) { return Put(values); }
+  /// Stores texts in the game's progress before the launch (e.g. "LastTime").
+  GameLaunch& StoreTexts(const std::map<std::string, std::string>& values) { return Put(values); }
   /// Frames at 60 a second from the launch until the start screen shows its play button: the
   /// two-second loading bar, then the one-second slide. The frames of a script written with
   /// Script(events) and of Run count from there.
@@ -117,6 +113,21 @@ class GameLaunch {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+  }
+
+  template <class Value>
+  GameLaunch& Put(const std::map<std::string, Value>& values) {
+    std::filesystem::create_directories(DataDir());
+    std::string message;
+    auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
+    for (const auto& [key, value] : values) {
+      if (!store) break;
+      if constexpr (std::is_same_v<Value, int>)
+        store->SetInt(key, value);
+      else
+        store->SetString(key, value);
+    }
+    return *this;
   }
 
   std::filesystem::path dir_;
