@@ -8,6 +8,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/animator.h"
+#include "platform/ui/ui_button.h"
 #include "progression/skin.h"
 #include "progression/ui_store_panel.h"
 #include "progression/ui_view_ad_panel.h"
@@ -205,6 +206,30 @@ TEST_F(StoreTest, AWatchedAdvertUnlocksTheItemItWasAskedFor) {
   Store().Active();
   Frame();
   EXPECT_EQ(Item(false, 2).CurrentLook(), Skin::Look::Unlocked);
+}
+
+TEST_F(StoreTest, WithoutAReadyAdvertTheAdvertButtonsWaitAndUnlockNothing) {
+  UseAdNetwork(/*fillRate=*/0);
+  OpenStore({{"TotalCoin", 5}});
+  Frames(60);  // the first load fails
+  Tap(std::string(names::kStoreBallTab));
+  Tap(PathOf(false, 4, names::kItemAd));
+  EXPECT_FALSE(Store().unlockObj);
+  Tap(PathOf(false, 4, names::kItemBuy));
+  ASSERT_TRUE(OfferShown());
+  Frames(40);
+  for (std::string path : {PathOf(false, 4, names::kItemAd), PathOf(true, 1, names::kItemAd),
+                           std::string(names::kViewAdWatch)}) {
+    SceneObject* button = engine.ActiveScene()->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_FALSE(button->GetComponent<UiButton>()->interactable) << path;
+    EXPECT_TRUE(engine.ActiveScene()->Find(path + "/FailWait")->ActiveSelf()) << path;
+  }
+  Tap(std::string(names::kViewAdWatch));
+  Frames(60 * 7);
+  EXPECT_EQ(CoinManager::totalCoin, 5);
+  EXPECT_EQ(Item(false, 4).CurrentLook(), Skin::Look::Locked);
+  EXPECT_TRUE(OfferShown()) << "the offer stays open";
 }
 
 TEST_F(StoreTest, TheOffersAdvertPaysAThousandCoinsAndClosesIt) {

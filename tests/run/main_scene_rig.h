@@ -44,10 +44,10 @@ class MainSceneRig : public ::testing::Test {
     return play && play->ActiveInHierarchy();
   }
   /// Gives the scene an ad network on the frames' time whose adverts run to their end by
-  /// themselves, as in a headless run. Before LoadMain.
-  void UseAdNetwork() {
+  /// themselves, as in a headless run; `fillRate` of its loads succeed. Before LoadMain.
+  void UseAdNetwork(double fillRate = 1) {
     adNetwork = std::make_unique<SimulatedAdsSdk>(
-        SimulatedAdsConfig{.overlay = {.closesBySelf = true}, .virtualTime = true});
+        SimulatedAdsConfig{.fillRate = fillRate, .overlay = {.closesBySelf = true}, .virtualTime = true});
     engine.GetServices().ads = adNetwork.get();
     engine.GetServices().overlay = adNetwork.get();
   }
