@@ -1,0 +1,43 @@
+#pragma once
+// What the victory and the defeat settlements share: the HUD and the game manager they act on,
+// the timed steps of their sequences, the way back to the start screen and the adverts they ask
+// for. The advert calls go through here alone, so the panels do not depend on how the ad
+// manager is reached.
+
+#include <functional>
+
+#include "foundation/game_types.h"
+#include "platform/core/ref.h"
+
+namespace upshot {
+
+class GameManager;
+class SceneObject;
+class UIMainPanel;
+
+namespace Settlement {
+
+/// Levels in a chapter; the last of them is the boss level.
+inline constexpr int kChapterLevels = 10;
+
+/// The scene's HUD through the registry (it may be hidden), or nullptr.
+UIMainPanel* Hud();
+/// The scene's game manager, or nullptr.
+GameManager* Game();
+
+/// Runs `step` after `seconds` of game time. Dropped silently if `panel` goes with its scene
+/// first (a scene load also kills every tween).
+void After(SceneObject& panel, float seconds, std::function<void()> step);
+
+/// The end of every way home in "Main": the HUD hidden, the start screen back, and the next
+/// attempt laid out behind it. `startScreen` is the scene's start screen object.
+void ReturnHome(const Ref<SceneObject>& startScreen);
+
+/// Asks for a rewarded advert of `type`; nothing happens while none is ready. The reward comes
+/// back later through the asking panel's grant operation.
+void ShowRewardAd(AdType type);
+/// The banner comes back with the start screen.
+void ShowBannerView();
+
+}  // namespace Settlement
+}  // namespace upshot
