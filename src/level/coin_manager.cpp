@@ -15,7 +15,7 @@
 #include "platform/core/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
-#include "screens/base_panel.h"
+#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -103,11 +103,11 @@ void CoinManager::ShowCounting(float value) {
 }
 
 void CoinManager::ShowTips() {
-  if (BasePanel* panel = viewAdPanel.Get()) panel->Active();
+  RunScreens::SetPanelShown(viewAdPanel, true);
 }
 
 void CoinManager::CloseViewAd() {
-  if (BasePanel* panel = viewAdPanel.Get()) panel->UnActive();
+  RunScreens::SetPanelShown(viewAdPanel, false);
 }
 
 }  // namespace upshot

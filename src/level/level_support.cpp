@@ -6,8 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
+#include "run/run_screens.h"
 #include "services/back_manager.h"
 
 namespace upshot::LevelSupport {
@@ -61,12 +60,8 @@ void PlaySound(const char* name, float volume) {
 }
 
 void GiveBulletBack() {
-  UIMainPanel* hud = nullptr;
-  if (UIMrg* mrg = UIMrg::Instance()) hud = mrg->uIMainPanel.Get();
   // A scene without a registry entry still reaches a HUD that is shown, never a made-up one.
-  if (!hud)
-    if (Engine* engine = Engine::Current()) hud = engine->FindComponent<UIMainPanel>();
-  if (hud) hud->BulletRecovery(false);
+  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(false);
 }
 
 Player* ScenePlayer() {

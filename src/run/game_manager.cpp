@@ -6,7 +6,6 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/obstacle_manager.h"
 #include "platform/common/log.h"
 #include "platform/render/camera.h"
 #include "platform/core/engine.h"
@@ -18,33 +17,10 @@
 #include "run/background.h"
 #include "run/magma.h"
 #include "run/player.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
+#include "run/run_level.h"
+#include "run/run_screens.h"
 #include "services/back_manager.h"
 #include "services/localization.h"
-
-// The panels below are built by other parts of the game; until a panel's header exists, the
-// call into it is left out and the run goes on without that panel.
-#if __has_include("screens/ui_begin_panel.h")
-#include "screens/ui_begin_panel.h"
-#define UPSHOT_HAS_BEGIN_PANEL 1
-#endif
-#if __has_include("screens/ui_pause_panel.h")
-#include "screens/ui_pause_panel.h"
-#define UPSHOT_HAS_PAUSE_PANEL 1
-#endif
-#if __has_include("screens/ui_setting_panel.h")
-#include "screens/ui_setting_panel.h"
-#define UPSHOT_HAS_SETTING_PANEL 1
-#endif
-#if __has_include("screens/ui_success_settle_panel.h")
-#include "screens/ui_success_settle_panel.h"
-#define UPSHOT_HAS_SUCCESS_PANEL 1
-#endif
-#if __has_include("screens/ui_open_box_panel.h")
-#include "screens/ui_open_box_panel.h"
-#define UPSHOT_HAS_OPEN_BOX_PANEL 1
-#endif
 
 namespace upshot {
 
@@ -56,11 +32,6 @@ int GameManager::SoundMapLevel(int stored) {
   const int sound = std::clamp(stored, 1, kMaxMapLevel);
   if (sound != stored) Log::Warn("stored MapLevel {} cannot be played; playing level {}", stored, sound);
   return sound;
-}
-
-UIMrg* GameManager::Mrg() const {
-  if (UIMrg* mrg = uIMrg.Get()) return mrg;
-  return UIMrg::Instance();
 }
 
 void GameManager::OnCreated() {
@@ -98,27 +69,17 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
     LoadBossMap();
     return;
   }
-  if (UIMrg* mrg = Mrg()) {
-#ifdef UPSHOT_HAS_BEGIN_PANEL
-    if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->UnActive();
-#endif
-    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) hud->Active();
-  }
+  RunScreens::Hide(uIMrg, PanelSlot::Begin);
+  RunScreens::Show(uIMrg, PanelSlot::Main);
   if (Player* p = player.Get()) p->SetReady();
 }
 
 void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-#ifdef UPSHOT_HAS_PAUSE_PANEL
-  if (UIMrg* mrg = Mrg())
-    if (UIPausePanel* pause = mrg->uIPausePanel.Get()) pause->Active();
-#endif
+  // The pause panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-#ifdef UPSHOT_HAS_SETTING_PANEL
-  if (UIMrg* mrg = Mrg())
-    if (UISettingPanel* settings = mrg->uISettingPanel.Get()) settings->Active();
-#endif
+  // The settings panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::GameStart() {
@@ -126,6 +87,7 @@ void GameManager::GameStart() {
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(mapLevel);
 }
 
 void GameManager::GameEnd() { PlayVictory(false); }
@@ -159,17 +121,8 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        UIMrg* mrg = UIMrg::Instance();
-        if (!mrg) return;
-        if (boss) {
-#ifdef UPSHOT_HAS_OPEN_BOX_PANEL
-          if (UIOpenBoxPanel* box = mrg->uIOpenBoxPanel.Get()) box->Active();
-#endif
-        } else {
-#ifdef UPSHOT_HAS_SUCCESS_PANEL
-          if (UISuccessSettlePanel* win = mrg->uISuccessSettlePanel.Get()) win->Active();
-#endif
-        }
+        // The box opening (boss) or the victory settlement opens here, through the registry,
+        // once it is built.
       });
 }
 
@@ -185,7 +138,7 @@ void GameManager::LoadGame() {
     if (Player* p = player.Get()) cam->SetFollow(&p->Owner());
     cam->screenY = tuning.readyScreenY;
   }
-  if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Reload();
+  RunLevel::Reload();
   // The start screen's coin counter slides away here once the start screen exists.
 }
 

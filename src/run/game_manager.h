@@ -73,7 +73,7 @@ class GameManager : public Singleton<GameManager>,
   /// Settings button: shows the settings panel.
   void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
 
-  /// The run has begun (the character's first jump).
+  /// The run has begun (the character's first jump): the magma takes the level's pace.
   void GameStart();
   /// Victory in "Main": after 0.5 s of game time the character flies up and the victory
   /// settlement opens. Ignored while no run is in progress.
@@ -107,7 +107,6 @@ class GameManager : public Singleton<GameManager>,
 
  private:
   /// The configured registry, or the scene's one when none is configured.
-  UIMrg* Mrg() const;
   /// Step A of the victory sequence: stop the run and freeze the character.
   void FreezeForVictory();
   /// The victory sequence shared by GameEnd and BossEnd. A boss victory flies the character up

@@ -62,4 +62,10 @@ void Magma::ChangeSpeed() {
     verticalSpeed = static_cast<float>(GameManager::mapLevel) / tuning.levelsPerSpeedUnit;
 }
 
+float Magma::SpeedForLevel(int level) const {
+  const int beyond = level > tuning.paceRampFrom ? level - tuning.paceRampFrom : 0;
+  const float speed = tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond);
+  return speed < tuning.paceMax ? speed : tuning.paceMax;
+}
+
 }  // namespace upshot

@@ -17,20 +17,13 @@
 namespace upshot {
 namespace {
 
-const Template kHit = PlainTemplate("HitVFX");
-const Template kBlast = PlainTemplate("BlastVFX");
 const Template kCoin = PlainTemplate("Coin");
 
-class BlocksTest : public LevelFixture {
+class BlocksTest : public StruckFixture {
  protected:
   void SetUp() override {
-    Pool(kHit);
-    Pool(kBlast);
-    Pool(kCoin);
-    Load();
+    LoadStruck({&kCoin});
     bullet = &Make("Bullet", "Bullet");
-    rig.hud->bulletCount = 3;
-    TakeSounds();
   }
 
   template <class T>

@@ -14,17 +14,10 @@
 namespace upshot {
 namespace {
 
-const Template kHit = PlainTemplate("HitVFX");
-const Template kBlast = PlainTemplate("BlastVFX");
-
-class HazardsTest : public LevelFixture {
+class HazardsTest : public StruckFixture {
  protected:
   void SetUp() override {
-    Pool(kHit);
-    Pool(kBlast);
-    Load();
-    rig.hud->bulletCount = 3;
-    TakeSounds();
+    LoadStruck();
   }
 
   template <class T>
