@@ -9,6 +9,7 @@
 // checks lean on it; with --verbose it logs how each run ended.
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
@@ -46,7 +47,8 @@ class Autopilot {
 
   // The screens around a run.
   bool Navigate(Engine& engine);
-  bool TapPlay(Engine& engine);
+  /// Taps the button at `path` if it is shown and takes taps.
+  bool TapButton(Engine& engine, std::string_view path);
   bool DismissHint(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
 

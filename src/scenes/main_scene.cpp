@@ -23,9 +23,13 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/fail_settle_ui.h"
+#include "scenes/ui/success_settle_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
+#include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_success_settle_panel.h"
 
 namespace upshot {
 namespace {
@@ -160,6 +164,8 @@ SceneConfig MainSceneConfig() {
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
+    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
+    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
   };
   return config;
 }

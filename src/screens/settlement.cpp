@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "run/game_manager.h"
+#include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 
@@ -21,9 +22,10 @@ void After(SceneObject& panel, float seconds, std::function<void()> step) {
   Tweens::NewSequence().SetTarget(&panel).AppendInterval(seconds).AppendCallback(std::move(step));
 }
 
-void ReturnHome(const Ref<SceneObject>& startScreen) {
-  if (UIMainPanel* hud = Hud()) hud->UnActive();
-  if (SceneObject* start = startScreen.Get()) start->SetActive(true);
+void ReturnHome() {
+  UIMrg* mrg = UIMrg::Instance();
+  if (UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr) hud->UnActive();
+  if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Active();
   if (GameManager* gm = Game()) gm->LoadGame();
 }
 

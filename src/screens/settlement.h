@@ -30,8 +30,8 @@ GameManager* Game();
 void After(SceneObject& panel, float seconds, std::function<void()> step);
 
 /// The end of every way home in "Main": the HUD hidden, the start screen back, and the next
-/// attempt laid out behind it. `startScreen` is the scene's start screen object.
-void ReturnHome(const Ref<SceneObject>& startScreen);
+/// attempt laid out behind it.
+void ReturnHome();
 
 /// Asks for a rewarded advert of `type`; nothing happens while none is ready. The reward comes
 /// back later through the asking panel's grant operation.

@@ -103,7 +103,7 @@ void UIFailSettlePanel::BackHome() {
     return;
   }
   UnActive();
-  Settlement::After(Owner(), tuning.leaveDelay, [start = beginPanel] { Settlement::ReturnHome(start); });
+  Settlement::After(Owner(), tuning.leaveDelay, [] { Settlement::ReturnHome(); });
 }
 
 void UIFailSettlePanel::UnActive() {

@@ -25,8 +25,6 @@ class UIFailSettlePanel : public Singleton<UIFailSettlePanel> {
   Ref<UiLabel> mapLevelText;             ///< the level title
   /// 0: a level won in this chapter; 1: the level just lost.
   std::vector<Sprite> mapIconList;
-  /// The start screen, brought back on the way home.
-  Ref<SceneObject> beginPanel;
 
   struct Tuning {
     float pointInterval = 0.1f;  ///< between two points appearing

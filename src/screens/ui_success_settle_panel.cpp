@@ -192,7 +192,7 @@ void UISuccessSettlePanel::BackHome() {
   }
   UnActive();
   GetCoin();
-  Settlement::After(Owner(), tuning.homeDelay, [start = beginPanel] { Settlement::ReturnHome(start); });
+  Settlement::After(Owner(), tuning.homeDelay, [] { Settlement::ReturnHome(); });
 }
 
 void UISuccessSettlePanel::UnActive() {

@@ -32,8 +32,6 @@ class UISuccessSettlePanel : public Singleton<UISuccessSettlePanel> {
   Ref<RectTransform> coin;         ///< the coin counter, slid into view
   Ref<UiLabel> collectedText;      ///< the run's coins
   Ref<SceneObject> doubleBtn;      ///< double the coins by advert
-  /// The start screen, brought back on the way home.
-  Ref<SceneObject> beginPanel;
 
   struct Tuning {
     float boxSeconds = 1.5f;        ///< the box bar's fill by one level

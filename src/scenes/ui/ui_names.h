@@ -25,6 +25,20 @@ inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
 inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
 
+// The victory settlement.
+inline constexpr std::string_view kSuccessSettlePanel = "Canvas/SuccessSettlePanel";
+inline constexpr std::string_view kSuccessWin = "Canvas/SuccessSettlePanel/Win";
+inline constexpr std::string_view kSuccessDoubleButton = "Canvas/SuccessSettlePanel/Win/DoubleButton";
+inline constexpr std::string_view kSuccessNextButton = "Canvas/SuccessSettlePanel/Win/NextButton";
+inline constexpr std::string_view kSuccessHomeButton = "Canvas/SuccessSettlePanel/Win/HomeButton";
+
+// The defeat settlement.
+inline constexpr std::string_view kFailSettlePanel = "Canvas/FailSettlePanel";
+inline constexpr std::string_view kFailWin = "Canvas/FailSettlePanel/Win";
+inline constexpr std::string_view kFailReviveButton = "Canvas/FailSettlePanel/Win/ReviveButton";
+inline constexpr std::string_view kFailRestartButton = "Canvas/FailSettlePanel/Win/RestartButton";
+inline constexpr std::string_view kFailHomeButton = "Canvas/FailSettlePanel/Win/HomeButton";
+
 /// The object's own name: the last part of its path.
 constexpr std::string_view Leaf(std::string_view path) {
   const size_t slash = path.rfind('/');
