@@ -30,6 +30,7 @@
 #include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot {
 namespace {
@@ -166,6 +167,10 @@ SceneConfig MainSceneConfig() {
       parts.coinText = coins->GetComponent<UiLabel>();
     parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
     parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
+    Scene& scene = begin.Owner().GetScene();
+    auto& adButtons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
+    for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
+      if (SceneObject* button = scene.Find(path)) adButtons.BtnList.push_back(button->GetComponent<UiButton>());
   };
   return config;
 }

@@ -8,6 +8,7 @@
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot::Settlement {
 
@@ -29,9 +30,12 @@ void ReturnHome() {
   if (GameManager* gm = Game()) gm->LoadGame();
 }
 
-// The game has no ad manager yet: no advert is ever ready, and there is no banner to bring back.
-void ShowRewardAd(AdType) {}
+void ShowRewardAd(AdType type) {
+  if (GoogleAdManager* ads = GoogleAdManager::Kept()) ads->ShowRewardAd(type);
+}
 
-void ShowBannerView() {}
+void ShowBannerView() {
+  if (GoogleAdManager* ads = GoogleAdManager::Kept()) ads->ShowBannerView();
+}
 
 }  // namespace upshot::Settlement

@@ -9,6 +9,7 @@
 #include "screens/settlement.h"
 #include "screens/ui_main_panel.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 
@@ -19,6 +20,12 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 }
 
 }  // namespace
+
+void UIFailSettlePanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::Resurrect, *this, [this] { Resurrect(); });
+}
+
+void UIFailSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Resurrect, *this); }
 
 bool UIFailSettlePanel::InBossScene() const { return GameManager::IsBossScene(SceneName()); }
 

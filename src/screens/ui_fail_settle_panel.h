@@ -45,6 +45,10 @@ class UIFailSettlePanel : public Singleton<UIFailSettlePanel> {
   /// Closes the window and fills health and bullets at once.
   void UnActive();
 
+  /// Registers the panel's advert reward with the ad manager, and drops it when the panel goes.
+  void OnCreated() override;
+  void OnDestroyed() override;
+
   /// While true the panel takes its buttons and the advert's reward; false once the player has
   /// chosen a way on, so a second press or a late reward changes nothing.
   bool IsOpen() const { return isOpen_; }

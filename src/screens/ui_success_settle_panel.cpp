@@ -20,6 +20,7 @@
 #include "screens/settlement.h"
 #include "screens/ui_main_panel.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 
@@ -30,6 +31,12 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 }
 
 }  // namespace
+
+void UISuccessSettlePanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::Double, *this, [this] { DoubleCollected(); });
+}
+
+void UISuccessSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Double, *this); }
 
 bool UISuccessSettlePanel::InBossScene() const { return GameManager::IsBossScene(SceneName()); }
 

@@ -60,6 +60,10 @@ class UISuccessSettlePanel : public Singleton<UISuccessSettlePanel> {
   /// Closes the window; health and bullets are full again for the next run.
   void UnActive();
 
+  /// Registers the panel's advert reward with the ad manager, and drops it when the panel goes.
+  void OnCreated() override;
+  void OnDestroyed() override;
+
   /// While true the panel takes its buttons and the advert's reward; false once the player has
   /// chosen a way on, so a second press or a late reward changes nothing.
   bool IsOpen() const { return isOpen_; }

@@ -37,7 +37,7 @@ UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& win = *w.win;
   ui_layout::LocalizedStyled(kit::UiNode(win, "ReviveHint", {kCentre, {0, -90}, {760, 80}}), "defeat.revive_hint",
                              theme.hint);
-  settle_ui::WideButton(win, LeafOf(names::kFailReviveButton), "settle_btn_revive", "defeat.revive", {0, -230}, theme)
+  settle_ui::AdvertButton(win, LeafOf(names::kFailReviveButton), "settle_btn_revive", "defeat.revive", {0, -230}, theme)
       .AddClickListener([&panel] { panel.ViewAd(); });
   settle_ui::RoundButton(win, LeafOf(names::kFailRestartButton), "settle_btn_restart", {120, -390})
       .AddClickListener([&panel] { panel.Restart(); });

@@ -7,6 +7,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_theme.h"
+#include "screens/fail_wait.h"
 
 #include <string>
 
@@ -87,6 +88,17 @@ UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view s
   SceneObject& node = kit::UiNode(win, std::string(name), {kCentre, at, {400, 120}});
   UiButton& button = kit::Button(node, sprite);
   ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {20, 4}, {280, 90}}), std::move(key), theme.badge);
+  return button;
+}
+
+UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
+                       const UiTheme& theme) {
+  UiButton& button = WideButton(win, name, sprite, std::move(key), at, theme);
+  // Over the advert glyph at the button's left end.
+  SceneObject& wait = kit::UiNode(button.Owner(), "FailWait", {{0, 0.5f}, {62, 0}, {64, 64}});
+  kit::Picture(wait, "ad_fail_wait");
+  wait.AddComponent<FailWait>();
+  wait.SetActive(false);
   return button;
 }
 

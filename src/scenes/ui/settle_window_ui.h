@@ -39,6 +39,11 @@ SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite);
 /// A wide button with a translated word on it.
 UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
                      const UiTheme& theme);
+/// A wide button that starts a rewarded advert, with the "FailWait" turning wait indicator the
+/// ad manager shows on it while no advert is ready (hidden at first: the button takes taps
+/// until the manager says otherwise).
+UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
+                       const UiTheme& theme);
 /// A round button with an icon drawn on its sprite.
 UiButton& RoundButton(SceneObject& win, std::string_view name, std::string_view sprite, Vec2 at);
 

@@ -51,7 +51,7 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
   UiLabel& coins = ui_layout::Styled(kit::UiNode(plate, "Text", {kCentre, {50, 0}, {300, 90}}), "0", theme.counter);
   panel.collectedText = &coins;
 
-  UiButton& twice = settle_ui::WideButton(win, LeafOf(names::kSuccessDoubleButton), "settle_btn_double",
+  UiButton& twice = settle_ui::AdvertButton(win, LeafOf(names::kSuccessDoubleButton), "settle_btn_double",
                                           "victory.double", {0, -230}, theme);
   twice.AddClickListener([&panel] { panel.ViewAd(); });
   panel.doubleBtn = &twice.Owner();
