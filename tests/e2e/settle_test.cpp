@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "platform/scoped_env.h"
 
 namespace upshot::e2e {
 namespace {
@@ -17,10 +20,33 @@ bool AskedForBoss(const GameRun& run) {
   return run.dump.value("scene", "") == "Boss" || run.errors.find("no scene named \"Boss\"") != std::string::npos;
 }
 
-GameRun AutoplayFrom(int level, uint64_t seed, uint64_t frames) {
+GameRun AutoplayFrom(int level, uint64_t seed, uint64_t frames, std::vector<std::string> extra = {}) {
   GameLaunch game;
   game.Store({{"MapLevel", level}});
-  return game.Run(frames, seed, {"--autoplay", "--verbose"});
+  extra.insert(extra.end(), {"--autoplay", "--verbose"});
+  return game.Run(frames, seed, extra);
+}
+
+/// The levels the pilot won or lost, in order: true for a win.
+std::vector<bool> Outcomes(const GameRun& run) {
+  static const std::regex outcome(R"(pilot: level \d+ (won|lost))");
+  std::vector<bool> won;
+  for (std::sregex_iterator m(run.errors.begin(), run.errors.end(), outcome), end; m != end; ++m)
+    won.push_back((*m)[1] == "won");
+  return won;
+}
+
+/// The store's day key of the advert task, or 0 when it was never counted.
+int WatchTask(const GameRun& run) {
+  for (const auto& [key, value] : run.dump["store"].items())
+    if (key.rfind("WatchTask", 0) == 0) return value.get<int>();
+  return 0;
+}
+
+/// Autoplay from level 1 in which the pilot watches the double-coins advert at its victory.
+GameRun AutoplayDoubling(uint64_t seed, uint64_t frames, std::vector<std::string> extra = {}) {
+  const ScopedEnv doubles("UPSHOT_PILOT_DOUBLE", "1");
+  return AutoplayFrom(1, seed, frames, std::move(extra));
 }
 
 TEST(Settlements, AVictoryAtLevelNineStoresLevelTenAndAsksForTheBoss) {
@@ -45,6 +71,50 @@ TEST(Settlements, AVictoryAtLevelNineStoresLevelTenAndAsksForTheBoss) {
     EXPECT_TRUE(AskedForBoss(run)) << run.errors;
   }
   EXPECT_GE(wins, 2);
+}
+
+// Level 1 is won by frame 700 or so with every seed the pilot tests use; by frame 1500 the
+// settlement is behind it, the advert included, and level 2 is under way but not yet won.
+constexpr uint64_t kOneVictory = 1500;
+
+TEST(Settlements, AWatchedAdvertDoublesTheCoinsAndAShowingClosedEarlyGrantsNothing) {
+  const GameRun plain = AutoplayFrom(1, 1, kOneVictory);
+  const GameRun doubled = AutoplayDoubling(1, kOneVictory);
+  const GameRun closedEarly = AutoplayDoubling(1, kOneVictory, {"--ads-close-early"});
+  for (const GameRun* run : {&plain, &doubled, &closedEarly}) {
+    ASSERT_EQ(run->exitCode, 0) << run->errors;
+    ASSERT_EQ(Outcomes(*run), std::vector<bool>{true}) << run->errors;
+    EXPECT_EQ(run->dump["store"]["MapLevel"], 2);
+  }
+  const int coins = plain.dump["store"].value("TotalCoin", 0);
+  ASSERT_GT(coins, 0) << "the pilot picks up coins on level 1";
+  EXPECT_EQ(WatchTask(plain), 0);
+
+  EXPECT_EQ(doubled.dump["store"]["TotalCoin"], 2 * coins);
+  EXPECT_EQ(WatchTask(doubled), 1);
+  EXPECT_EQ(doubled.dump["ads"]["rewardedLoads"], 2) << "a fresh advert asked for after the showing";
+
+  EXPECT_EQ(closedEarly.dump["store"]["TotalCoin"], coins) << "the plain credit of the next level";
+  EXPECT_EQ(WatchTask(closedEarly), 0);
+  EXPECT_EQ(closedEarly.dump["ads"]["rewardedLoads"], 2);
+}
+
+TEST(Settlements, TheThirdVictorySinceTheSceneLoadShowsAnInterstitialFromLevelFiveOn) {
+  // Three victories from level 3 end at level 5 (the next level 6 is above 5); from level 2 they
+  // end at level 4.
+  struct Case {
+    int from;
+    int interstitials;
+  };
+  for (const Case c : {Case{3, 1}, Case{2, 0}}) {
+    SCOPED_TRACE("from level " + std::to_string(c.from));
+    const GameRun run = AutoplayFrom(c.from, 2, 3600);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<bool> outcomes = Outcomes(run);
+    ASSERT_GE(outcomes.size(), 3u) << run.errors;
+    ASSERT_EQ(std::vector<bool>(outcomes.begin(), outcomes.begin() + 3), std::vector<bool>(3, true)) << run.errors;
+    EXPECT_EQ(run.dump["ads"]["interstitialLoads"], c.interstitials);
+  }
 }
 
 }  // namespace
