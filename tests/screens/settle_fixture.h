@@ -1,7 +1,8 @@
 #pragma once
 // The real "Main" scene with a run under way, for the settlements: a level is won or lost the
 // way the game ends a run, and the panels are driven through their buttons. "Boss" is a stand-in
-// that only counts its loads.
+// that counts its loads: empty, or (UseMainAsBoss) the "Main" scene under the boss scene's name,
+// for what the settlements do differently there.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "platform/ui/rect_transform.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+#include "scenes/main_scene.h"
+#include "scenes/scene_builder.h"
 #include "scenes/scene_registry.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_fail_settle_panel.h"
@@ -32,6 +35,15 @@ class SettleFixture : public ::testing::Test, protected TestServices {
     engine.RegisterScene("Boss", [this](Scene&) { ++bossLoads; });
   }
   ~SettleFixture() override { GameManager::isStart = false; }
+
+  void UseMainAsBoss() {
+    engine.RegisterScene("Boss", [this](Scene& scene) {
+      ++bossLoads;
+      SceneConfig config = MainSceneConfig();
+      config.name = "Boss";
+      BuildScene(scene, config);
+    });
+  }
 
   /// Loads "Main" at `level` and runs its first frame.
   void LoadMain(int level) {

@@ -263,5 +263,52 @@ TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   EXPECT_TRUE(GameManager::isStart);
 }
 
+TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
+  UseMainAsBoss();
+  struct Case {
+    const char* path;
+    bool victory;
+    const char* loads;
+    int credited;  // coins added to the balance
+  };
+  const Case cases[] = {
+      {names::kSuccessNextButton.data(), true, "Main", 80},
+      {names::kSuccessHomeButton.data(), true, "Main", 0},
+      {names::kFailRestartButton.data(), false, "Boss", 0},
+      {names::kFailHomeButton.data(), false, "Main", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    store.SetInt("MapLevel", 10);
+    engine.LoadScene("Boss");
+    Frame();
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");
+    Hud().HideJumpPanel();
+    Frame();
+    const int balance = CoinManager::totalCoin;
+    if (c.victory) {
+      // The box opening hands over to the settlement once the boss is beaten.
+      GameManager::isStart = false;
+      Game().collectedCoin = 80;
+      Victory().Active();
+      EXPECT_FALSE(Victory().boxPanel->ActiveSelf()) << "no box progress after the boss";
+      Run(0.6f);
+      EXPECT_TRUE(Victory().mapBoss->ActiveSelf());
+      EXPECT_FALSE(Victory().mapCommon->ActiveSelf());
+      EXPECT_EQ(GameManager::mapLevel, 11);
+    } else {
+      Lose();
+      EXPECT_TRUE(Defeat().mapBoss->ActiveSelf());
+      EXPECT_EQ(DefeatPoints(), "");
+    }
+    const int loadsBefore = bossLoads;
+    Tap(c.path);
+    Run(2.1f);
+    EXPECT_EQ(engine.ActiveScene()->Name(), c.loads);
+    EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
+    EXPECT_EQ(CoinManager::totalCoin - balance, c.credited);
+  }
+}
+
 }  // namespace
 }  // namespace upshot
