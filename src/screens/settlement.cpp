@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "run/game_manager.h"
@@ -11,6 +12,10 @@
 #include "services/google_ad_manager.h"
 
 namespace upshot::Settlement {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.Get()) o->SetActive(shown);
+}
 
 UIMainPanel* Hud() {
   UIMrg* mrg = UIMrg::Instance();
@@ -23,11 +28,27 @@ void After(SceneObject& panel, float seconds, std::function<void()> step) {
   Tweens::NewSequence().SetTarget(&panel).AppendInterval(seconds).AppendCallback(std::move(step));
 }
 
-void ReturnHome() {
-  UIMrg* mrg = UIMrg::Instance();
-  if (UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr) hud->UnActive();
-  if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Active();
-  if (GameManager* gm = Game()) gm->LoadGame();
+void RefillHud() {
+  if (UIMainPanel* hud = Hud()) {
+    hud->HealthRecovery(true);
+    hud->BulletRecovery(true);
+  }
+}
+
+void GoHome(SceneObject& panel, float delay, const std::function<void()>& close) {
+  ShowBannerView();
+  if (UIMainPanel* hud = Hud()) hud->ResetSlider();
+  if (GameManager::IsBossScene(panel.GetScene().Name())) {
+    if (GameManager* gm = Game()) gm->LoadMainMap();
+    return;
+  }
+  close();
+  After(panel, delay, [] {
+    UIMrg* mrg = UIMrg::Instance();
+    if (UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr) hud->UnActive();
+    if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Active();
+    if (GameManager* gm = Game()) gm->LoadGame();
+  });
 }
 
 void ShowRewardAd(AdType type) {

@@ -20,6 +20,9 @@ namespace Settlement {
 /// Levels in a chapter; the last of them is the boss level.
 inline constexpr int kChapterLevels = 10;
 
+/// Shows or hides `object`, when it is there.
+void SetShown(const Ref<SceneObject>& object, bool shown);
+
 /// The scene's HUD through the registry (it may be hidden), or nullptr.
 UIMainPanel* Hud();
 /// The scene's game manager, or nullptr.
@@ -29,9 +32,14 @@ GameManager* Game();
 /// first (a scene load also kills every tween).
 void After(SceneObject& panel, float seconds, std::function<void()> step);
 
-/// The end of every way home in "Main": the HUD hidden, the start screen back, and the next
-/// attempt laid out behind it.
-void ReturnHome();
+/// Health and bullets full again for the next run.
+void RefillHud();
+
+/// The home button of either settlement on `panel`: the banner back and the gauges reset; after a
+/// boss a plain load of "Main" and nothing more. Otherwise `close` (the panel's own way out) at
+/// once, and `delay` seconds later the HUD hidden, the start screen back and the next attempt
+/// laid out behind it.
+void GoHome(SceneObject& panel, float delay, const std::function<void()>& close);
 
 /// Asks for a rewarded advert of `type`; nothing happens while none is ready. The reward comes
 /// back later through the asking panel's grant operation.

@@ -13,13 +13,7 @@
 
 namespace upshot {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+using Settlement::SetShown;
 
 void UIFailSettlePanel::OnCreated() {
   GoogleAdManager::RegisterGrant(AdType::Resurrect, *this, [this] { Resurrect(); });
@@ -27,10 +21,8 @@ void UIFailSettlePanel::OnCreated() {
 
 void UIFailSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Resurrect, *this); }
 
-bool UIFailSettlePanel::InBossScene() const { return GameManager::IsBossScene(SceneName()); }
-
 void UIFailSettlePanel::Active() {
-  isOpen_ = true;
+  Open();
   Ref<UIFailSettlePanel> self(this);
   PanelWindow::Show(Owner(), win.Get(), WindowStyle::FailSettle(), [self] {
     UIFailSettlePanel* panel = self.Get();
@@ -67,14 +59,8 @@ Routine UIFailSettlePanel::LightMapPoint(int value) {
   }
 }
 
-bool UIFailSettlePanel::Leave() {
-  if (!isOpen_) return false;
-  isOpen_ = false;
-  return true;
-}
-
 void UIFailSettlePanel::ViewAd() {
-  if (isOpen_) Settlement::ShowRewardAd(AdType::Resurrect);
+  if (IsOpen()) Settlement::ShowRewardAd(AdType::Resurrect);
 }
 
 void UIFailSettlePanel::Resurrect() {
@@ -102,24 +88,11 @@ void UIFailSettlePanel::Restart() {
 }
 
 void UIFailSettlePanel::BackHome() {
-  if (!Leave()) return;
-  Settlement::ShowBannerView();
-  if (UIMainPanel* hud = Settlement::Hud()) hud->ResetSlider();
-  if (InBossScene()) {
-    if (GameManager* gm = Settlement::Game()) gm->LoadMainMap();
-    return;
-  }
-  UnActive();
-  Settlement::After(Owner(), tuning.leaveDelay, [] { Settlement::ReturnHome(); });
+  if (Leave()) Settlement::GoHome(Owner(), tuning.leaveDelay, [this] { UnActive(); });
 }
 
 void UIFailSettlePanel::UnActive() {
-  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::FailSettle(), [] {
-    if (UIMainPanel* hud = Settlement::Hud()) {
-      hud->HealthRecovery(true);
-      hud->BulletRecovery(true);
-    }
-  });
+  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::FailSettle(), Settlement::RefillHud);
 }
 
 }  // namespace upshot

@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/render/sprite.h"
+#include "screens/settle_panel.h"
 
 namespace upshot {
 
 class UiImage;
 class UiLabel;
 
-class UIFailSettlePanel : public Singleton<UIFailSettlePanel> {
+class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
  public:
   // Configured in the scene.
   Ref<SceneObject> win;                  ///< the window that pops in and out
@@ -49,17 +49,10 @@ class UIFailSettlePanel : public Singleton<UIFailSettlePanel> {
   void OnCreated() override;
   void OnDestroyed() override;
 
-  /// While true the panel takes its buttons and the advert's reward; false once the player has
-  /// chosen a way on, so a second press or a late reward changes nothing.
-  bool IsOpen() const { return isOpen_; }
-
  private:
   void ShowSettle();
   Routine LightMapPoint(int value);
-  bool Leave();
-  bool InBossScene() const;
 
-  bool isOpen_ = false;
 };
 
 }  // namespace upshot

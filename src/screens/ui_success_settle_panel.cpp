@@ -24,13 +24,7 @@
 
 namespace upshot {
 
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+using Settlement::SetShown;
 
 void UISuccessSettlePanel::OnCreated() {
   GoogleAdManager::RegisterGrant(AdType::Double, *this, [this] { DoubleCollected(); });
@@ -38,15 +32,12 @@ void UISuccessSettlePanel::OnCreated() {
 
 void UISuccessSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Double, *this); }
 
-bool UISuccessSettlePanel::InBossScene() const { return GameManager::IsBossScene(SceneName()); }
-
 void UISuccessSettlePanel::Active() {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Success", 1);
   BoxProgress();
 }
 
 void UISuccessSettlePanel::BoxProgress() {
-  isOpen_ = false;
   Owner().SetActive(true);
   if (InBossScene()) {
     SetShown(boxPanel, false);
@@ -107,7 +98,7 @@ void UISuccessSettlePanel::ShowSettle() {
   CountCoins(0, gm->collectedCoin);
   gm->UpgradeLevel();
   gm->AddAdCount();
-  isOpen_ = true;
+  Open();
 }
 
 Routine UISuccessSettlePanel::LightMapPoint(int value) {
@@ -135,19 +126,13 @@ void UISuccessSettlePanel::CountCoins(int from, int to) {
                });
 }
 
-bool UISuccessSettlePanel::Leave() {
-  if (!isOpen_) return false;
-  isOpen_ = false;
-  return true;
-}
-
 void UISuccessSettlePanel::ViewAd() {
-  if (isOpen_) Settlement::ShowRewardAd(AdType::Double);
+  if (IsOpen()) Settlement::ShowRewardAd(AdType::Double);
 }
 
 void UISuccessSettlePanel::DoubleCollected() {
   GameManager* gm = Settlement::Game();
-  if (!isOpen_ || !gm) return;
+  if (!IsOpen() || !gm) return;
   const int single = gm->collectedCoin;
   gm->collectedCoin = CoinManager::SaturatedAdd(single, single);
   CountCoins(single, gm->collectedCoin);
@@ -189,26 +174,15 @@ void UISuccessSettlePanel::GetCoin() {
 }
 
 void UISuccessSettlePanel::BackHome() {
-  if (!Leave()) return;
-  Settlement::ShowBannerView();
-  if (UIMainPanel* hud = Settlement::Hud()) hud->ResetSlider();
-  if (InBossScene()) {
-    // After a boss the way home is a plain load of "Main", without closing or crediting.
-    if (GameManager* gm = Settlement::Game()) gm->LoadMainMap();
-    return;
-  }
-  UnActive();
-  GetCoin();
-  Settlement::After(Owner(), tuning.homeDelay, [] { Settlement::ReturnHome(); });
+  // After a boss the way home loads "Main" without closing the window or crediting the coins.
+  if (Leave()) Settlement::GoHome(Owner(), tuning.homeDelay, [this] {
+    UnActive();
+    GetCoin();
+  });
 }
 
 void UISuccessSettlePanel::UnActive() {
-  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::SuccessSettle(), [] {
-    if (UIMainPanel* hud = Settlement::Hud()) {
-      hud->HealthRecovery(true);
-      hud->BulletRecovery(true);
-    }
-  });
+  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::SuccessSettle(), Settlement::RefillHud);
 }
 
 }  // namespace upshot

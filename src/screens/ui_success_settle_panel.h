@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/tween.h"
+#include "screens/settle_panel.h"
 
 namespace upshot {
 
@@ -18,7 +18,7 @@ class RectTransform;
 class UiLabel;
 class UiSlider;
 
-class UISuccessSettlePanel : public Singleton<UISuccessSettlePanel> {
+class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
  public:
   // Configured in the scene.
   Ref<SceneObject> boxPanel;       ///< the box progress display
@@ -64,10 +64,6 @@ class UISuccessSettlePanel : public Singleton<UISuccessSettlePanel> {
   void OnCreated() override;
   void OnDestroyed() override;
 
-  /// While true the panel takes its buttons and the advert's reward; false once the player has
-  /// chosen a way on, so a second press or a late reward changes nothing.
-  bool IsOpen() const { return isOpen_; }
-
  private:
   void BoxProgress();
   void ShowActive();
@@ -75,11 +71,7 @@ class UISuccessSettlePanel : public Singleton<UISuccessSettlePanel> {
   Routine LightMapPoint(int value);
   /// Counts collectedText from `from` to `to`, then shows `to` in its compact form.
   void CountCoins(int from, int to);
-  /// Takes the one way on: false when one was taken already.
-  bool Leave();
-  bool InBossScene() const;
 
-  bool isOpen_ = false;
   Tween count_;  ///< the coins' count-up under way
 };
 

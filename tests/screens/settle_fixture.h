@@ -10,31 +10,24 @@
 
 #include "level/coin_manager.h"
 #include "platform/core/scene.h"
-#include "platform/ui/rect_transform.h"
-#include "run/game_manager.h"
-#include "run/player.h"
+#include "platform/physics/physics_world.h"  // the rig reads layer names through it
+#include "run/main_scene_rig.h"
 #include "scenes/main_scene.h"
 #include "scenes/scene_builder.h"
-#include "scenes/scene_registry.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
-#include "test_services.h"
 
 namespace upshot {
 
-class SettleFixture : public ::testing::Test, protected TestServices {
+class SettleFixture : public MainSceneRig {
  protected:
   SettleFixture() {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
     CoinManager::totalCoin = 0;
-    RegisterScenes(engine);
     engine.RegisterScene("Boss", [this](Scene&) { ++bossLoads; });
   }
-  ~SettleFixture() override { GameManager::isStart = false; }
 
   void UseMainAsBoss() {
     engine.RegisterScene("Boss", [this](Scene& scene) {
@@ -48,33 +41,14 @@ class SettleFixture : public ::testing::Test, protected TestServices {
   /// Loads "Main" at `level` and runs its first frame.
   void LoadMain(int level) {
     store.SetInt("MapLevel", level);
-    engine.LoadScene("Main");
-    Frame();
-  }
-  void Frame(float seconds = 1.0f / 60) {
-    engine.Step(seconds);
-    engine.GetInput().BeginFrame();
+    MainSceneRig::LoadMain();
   }
   /// Frames until `seconds` of game time have passed.
   void Run(float seconds) {
     const float until = engine.Clock().Time() + seconds;
     while (engine.Clock().Time() + 1e-5f < until) Frame();
   }
-  /// Taps the UI object at `path` as a finger would.
-  void Tap(std::string_view path) {
-    SceneObject* target = engine.ActiveScene()->Find(path);
-    ASSERT_NE(target, nullptr) << path;
-    const Vec2 centre = target->GetComponent<RectTransform>()->ScreenRect().Center();
-    engine.GetInput().PointerDown(centre);
-    engine.GetInput().PointerUp(centre);
-    Frame();
-  }
-  /// Play and the first-jump hint: the run is under way.
-  void StartAttempt() {
-    Tap(ui_names::kPlayButton);
-    Tap(ui_names::kFirstJump);
-    Frame();
-  }
+  void Tap(std::string_view path) { MainSceneRig::Tap(std::string(path)); }
   /// Wins the run under way with `coins` collected, as the finish line does, and runs until the
   /// victory settlement has popped in (its level number raised).
   void Win(int coins) {
@@ -92,15 +66,13 @@ class SettleFixture : public ::testing::Test, protected TestServices {
     return o && o->ActiveInHierarchy();
   }
 
-  GameManager& Game() { return *engine.FindComponent<GameManager>(); }
-  Player& P() { return *Game().player; }
   UIMrg& Mrg() { return *Game().uIMrg; }
+  /// Through the registry: the HUD may be hidden.
   UIMainPanel& Hud() { return *Mrg().uIMainPanel; }
   UISuccessSettlePanel& Victory() { return *Mrg().uISuccessSettlePanel; }
   UIFailSettlePanel& Defeat() { return *Mrg().uIFailSettlePanel; }
 
   int bossLoads = 0;
-  Engine engine{Wire()};
 };
 
 }  // namespace upshot

@@ -154,9 +154,7 @@ TEST_F(SettleTest, ASecondPressWhileAPanelClosesDoesNothing) {
   EXPECT_EQ(bossLoads, 1);
 
   // The defeat: a second revive reward while the window closes revives once.
-  engine.LoadScene("Main");
-  Frame();
-  GameManager::mapLevel = 12;
+  LoadMain(12);
   StartAttempt();
   Lose();
   const float fellAt = P().GetTransform().Position().y;

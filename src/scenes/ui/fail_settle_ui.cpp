@@ -26,10 +26,7 @@ std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)
 UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme) {
   const settle_ui::Window w = settle_ui::BuildWindow(canvas, LeafOf(names::kFailSettlePanel), "defeat", theme);
   auto& panel = w.root->AddComponent<UIFailSettlePanel>();
-  panel.win = w.win;
-  panel.mapLevelText = w.title;
-  panel.mapCommon = w.mapCommon;
-  panel.mapBoss = w.mapBoss;
+  settle_ui::Wire(panel, w);
   panel.mapIconList = {Sprite::Named("map_point_passed"), Sprite::Named("map_point_lost")};
   for (int i = 0; i < settle_ui::kMapPoints; ++i)
     panel.mapPointList.push_back(settle_ui::MapPoint(*w.mapCommon, i, "map_point_passed").GetComponent<UiImage>());

@@ -31,6 +31,15 @@ struct Window {
 /// window, the ribbon and the ribbon's text) and an empty chapter map. The panel starts hidden.
 Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view look, const UiTheme& theme);
 
+/// Hands the window's parts to the panel that drives it.
+template <class Panel>
+void Wire(Panel& panel, const Window& w) {
+  panel.win = w.win;
+  panel.mapLevelText = w.title;
+  panel.mapCommon = w.mapCommon;
+  panel.mapBoss = w.mapBoss;
+}
+
 /// Where point `index` (0 to 8) sits on the chapter map: two rows, the second coming back.
 Vec2 MapPointAt(int index);
 /// A map point's node on `map`, drawn with `sprite`, hidden.

@@ -66,10 +66,7 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
 UISuccessSettlePanel& BuildSuccessSettle(SceneObject& canvas, RectTransform* coin, const UiTheme& theme) {
   const settle_ui::Window w = settle_ui::BuildWindow(canvas, LeafOf(names::kSuccessSettlePanel), "victory", theme);
   auto& panel = w.root->AddComponent<UISuccessSettlePanel>();
-  panel.win = w.win;
-  panel.mapLevelText = w.title;
-  panel.mapCommon = w.mapCommon;
-  panel.mapBoss = w.mapBoss;
+  settle_ui::Wire(panel, w);
   panel.coin = coin;
   BuildBoxProgress(*w.root, panel, theme);
   BuildPoints(*w.mapCommon, panel, theme);
