@@ -24,10 +24,12 @@
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
 #include "scenes/ui/fail_settle_ui.h"
+#include "scenes/ui/loading_ui.h"
 #include "scenes/ui/success_settle_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_fail_settle_panel.h"
+#include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
 #include "services/ad_btn_manager.h"
@@ -160,6 +162,12 @@ SceneConfig MainSceneConfig() {
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
     parts.registry->uIBeginPanel = &begin;
+    // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
+    // begins, and its settings button passes over the pause button on its way.
+    SceneObject& hud = parts.hud->Owner();
+    hud.SetParent(nullptr);
+    hud.SetParent(parts.canvas);
+    BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
@@ -168,9 +176,8 @@ SceneConfig MainSceneConfig() {
     parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
     parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
     Scene& scene = begin.Owner().GetScene();
-    auto& adButtons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
     for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
-      if (SceneObject* button = scene.Find(path)) adButtons.BtnList.push_back(button->GetComponent<UiButton>());
+      if (SceneObject* button = scene.Find(path)) parts.adButtons->BtnList.push_back(button->GetComponent<UiButton>());
   };
   return config;
 }

@@ -46,7 +46,7 @@ void GoHome(SceneObject& panel, float delay, const std::function<void()>& close)
   After(panel, delay, [] {
     UIMrg* mrg = UIMrg::Instance();
     if (UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr) hud->UnActive();
-    if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Active();
+    if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Initialize();
     if (GameManager* gm = Game()) gm->LoadGame();
   });
 }

@@ -248,12 +248,13 @@ TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
   EXPECT_TRUE(P().Owner().ActiveSelf());
 
-  // Play is reachable, and after a defeat home leads there too.
+  // Play is reachable once the start screen has slid in, and after a defeat home leads there too.
+  Run(1.1f);
   StartAttempt();
   EXPECT_TRUE(GameManager::isStart);
   Lose();
   Tap(names::kFailHomeButton);
-  Run(0.6f);
+  Run(0.6f + 1.1f);  // the start screen slides in
   EXPECT_TRUE(Shown(names::kBeginPanel));
   EXPECT_FALSE(Shown(names::kHud));
   EXPECT_EQ(StoredCoins(), 40) << "a lost run's coins are not credited";
