@@ -38,6 +38,8 @@ void UISuccessSettlePanel::Active() {
 }
 
 void UISuccessSettlePanel::BoxProgress() {
+  // The window waits closed while the box fills; it pops in afterwards.
+  if (SceneObject* w = win.Get()) w->GetTransform().SetLocalScale({0, 0, 0});
   Owner().SetActive(true);
   if (InBossScene()) {
     SetShown(boxPanel, false);

@@ -49,12 +49,13 @@ Vec2 MapPointAt(int index) {
 Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view look, const UiTheme& theme) {
   Window w;
   SceneObject& root = kit::UiFill(canvas, std::string(name));
-  // The dim takes the taps too, so nothing of the field or the HUD is pressed through it.
-  kit::Picture(root, "ui_shadow", {theme.ink.r, theme.ink.g, theme.ink.b, 0.55f}, /*raycast=*/true);
+  // The shade takes the taps too, so nothing of the field or the HUD is pressed through it.
+  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
   w.root = &root;
 
   SceneObject& win = kit::UiNode(root, "Win", {kCentre, {0, -60}, kWindowSize});
-  kit::Picture(win, Joined("settle_window_", look));
+  kit::Picture(win, Joined("settle_window_", look), Color::White(), /*raycast=*/true);
+  win.GetTransform().SetLocalScale({0, 0, 0});  // pops in when the settlement opens
   w.win = &win;
   SceneObject& ribbon = kit::UiNode(win, "Ribbon", {kCentre, {0, kWindowSize.y * 0.5f}, {720, 180}});
   kit::Picture(ribbon, Joined("settle_ribbon_", look));
@@ -84,16 +85,17 @@ SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite) {
 }
 
 UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                     const UiTheme& theme) {
+                     float textShift, const UiTheme& theme) {
   SceneObject& node = kit::UiNode(win, std::string(name), {kCentre, at, {400, 120}});
   UiButton& button = kit::Button(node, sprite);
-  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {20, 4}, {280, 90}}), std::move(key), theme.badge);
+  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {textShift, 4}, {260, 90}}), std::move(key), theme.badge);
   return button;
 }
 
 UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
                        const UiTheme& theme) {
-  UiButton& button = WideButton(win, name, sprite, std::move(key), at, theme);
+  // The label keeps clear of the advert glyph at the button's left end.
+  UiButton& button = WideButton(win, name, sprite, std::move(key), at, 40, theme);
   // Over the advert glyph at the button's left end.
   SceneObject& wait = kit::UiNode(button.Owner(), "FailWait", {{0, 0.5f}, {62, 0}, {64, 64}});
   kit::Picture(wait, "ad_fail_wait");

@@ -45,9 +45,10 @@ Vec2 MapPointAt(int index);
 /// A map point's node on `map`, drawn with `sprite`, hidden.
 SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite);
 
-/// A wide button with a translated word on it.
+/// A wide button with a translated word on it, moved `textShift` off the middle (clear of the
+/// glyph the button's picture carries at one end).
 UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                     const UiTheme& theme);
+                     float textShift, const UiTheme& theme);
 /// A wide button that starts a rewarded advert, with the "FailWait" turning wait indicator the
 /// ad manager shows on it while no advert is ready (hidden at first: the button takes taps
 /// until the manager says otherwise).

@@ -55,7 +55,7 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
                                           "victory.double", {0, -230}, theme);
   twice.AddClickListener([&panel] { panel.ViewAd(); });
   panel.doubleBtn = &twice.Owner();
-  settle_ui::WideButton(win, LeafOf(names::kSuccessNextButton), "settle_btn_next", "victory.next", {70, -380}, theme)
+  settle_ui::WideButton(win, LeafOf(names::kSuccessNextButton), "settle_btn_next", "victory.next", {70, -380}, -25, theme)
       .AddClickListener([&panel] { panel.NextLevel(); });
   settle_ui::RoundButton(win, LeafOf(names::kSuccessHomeButton), "settle_btn_home", {-250, -380})
       .AddClickListener([&panel] { panel.BackHome(); });
