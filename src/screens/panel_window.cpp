@@ -35,7 +35,8 @@ std::vector<RunningHide>& RunningHides() {
 RunningHide* FindHide(const SceneObject& panel) {
   auto& hides = RunningHides();
   std::erase_if(hides, [](const RunningHide& h) { return !h.panel || !h.tween.IsActive(); });
-  const auto it = std::find_if(hides.begin(), hides.end(), [&](const RunningHide& h) { return h.panel == &panel; });
+  const auto it =
+      std::find_if(hides.begin(), hides.end(), [&](const RunningHide& h) { return h.panel == &panel; });
   return it == hides.end() ? nullptr : &*it;
 }
 
@@ -59,8 +60,7 @@ void FinishHide(const Ref<SceneObject>& panel, bool pausesGame, bool stepsFirst,
 
 namespace PanelWindow {
 
-Tween Show(SceneObject& panel, SceneObject* win, const WindowStyle& style,
-           std::function<void()> onShown) {
+Tween Show(SceneObject& panel, SceneObject* win, const WindowStyle& style, std::function<void()> onShown) {
   if (RunningHide* hide = FindHide(panel)) {
     Tween stale = hide->tween;
     ForgetHide(&panel);
@@ -85,8 +85,7 @@ Tween Show(SceneObject& panel, SceneObject* win, const WindowStyle& style,
   return tween;
 }
 
-Tween Hide(SceneObject& panel, SceneObject* win, const WindowStyle& style,
-           std::function<void()> ownSteps) {
+Tween Hide(SceneObject& panel, SceneObject* win, const WindowStyle& style, std::function<void()> ownSteps) {
   // A second press of a closing panel's button must not pay out or load a scene twice.
   if (const RunningHide* running = FindHide(panel)) return running->tween;
   if (style.sounds) PlayWindowSound(kHideSound);

@@ -1,9 +1,9 @@
 #include "screens/point.h"
 
-#include <string>
-
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_label.h"
+
+#include <string>
 
 namespace upshot {
 

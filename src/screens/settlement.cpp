@@ -1,7 +1,5 @@
 #include "screens/settlement.h"
 
-#include <utility>
-
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
@@ -10,6 +8,8 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/google_ad_manager.h"
+
+#include <utility>
 
 namespace upshot::Settlement {
 

@@ -4,10 +4,10 @@
 // for. The advert calls go through here alone, so the panels do not depend on how the ad
 // manager is reached.
 
-#include <functional>
-
 #include "foundation/game_types.h"
 #include "platform/core/ref.h"
+
+#include <functional>
 
 namespace upshot {
 

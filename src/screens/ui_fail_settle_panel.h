@@ -3,12 +3,12 @@
 // three ways on: revive by advert (the run goes on where the character fell), restart the
 // level, or home. The coins of a lost run are not credited; a revived run keeps them.
 
-#include <vector>
-
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/render/sprite.h"
 #include "screens/settle_panel.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -18,11 +18,11 @@ class UiLabel;
 class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
  public:
   // Configured in the scene.
-  Ref<SceneObject> win;                  ///< the window that pops in and out
+  Ref<SceneObject> win;                    ///< the window that pops in and out
   std::vector<Ref<UiImage>> mapPointList;  ///< one per ordinary level of a chapter, in order
-  Ref<SceneObject> mapCommon;            ///< the chapter map (holds the points)
-  Ref<SceneObject> mapBoss;              ///< shown instead of the map when a boss level is lost
-  Ref<UiLabel> mapLevelText;             ///< the level title
+  Ref<SceneObject> mapCommon;              ///< the chapter map (holds the points)
+  Ref<SceneObject> mapBoss;                ///< shown instead of the map when a boss level is lost
+  Ref<UiLabel> mapLevelText;               ///< the level title
   /// 0: a level won in this chapter; 1: the level just lost.
   std::vector<Sprite> mapIconList;
 
@@ -52,7 +52,6 @@ class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
  private:
   void ShowSettle();
   Routine LightMapPoint(int value);
-
 };
 
 }  // namespace upshot

@@ -1,10 +1,5 @@
 #include "screens/ui_success_settle_panel.h"
 
-#include <cmath>
-#include <string>
-
-#include <fmt/format.h>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -21,6 +16,11 @@
 #include "screens/ui_main_panel.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
 
 namespace upshot {
 
@@ -58,7 +58,8 @@ void UISuccessSettlePanel::BoxProgress() {
                 [bar, percent](float value) {
                   if (UiSlider* s = bar.Get()) s->SetValue(value);
                   // A hair over, so that 0.9 reads 90% and not the 89% of its float.
-                  if (UiLabel* l = percent.Get()) l->SetText(fmt::format("{}%", static_cast<int>(value * 100 + 1e-3f)));
+                  if (UiLabel* l = percent.Get())
+                    l->SetText(fmt::format("{}%", static_cast<int>(value * 100 + 1e-3f)));
                 })
       .SetTarget(&Owner())
       .OnComplete([self] {
@@ -177,10 +178,11 @@ void UISuccessSettlePanel::GetCoin() {
 
 void UISuccessSettlePanel::BackHome() {
   // After a boss the way home loads "Main" without closing the window or crediting the coins.
-  if (Leave()) Settlement::GoHome(Owner(), tuning.homeDelay, [this] {
-    UnActive();
-    GetCoin();
-  });
+  if (Leave())
+    Settlement::GoHome(Owner(), tuning.homeDelay, [this] {
+      UnActive();
+      GetCoin();
+    });
 }
 
 void UISuccessSettlePanel::UnActive() {

@@ -4,12 +4,12 @@
 // It raises and stores the level number once its window has popped in, and credits the run's
 // coins as the player leaves.
 
-#include <vector>
-
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/tween.h"
 #include "screens/settle_panel.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -21,27 +21,27 @@ class UiSlider;
 class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
  public:
   // Configured in the scene.
-  Ref<SceneObject> boxPanel;       ///< the box progress display
-  Ref<UiSlider> slider;            ///< box progress, 0 to 1
-  Ref<UiLabel> progressText;       ///< box progress in per cent
-  Ref<SceneObject> win;            ///< the window that pops in and out
+  Ref<SceneObject> boxPanel;             ///< the box progress display
+  Ref<UiSlider> slider;                  ///< box progress, 0 to 1
+  Ref<UiLabel> progressText;             ///< box progress in per cent
+  Ref<SceneObject> win;                  ///< the window that pops in and out
   std::vector<Ref<Point>> mapPointList;  ///< one per ordinary level of a chapter, in order
-  Ref<SceneObject> mapCommon;      ///< the chapter map (holds the points)
-  Ref<SceneObject> mapBoss;        ///< shown instead of the map after a boss level
-  Ref<UiLabel> mapLevelText;       ///< the level title
-  Ref<RectTransform> coin;         ///< the coin counter, slid into view
-  Ref<UiLabel> collectedText;      ///< the run's coins
-  Ref<SceneObject> doubleBtn;      ///< double the coins by advert
+  Ref<SceneObject> mapCommon;            ///< the chapter map (holds the points)
+  Ref<SceneObject> mapBoss;              ///< shown instead of the map after a boss level
+  Ref<UiLabel> mapLevelText;             ///< the level title
+  Ref<RectTransform> coin;               ///< the coin counter, slid into view
+  Ref<UiLabel> collectedText;            ///< the run's coins
+  Ref<SceneObject> doubleBtn;            ///< double the coins by advert
 
   struct Tuning {
-    float boxSeconds = 1.5f;        ///< the box bar's fill by one level
-    float coinShownY = -61;         ///< anchored y the coin counter slides to
+    float boxSeconds = 1.5f;  ///< the box bar's fill by one level
+    float coinShownY = -61;   ///< anchored y the coin counter slides to
     float coinSlideSeconds = 1;
-    float countSeconds = 1;         ///< the coins' count-up
-    float pointInterval = 0.1f;     ///< between two points lighting up
-    float coverDelay = 1;           ///< next level: seconds before the HUD's cover grows
-    float coverSeconds = 1;         ///< ... and after, before the next level is there
-    float homeDelay = 0.5f;         ///< home: seconds before the start screen is back
+    float countSeconds = 1;      ///< the coins' count-up
+    float pointInterval = 0.1f;  ///< between two points lighting up
+    float coverDelay = 1;        ///< next level: seconds before the HUD's cover grows
+    float coverSeconds = 1;      ///< ... and after, before the next level is there
+    float homeDelay = 0.5f;      ///< home: seconds before the start screen is back
   } tuning;
 
   /// Plays "Success" and opens the settlement with the box progress.

@@ -1,6 +1,8 @@
 // The settlements in whole-game runs: the pilot wins or loses a level headless, and the stored
 // progress and the scene asked for show what the victory and defeat settlements did.
 
+#include "platform/scoped_env.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -10,14 +12,14 @@
 #include <vector>
 
 #include "e2e/game_run.h"
-#include "platform/scoped_env.h"
 
 namespace upshot::e2e {
 namespace {
 
 /// The run went on to the boss scene, or asked for it (a game without one logs that it has none).
 bool AskedForBoss(const GameRun& run) {
-  return run.dump.value("scene", "") == "Boss" || run.errors.find("no scene named \"Boss\"") != std::string::npos;
+  return run.dump.value("scene", "") == "Boss" ||
+         run.errors.find("no scene named \"Boss\"") != std::string::npos;
 }
 
 GameRun AutoplayFrom(int level, uint64_t seed, uint64_t frames, std::vector<std::string> extra = {}) {
@@ -117,7 +119,8 @@ TEST(Settlements, TheThirdVictorySinceTheSceneLoadShowsAnInterstitialFromLevelFi
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<bool> outcomes = Outcomes(run);
     ASSERT_GE(outcomes.size(), 3u) << run.errors;
-    ASSERT_EQ(std::vector<bool>(outcomes.begin(), outcomes.begin() + 3), std::vector<bool>(3, true)) << run.errors;
+    ASSERT_EQ(std::vector<bool>(outcomes.begin(), outcomes.begin() + 3), std::vector<bool>(3, true))
+        << run.errors;
     EXPECT_EQ(run.dump["ads"]["interstitialLoads"], c.interstitials);
   }
 }

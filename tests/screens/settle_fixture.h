@@ -4,10 +4,6 @@
 // that counts its loads: empty, or (UseMainAsBoss) the "Main" scene under the boss scene's name,
 // for what the settlements do differently there.
 
-#include <gtest/gtest.h>
-
-#include <string_view>
-
 #include "level/coin_manager.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"  // the rig reads layer names through it
@@ -19,6 +15,10 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace upshot {
 

@@ -2,9 +2,6 @@
 // and credit, where each way on leads, and that a repeated press or a late reward changes
 // nothing.
 
-#include <string>
-#include <vector>
-
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -12,6 +9,9 @@
 #include "screens/panel_window.h"
 #include "screens/point.h"
 #include "screens/settle_fixture.h"
+
+#include <string>
+#include <vector>
 
 namespace upshot {
 namespace {

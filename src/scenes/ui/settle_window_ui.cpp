@@ -29,13 +29,18 @@ void BuildPath(SceneObject& map) {
   for (int i = 0; i + 1 < kMapPoints; ++i) {
     const Vec2 a = MapPointAt(i), b = MapPointAt(i + 1);
     if (a.y != b.y) continue;  // the turn between the rows is the window's edge
-    kit::Picture(kit::UiNode(map, "Path", {kCentre, (a + b) * 0.5f, {kPointStep - kPointSize * 0.5f, 24}}), "map_path");
+    kit::Picture(kit::UiNode(map, "Path", {kCentre, (a + b) * 0.5f, {kPointStep - kPointSize * 0.5f, 24}}),
+                 "map_path");
   }
   const Vec2 last = MapPointAt(kMapPoints - 1);
   const Vec2 boss{last.x - kPointStep, last.y};
-  kit::Picture(kit::UiNode(map, "Path", {kCentre, (last + boss) * 0.5f, {kPointStep - kPointSize * 0.5f, 24}}), "map_path");
+  kit::Picture(
+      kit::UiNode(map, "Path", {kCentre, (last + boss) * 0.5f, {kPointStep - kPointSize * 0.5f, 24}}),
+      "map_path");
   kit::Picture(kit::UiNode(map, "BossPoint", {kCentre, boss, {120, 120}}), "map_point_boss");
-  for (int i = 0; i < kMapPoints; ++i) kit::Picture(kit::UiNode(map, "Slot", {kCentre, MapPointAt(i), {kPointSize, kPointSize}}), "map_point_ahead");
+  for (int i = 0; i < kMapPoints; ++i)
+    kit::Picture(kit::UiNode(map, "Slot", {kCentre, MapPointAt(i), {kPointSize, kPointSize}}),
+                 "map_point_ahead");
 }
 
 }  // namespace
@@ -59,8 +64,8 @@ Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view 
   w.win = &win;
   SceneObject& ribbon = kit::UiNode(win, "Ribbon", {kCentre, {0, kWindowSize.y * 0.5f}, {720, 180}});
   kit::Picture(ribbon, Joined("settle_ribbon_", look));
-  ui_layout::LocalizedStyled(kit::UiNode(ribbon, "Text", {kCentre, {0, 10}, {600, 110}}), Joined(look, ".title"),
-                             theme.bigButton);
+  ui_layout::LocalizedStyled(kit::UiNode(ribbon, "Text", {kCentre, {0, 10}, {600, 110}}),
+                             Joined(look, ".title"), theme.bigButton);
   SceneObject& plate = kit::UiNode(win, "Title", {kCentre, {0, 340}, {600, 110}});
   kit::Picture(plate, "settle_title_plate");
   w.title = &ui_layout::Styled(kit::UiNode(plate, "Text", {kCentre, {}, {560, 90}}), "", theme.counter);
@@ -78,22 +83,24 @@ Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view 
 }
 
 SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite) {
-  SceneObject& point = kit::UiNode(map, "Point" + std::to_string(index + 1), {kCentre, MapPointAt(index), {kPointSize, kPointSize}});
+  SceneObject& point = kit::UiNode(map, "Point" + std::to_string(index + 1),
+                                   {kCentre, MapPointAt(index), {kPointSize, kPointSize}});
   kit::Picture(point, sprite);
   point.SetActive(false);
   return point;
 }
 
-UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                     float textShift, const UiTheme& theme) {
+UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
+                     Vec2 at, float textShift, const UiTheme& theme) {
   SceneObject& node = kit::UiNode(win, std::string(name), {kCentre, at, {400, 120}});
   UiButton& button = kit::Button(node, sprite);
-  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {textShift, 4}, {260, 90}}), std::move(key), theme.badge);
+  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {textShift, 4}, {260, 90}}), std::move(key),
+                             theme.badge);
   return button;
 }
 
-UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                       const UiTheme& theme) {
+UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
+                       Vec2 at, const UiTheme& theme) {
   // The label keeps clear of the advert glyph at the button's left end.
   UiButton& button = WideButton(win, name, sprite, std::move(key), at, 40, theme);
   // Over the advert glyph at the button's left end.

@@ -2,10 +2,10 @@
 // The pieces both settlement builders are made of: the dimmed panel over the field, the window
 // with its ribbon and level title, the chapter map's slots and the buttons.
 
+#include "platform/common/math.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/common/math.h"
 
 namespace upshot {
 
@@ -20,11 +20,11 @@ namespace settle_ui {
 inline constexpr int kMapPoints = 9;
 
 struct Window {
-  SceneObject* root = nullptr;     ///< the panel's object, over the whole screen
-  SceneObject* win = nullptr;      ///< the window that pops in and out
-  UiLabel* title = nullptr;        ///< the level title
+  SceneObject* root = nullptr;       ///< the panel's object, over the whole screen
+  SceneObject* win = nullptr;        ///< the window that pops in and out
+  UiLabel* title = nullptr;          ///< the level title
   SceneObject* mapCommon = nullptr;  ///< the chapter map; its slots are drawn, the points are not yet
-  SceneObject* mapBoss = nullptr;  ///< the boss picture, hidden
+  SceneObject* mapBoss = nullptr;    ///< the boss picture, hidden
 };
 
 /// The panel `name` on `canvas` with its window (`look`: "victory" or "defeat" picks the
@@ -47,13 +47,13 @@ SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite);
 
 /// A wide button with a translated word on it, moved `textShift` off the middle (clear of the
 /// glyph the button's picture carries at one end).
-UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                     float textShift, const UiTheme& theme);
+UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
+                     Vec2 at, float textShift, const UiTheme& theme);
 /// A wide button that starts a rewarded advert, with the "FailWait" turning wait indicator the
 /// ad manager shows on it while no advert is ready (hidden at first: the button takes taps
 /// until the manager says otherwise).
-UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key, Vec2 at,
-                       const UiTheme& theme);
+UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
+                       Vec2 at, const UiTheme& theme);
 /// A round button with an icon drawn on its sprite.
 UiButton& RoundButton(SceneObject& win, std::string_view name, std::string_view sprite, Vec2 at);
 
