@@ -26,7 +26,8 @@ void UIFailSettlePanel::Active() {
   Ref<UIFailSettlePanel> self(this);
   PanelWindow::Show(Owner(), win.Get(), WindowStyle::FailSettle(), [self] {
     UIFailSettlePanel* panel = self.Get();
-    if (!panel) return;
+    // Left before the window was in (restart or home pressed at once): nothing more to show.
+    if (!panel || !panel->IsOpen()) return;
     if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Fail", 1);
     panel->ShowSettle();
   });
