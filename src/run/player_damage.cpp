@@ -47,7 +47,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   GameManager::isStart = false;
-  // The defeat settlement opens here, through RunScreens, once it is built.
+  RunScreens::Show(nullptr, PanelSlot::FailSettle);
 }
 
 void Player::Resurrect() {

@@ -23,15 +23,20 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
 #include "scenes/ui/store_ui.h"
+#include "scenes/ui/success_settle_ui.h"
 #include "scenes/ui/view_ad_ui.h"
-#include "screens/ui_main_panel.h"
 #include "scenes/ui/ui_names.h"
 #include "progression/ui_store_panel.h"
 #include "progression/ui_view_ad_panel.h"
 #include "screens/ui_begin_panel.h"
+#include "screens/ui_fail_settle_panel.h"
+#include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_success_settle_panel.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot {
 namespace {
@@ -172,6 +177,11 @@ SceneConfig MainSceneConfig() {
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
+    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
+    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
+    Scene& scene = begin.Owner().GetScene();
+    for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
+      if (SceneObject* button = scene.Find(path)) parts.adButtons->BtnList.push_back(button->GetComponent<UiButton>());
     // Over the start screen; the offer over the store, which opens it.
     parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);

@@ -71,6 +71,20 @@ inline constexpr std::string_view kViewAdPanel = "Canvas/ViewAdPanel";
 inline constexpr std::string_view kViewAdWatch = "Canvas/ViewAdPanel/Window/WatchButton";
 inline constexpr std::string_view kViewAdClose = "Canvas/ViewAdPanel/Window/CloseButton";
 
+// The victory settlement.
+inline constexpr std::string_view kSuccessSettlePanel = "Canvas/SuccessSettlePanel";
+inline constexpr std::string_view kSuccessWin = "Canvas/SuccessSettlePanel/Win";
+inline constexpr std::string_view kSuccessDoubleButton = "Canvas/SuccessSettlePanel/Win/DoubleButton";
+inline constexpr std::string_view kSuccessNextButton = "Canvas/SuccessSettlePanel/Win/NextButton";
+inline constexpr std::string_view kSuccessHomeButton = "Canvas/SuccessSettlePanel/Win/HomeButton";
+
+// The defeat settlement.
+inline constexpr std::string_view kFailSettlePanel = "Canvas/FailSettlePanel";
+inline constexpr std::string_view kFailWin = "Canvas/FailSettlePanel/Win";
+inline constexpr std::string_view kFailReviveButton = "Canvas/FailSettlePanel/Win/ReviveButton";
+inline constexpr std::string_view kFailRestartButton = "Canvas/FailSettlePanel/Win/RestartButton";
+inline constexpr std::string_view kFailHomeButton = "Canvas/FailSettlePanel/Win/HomeButton";
+
 /// The object's own name: the last part of its path.
 constexpr std::string_view Leaf(std::string_view path) {
   const size_t slash = path.rfind('/');
