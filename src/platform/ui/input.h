@@ -4,6 +4,8 @@
 // origin at the bottom-left corner and y pointing up.
 
 #include "platform/common/math.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/input_event.h"
 
 namespace upshot {
 
@@ -12,7 +14,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 class Input {
  public:
   // Fed by backends.
-  /// Forgets the previous frame's presses, releases and movement; call before feeding a frame.
+  /// Forgets the previous frame's presses, releases and movement (the controls' too); call
+  /// before feeding a frame.
   void BeginFrame();
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
@@ -20,6 +23,15 @@ class Input {
   /// Takes the whole frame's pointer input away (an overlay covering the game keeps it): no
   /// press, release or hold is seen this frame, and a press in progress is dropped.
   void Clear();
+
+  /// Feeds one recorded event (pointer, key, button, axis or plug change).
+  void Feed(const InputEvent& event);
+  /// Told of every pointer and control event fed from now on (empty: nobody).
+  void SetListener(InputListener listener);
+
+  /// Keyboard and gamepad, fed and read beside the pointer.
+  Controls& GetControls() { return controls_; }
+  const Controls& GetControls() const { return controls_; }
 
   // Read by the game.
   bool PointerPressed() const { return pressed_; }    ///< the primary pointer went down this frame
@@ -34,6 +46,8 @@ class Input {
  private:
   bool pressed_ = false, released_ = false, held_ = false, moved_ = false;
   Vec2 position_;
+  Controls controls_;
+  InputListener listener_;
 };
 
 }  // namespace upshot
