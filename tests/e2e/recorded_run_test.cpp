@@ -19,8 +19,10 @@ std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
-/// Runs headless in a data directory of its own under `game`, writing the dump to `dump`.
+/// Runs `frames` headless frames after the loading screen in a data directory of its own under
+/// `game`, and reads the dump it wrote under `name`.
 GameRun Launch(const GameLaunch& game, const std::string& name, uint64_t frames, std::vector<std::string> extra) {
+  frames += GameLaunch::kStartScreenFrames;
   std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir",
                                    (game.Dir() / ("data-" + name)).string(), "--dump-state",
                                    (game.Dir() / ("dump-" + name + ".json")).string()};

@@ -49,6 +49,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   startedVideo_ = true;
   if (TTF_Init() != 0) return fail(fmt::format("cannot start SDL_ttf: {}", TTF_GetError()));
   startedTtf_ = true;
+  controls_.Open();  // without gamepads the keyboard and the mouse still play
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -81,6 +82,7 @@ void SdlBackend::Close() {
   renderer_.reset();  // textures and fonts go before the window and SDL_ttf
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  controls_.Close();
   if (startedTtf_) TTF_Quit();
   startedTtf_ = false;
   // Only what Open started: the audio device keeps its own subsystem.
@@ -119,6 +121,7 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
+    controls_.Frame(engine.GetInput().GetControls());
     engine.SetScreenSize(DrawableSize());
     if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
@@ -150,7 +153,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      HandleWindowEvent(event.window.event, input);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:  // the phone's home key: the app leaves the screen
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.SetWindowMinimized(false);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -158,8 +168,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       if (event.key.repeat) break;
       if (key == SDLK_F11) ToggleFullscreen();
       if (key == SDLK_F12) screenshotPending_ = true;
+      // Escape reaches the game through the controls (recorded with the other keys).
+      if (key == SDLK_AC_BACK) input.KeyDown(InputKey::Back);
+      controls_.Handle(event, input.GetControls());
       break;
     }
+    case SDL_KEYUP:
+      controls_.Handle(event, input.GetControls());
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -195,6 +211,30 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       }
       break;
     }
+    default:
+      controls_.Handle(event, input.GetControls());  // game controllers
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input.WindowLeft();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      input.SetWindowMinimized(false);
+      break;
     default:
       break;
   }

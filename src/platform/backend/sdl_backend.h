@@ -1,6 +1,7 @@
 #pragma once
 // The desktop backend: a real SDL window, mouse and touch input, vsync-paced frames.
 
+#include "platform/backend/sdl_controls.h"
 #include "platform/common/math.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace upshot {
 
 class Engine;
 class NoticeOverlay;
+class Input;
 class Renderer;
 
 struct WindowOptions {
@@ -64,11 +66,14 @@ class SdlBackend {
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
   void DrawNotice();
+  /// Closing quits; losing the focus or being minimized tells the game the player left.
+  void HandleWindowEvent(uint8_t windowEvent, Input& input);
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();
   void SaveTimestampedScreenshot();
 
+  SdlControls controls_;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;

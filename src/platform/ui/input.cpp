@@ -7,7 +7,11 @@ void Input::BeginFrame() {
   released_ = false;
   moved_ = false;
   controls_.BeginFrame();
+  keysPressed_ = 0;
+  windowLeft_ = false;
 }
+
+void Input::KeyDown(InputKey key) { keysPressed_ |= KeyBit(key); }
 
 void Input::PointerDown(Vec2 screen) {
   if (listener_) listener_({InputEvent::Kind::PointerDown, screen});
