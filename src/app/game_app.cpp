@@ -13,6 +13,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "app/run_recorder.h"
+#include "foundation/store_keys.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
 #include "platform/audio/audio_device.h"
@@ -155,6 +156,33 @@ class SaveWatch {
   std::chrono::steady_clock::time_point nextTry_{};
 };
 
+/// The window as it was left last time, with the flags over it.
+WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
+  WindowOptions window;
+  window.width = store.GetInt(StoreKey::WindowWidth, o.windowWidth);
+  window.height = store.GetInt(StoreKey::WindowHeight, o.windowHeight);
+  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 || window.height > 16384) {
+    window.width = o.windowWidth;  // a size no window could have is not kept
+    window.height = o.windowHeight;
+  }
+  if (store.HasKey(StoreKey::WindowX) && store.HasKey(StoreKey::WindowY)) {
+    window.x = store.GetInt(StoreKey::WindowX, 0);
+    window.y = store.GetInt(StoreKey::WindowY, 0);
+  }
+  window.fullscreen = o.fullscreen || store.GetInt(StoreKey::WindowFullscreen, 0) == 1;
+  return window;
+}
+
+void RememberWindow(KeyValueStore& store, const WindowOptions& window) {
+  store.SetInt(StoreKey::WindowWidth, window.width);
+  store.SetInt(StoreKey::WindowHeight, window.height);
+  if (window.x && window.y) {
+    store.SetInt(StoreKey::WindowX, *window.x);
+    store.SetInt(StoreKey::WindowY, *window.y);
+  }
+  store.SetInt(StoreKey::WindowFullscreen, window.fullscreen ? 1 : 0);
+}
+
 }  // namespace
 
 int RunGame(const Options& given) {
@@ -229,10 +257,7 @@ int RunGame(const Options& given) {
     SdlBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
     backend.SetNotice([&saves] { return saves.Notice(); });
-    WindowOptions window;
-    window.width = o.windowWidth;
-    window.height = o.windowHeight;
-    window.fullscreen = o.fullscreen;
+    WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;
     std::string error;
     if (!backend.Open(window, &error)) {
@@ -242,6 +267,7 @@ int RunGame(const Options& given) {
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
+    RememberWindow(*platform.store, backend.WindowState());
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;

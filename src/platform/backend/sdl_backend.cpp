@@ -22,6 +22,17 @@ constexpr double kSleepFrameSeconds = 1.0 / 60.0;
 constexpr double kUnpacedFrameSeconds = 0.002;
 constexpr int kUnpacedFramesBeforeSleeping = 30;
 
+/// Whether a window's corner at (x, y) would show on one of the displays.
+bool OnSomeDisplay(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y && x < bounds.x + bounds.w &&
+        y < bounds.y + bounds.h)
+      return true;
+  }
+  return false;
+}
+
 double Seconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -55,8 +66,12 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = options.width > 0 ? options.width : WindowOptions{}.width;
   const int h = options.height > 0 ? options.height : WindowOptions{}.height;
-  window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.x && options.y && OnSomeDisplay(*options.x, *options.y)) {
+    x = *options.x;
+    y = *options.y;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!window_) return fail(fmt::format("cannot open a {} x {} window: {}", w, h, SDL_GetError()));
   SDL_SetWindowMinimumSize(window_, 90, 160);
   renderer_ = Renderer::ForWindow(window_, error);
@@ -65,6 +80,10 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
     return fail(why);
   }
   paceBySleep_ = !renderer_->HasVsync();
+  windowed_ = options;
+  windowed_.width = w;
+  windowed_.height = h;
+  NoteWindowedPlace();
   fastFrames_ = 0;
   return true;
 }
@@ -235,9 +254,29 @@ void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
     case SDL_WINDOWEVENT_SHOWN:
       input.SetWindowMinimized(false);
       break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      NoteWindowedPlace();
+      break;
     default:
       break;
   }
+}
+
+void SdlBackend::NoteWindowedPlace() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+    return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+WindowOptions SdlBackend::WindowState() const {
+  WindowOptions state = windowed_;
+  state.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return state;
 }
 
 void SdlBackend::ToggleFullscreen() {
