@@ -47,6 +47,8 @@ class Input {
   bool PointerReleased() const { return released_; }  ///< it went up this frame
   bool PointerHeld() const { return held_; }
   Vec2 PointerPosition() const { return position_; }
+  /// The pointer moved this frame (a mouse hovering counts).
+  bool PointerMoved() const { return moved_; }
   /// Fingers on the screen; a held mouse button counts as one.
   int TouchCount() const { return held_ || released_ ? 1 : 0; }
   /// The phase of the first touch; meaningful while TouchCount() > 0.
