@@ -201,6 +201,10 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Tap;
         if (!value.is_string() || value.get<std::string>().empty()) return fail("\"tap\" needs a UI object's name path");
         step.name = value.get<std::string>();
+      } else if (key == "screenshot") {
+        step.action = Action::Screenshot;
+        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"screenshot\" needs a PNG file name");
+        step.name = value.get<std::string>();
       } else if (key == "event") {
         step.action = Action::Event;
         if (!value.is_string() || !IsClickEventName(value.get<std::string>()))
@@ -211,7 +215,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis or pad)");
+                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad or screenshot)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
@@ -251,6 +255,9 @@ void ScriptedInput::Feed(Engine& engine) {
       }
       case Action::Event: RaiseClickEvent(s.name); break;
       case Action::Control: input.Feed(s.control); break;
+      case Action::Screenshot:
+        if (onScreenshot) onScreenshot(s.name);
+        break;
     }
   }
 }

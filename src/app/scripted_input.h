@@ -1,13 +1,14 @@
 #pragma once
 // Timed input from a JSON script (--script): pointer presses, moves and releases in canvas
 // units, keys, gamepad buttons and axes, taps on named UI objects, and click events raised by
-// name. Tests drive whole games with it, and a recorded run (--record) is one, wrapped with the
-// seed and the time it ran with; everything is checked when the file is loaded, before the
-// game starts.
+// name, and screenshots at given frames. Tests drive whole games with it, and a recorded run
+// (--record) is one, wrapped with the seed and the time it ran with; everything is checked
+// when the file is loaded, before the game starts.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,16 +24,21 @@ class Engine;
 
 class ScriptedInput {
  public:
-  enum class Action { Down, Move, Up, Tap, Event, Control };
+  enum class Action { Down, Move, Up, Tap, Event, Control, Screenshot };
   /// A point in canvas units, origin top-left; double, so that a recorded pixel survives.
   using CanvasPoint = std::array<double, 2>;
   struct Step {
     uint64_t frame = 0;
     Action action = Action::Down;
     CanvasPoint canvas{};  ///< for Down, Move, Up
-    std::string name;   ///< for Tap: the UI object's name path; for Event: the event's name
+    std::string name;   ///< for Tap: the UI object's name path; for Event: the event's name;
+                        ///< for Screenshot: the PNG file
     InputEvent control; ///< for Control: the key, button, axis or plug change
   };
+
+  /// Takes the screenshots the script asks for (the picture as the frame begins, before
+  /// its input); without one they are skipped.
+  std::function<void(const std::string& file)> onScreenshot;
 
   /// Reads and checks a script; false with a message naming the bad event.
   bool Load(const std::filesystem::path& file, std::string* error);
