@@ -60,13 +60,27 @@ void PlaySound(const char* name, float volume) {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound(name, volume);
 }
 
-void GiveBulletBack() {
+namespace {
+UIMainPanel* ShownHud() {
   UIMainPanel* hud = nullptr;
   if (UIMrg* mrg = UIMrg::Instance()) hud = mrg->uIMainPanel.Get();
   // A scene without a registry entry still reaches a HUD that is shown, never a made-up one.
   if (!hud)
     if (Engine* engine = Engine::Current()) hud = engine->FindComponent<UIMainPanel>();
-  if (hud) hud->BulletRecovery(false);
+  return hud;
+}
+}  // namespace
+
+void GiveBulletBack() {
+  if (UIMainPanel* hud = ShownHud()) hud->BulletRecovery(false);
+}
+
+void RefillBullets() {
+  if (UIMainPanel* hud = ShownHud()) hud->BulletRecovery(true);
+}
+
+void GiveHealthBack() {
+  if (UIMainPanel* hud = ShownHud()) hud->HealthRecovery(false);
 }
 
 Player* ScenePlayer() {
