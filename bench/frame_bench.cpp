@@ -6,8 +6,9 @@
 //
 // Counters: median_us and p99_us per frame; allocs_per_frame (heap allocations, the goal is 0),
 // split into allocs_per_quiet_frame and allocs_per_input_frame (frames where the pointer goes
-// down or up); physics_steps_per_frame. BM_PhysicsStep times engine.Physics().Step alone on the
-// same world, so that frame cost / (steps per frame x step cost) shows the engine's overhead.
+// down or up); physics_steps_per_frame; frame_per_physics, the frames' time over the time Box2D's
+// own step took inside those same frames (timed by a probe around it), so that it shows what
+// the engine and the game add to the solver in real play.
 
 #include <benchmark/benchmark.h>
 
@@ -137,6 +138,20 @@ struct Game {
   }
 };
 
+/// Sums the time Box2D's step takes inside the timed frames.
+class SolverClock final : public PhysicsWorld::StepProbe {
+ public:
+  void BeforeSolverStep() override { start_ = std::chrono::steady_clock::now(); }
+  void AfterSolverStep() override {
+    total_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_).count();
+  }
+  double TotalMicroseconds() const { return total_; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  double total_ = 0;
+};
+
 /// Counts and percentiles of frame costs without allocating while timed.
 class FrameTimes {
  public:
@@ -160,6 +175,9 @@ void BM_Frame(benchmark::State& state) {
   FrameTimes times;
   PhysicsWorld& physics = game.engine->Physics();
   const uint64_t stepsBefore = physics.StepCount();
+  SolverClock solver;
+  physics.SetStepProbe(&solver);
+  double frameTotal = 0;
   long long quiet = 0, inputs = 0, quietAllocs = 0, inputAllocs = 0;
   for (auto _ : state) {
     if (game.frame % (kCycle * kRelayEvery) == 0) {
@@ -171,11 +189,15 @@ void BM_Frame(benchmark::State& state) {
     const long long before = bench::allocations;
     const auto start = std::chrono::steady_clock::now();
     const bool input = game.PlayFrame();
-    times.Add(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    times.Add(us);
+    frameTotal += us;
     (input ? inputs : quiet) += 1;
     (input ? inputAllocs : quietAllocs) += bench::allocations - before;
   }
+  physics.SetStepProbe(nullptr);
   times.Report(state);
+  if (solver.TotalMicroseconds() > 0) state.counters["frame_per_physics"] = frameTotal / solver.TotalMicroseconds();
   auto per = [](long long a, long long n) { return n ? static_cast<double>(a) / static_cast<double>(n) : 0.0; };
   state.counters["allocs_per_frame"] = per(quietAllocs + inputAllocs, quiet + inputs);
   state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quiet);
@@ -183,16 +205,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["physics_steps_per_frame"] =
       benchmark::Counter(static_cast<double>(physics.StepCount() - stepsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Frame)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-void BM_PhysicsStep(benchmark::State& state) {
-  Game game(static_cast<int>(state.range(0)));
-  PhysicsWorld& physics = game.engine->Physics();
-  const float step = game.engine->Clock().FixedDeltaTime();
-  bench::AllocationCounter count(state, "allocs_per_step");
-  for (auto _ : state) physics.Step(step);
-}
-BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace upshot

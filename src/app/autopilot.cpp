@@ -18,19 +18,9 @@
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
+#include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
-
-// The settlements are still to come; until their headers exist the pilot has nothing to press
-// after a run and simply waits.
-#if __has_include("screens/ui_success_settle_panel.h")
-#include "screens/ui_success_settle_panel.h"
-#define UPSHOT_PILOT_HAS_SUCCESS_PANEL 1
-#endif
-#if __has_include("screens/ui_fail_settle_panel.h")
-#include "screens/ui_fail_settle_panel.h"
-#define UPSHOT_PILOT_HAS_FAIL_PANEL 1
-#endif
 
 namespace upshot {
 namespace {
@@ -112,48 +102,21 @@ bool Autopilot::Navigate(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount();
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
   // The hint first: a start screen that slides away may still show its play button meanwhile.
-  if (!DismissHint(engine) && !TapPlay(engine) && !TakeNextLevel(engine)) RestartAfterDeath(engine);
+  // The settlements' next-level and restart buttons join this list as those panels are built.
+  if (!DismissHint(engine)) TapPlay(engine);
   return true;
 }
 
 bool Autopilot::TapPlay(Engine& engine) {
-  UiButton* play = game_ ? game_->startBtn.Get() : nullptr;
-  return play && play->interactable && Tap(engine, play->Owner());
+  // The pilot finds the screens' buttons by the same paths as a scripted tap.
+  SceneObject* play = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kPlayButton) : nullptr;
+  const auto* button = play ? play->GetComponent<UiButton>() : nullptr;
+  return button && button->interactable && Tap(engine, *play);
 }
 
 bool Autopilot::DismissHint(Engine& engine) {
-  UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
-  UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr;
-  SceneObject* hint = hud ? hud->firstJump.Get() : nullptr;
+  SceneObject* hint = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kFirstJump) : nullptr;
   return hint && Tap(engine, *hint);
-}
-
-bool Autopilot::TakeNextLevel([[maybe_unused]] Engine& engine) {
-#ifdef UPSHOT_PILOT_HAS_SUCCESS_PANEL
-  UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
-  if (auto* panel = mrg ? mrg->uISuccessSettlePanel.Get() : nullptr)
-    return TapButtonIn(engine, panel->Owner(), "Next");
-#endif
-  return false;
-}
-
-bool Autopilot::RestartAfterDeath([[maybe_unused]] Engine& engine) {
-#ifdef UPSHOT_PILOT_HAS_FAIL_PANEL
-  UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
-  if (auto* panel = mrg ? mrg->uIFailSettlePanel.Get() : nullptr)
-    return TapButtonIn(engine, panel->Owner(), "Restart");
-#endif
-  return false;
-}
-
-bool Autopilot::TapButtonIn(Engine& engine, const SceneObject& panel, const char* nameFragment) {
-  if (!Shown(&panel)) return false;
-  if (const auto* button = panel.GetComponent<UiButton>();
-      button && button->interactable && panel.Name().find(nameFragment) != std::string::npos)
-    return Tap(engine, panel);
-  for (const SceneObject* child : panel.Children())
-    if (child && TapButtonIn(engine, *child, nameFragment)) return true;
-  return false;
 }
 
 bool Autopilot::Tap(Engine& engine, const SceneObject& target) {

@@ -48,11 +48,6 @@ class Autopilot {
   bool Navigate(Engine& engine);
   bool TapPlay(Engine& engine);
   bool DismissHint(Engine& engine);
-  /// At the victory settlement: the next level. Does nothing while the game has no such panel.
-  bool TakeNextLevel(Engine& engine);
-  /// At the defeat settlement: restart. Does nothing while the game has no such panel.
-  bool RestartAfterDeath(Engine& engine);
-  bool TapButtonIn(Engine& engine, const SceneObject& panel, const char* nameFragment);
   bool Tap(Engine& engine, const SceneObject& target);
 
   // Climbing.

@@ -11,10 +11,12 @@
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/system/key_value_store.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
+#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -34,6 +36,8 @@ nlohmann::json PlayerState(Engine& engine) {
           {"x", p.x},
           {"y", p.y},
           {"actionType", std::string(ToString(player->actionType))},
+          {"layer", engine.Physics().LayerToName(player->Owner().Layer())},
+          {"isRotate", player->isRotate},
           {"isInvincible", player->isInvincible},
           {"isProtected", player->isProtected},
           {"skinIndex", player->skinIndex},
@@ -109,6 +113,8 @@ nlohmann::json StateDump(Engine& engine) {
       {"frame", engine.Clock().FrameCount()},
       {"time", engine.Clock().Time()},
       {"timeScale", engine.Clock().TimeScale()},
+      {"physicsStep", engine.Clock().FixedDeltaTime()},
+      {"language", std::string(ToString(Localization::currentLanguage))},
       {"isStart", GameManager::isStart},
       {"mapLevel", GameManager::mapLevel},
       {"collectedCoin", game ? game->collectedCoin : 0},

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/game_types.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/core/engine.h"
 #include "platform/common/random.h"
-#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -127,7 +127,7 @@ float Common::GameRewardCoin(std::string_view map) {
 }
 
 std::string Common::GetDate(std::chrono::system_clock::time_point value) {
-  const char* culture = Localization::currentLanguage == LanguageType::Chinese ? "zh-cn" : "en-US";
+  const char* culture = TextLanguage::current == LanguageType::Chinese ? "zh-cn" : "en-US";
   return DeviceCulture().MonthDay(value, culture);
 }
 

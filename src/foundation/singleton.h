@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/common/log.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/ref.h"
@@ -21,6 +22,9 @@
 #include "platform/core/scene_object.h"
 
 namespace upshot {
+
+/// The start of the log line written when a scene has no instance and a bare one is made.
+inline constexpr std::string_view kBareSingletonText = "made a bare singleton";
 
 template <class T>
 class Singleton : public Component {
@@ -87,6 +91,9 @@ template <class T>
 T& Singleton<T>::Create(Engine& engine) {
   std::string name = "[singleton]" + ShortName();
   Scene* scene = engine.ActiveScene();
+  // A scene that should have one and forgot to wire it would otherwise fail quietly: say so.
+  // Once per scene, as the bare one is then found like any other.
+  Log::Warn("{} {} in scene \"{}\"", kBareSingletonText, ShortName(), scene ? scene->Name() : std::string());
   if (scene) return scene->CreateObject(std::move(name)).template AddComponent<T>();
   // Before any scene is loaded, instantiating is the engine's way to get a scene to stand in.
   static const Template bare{"", {}, true};

@@ -7,9 +7,13 @@
 
 namespace upshot {
 
+void Bat::OnCreated() { configuredRadius_ = radius; }
+
 void Bat::OnEnabled() {
   isFollow = false;
-  radius += tuning.radiusGrowth;
+  // Levels are laid out again in place with the same pooled bats: growing on each reuse would
+  // wake them from ever farther away for as long as the game runs.
+  radius = configuredRadius_ + tuning.radiusGrowth;
   GetTransform().SetLocalScale(Vec3::One());
 }
 

@@ -11,9 +11,8 @@ struct Template;
 class Bat : public Component {
  public:
   float speed = 3;  ///< chasing speed, world units per second (the scene sets it)
-  /// Wake-up threshold compared with the squared distance to the character. It grows by
-  /// radiusGrowth each time the bat is enabled and is never reset, so a reused bat wakes from
-  /// farther away each time.
+  /// Wake-up threshold compared with the squared distance to the character: the configured
+  /// value plus radiusGrowth, the same on every activation, however often the pool reuses it.
   float radius = 20;
   bool isFollow = false;  ///< chasing
   const Template* blastVFX = nullptr;
@@ -22,9 +21,13 @@ class Bat : public Component {
     float radiusGrowth = 1.6666666f;
   } tuning;
 
+  void OnCreated() override;
   void OnEnabled() override;
   void OnFrame() override;
   void OnTriggerBegin(Collider2D& other) override;
+
+ private:
+  float configuredRadius_ = 0;  ///< radius as the scene set it, before any activation
 };
 
 }  // namespace upshot

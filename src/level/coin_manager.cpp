@@ -8,10 +8,14 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/coin_animation.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
-#include "screens/base_panel.h"
+#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -24,6 +28,11 @@ int CoinManager::SaturatedAdd(int balance, int coin) {
 
 void CoinManager::OnFirstFrame() {
   totalCoin = Prefs::GetInt(StoreKey::TotalCoin, 0);
+  // A balance below zero is damage, never something the game wrote: it reads as no coins.
+  if (totalCoin < 0) {
+    Log::Warn("stored TotalCoin {} is below zero; reading it as 0", totalCoin);
+    totalCoin = 0;
+  }
   ShowBalance();
 }
 
@@ -42,12 +51,7 @@ void CoinManager::RunCount(float from, int coin) {
   sequence.AppendCallback([self, coin] {
     CoinManager* manager = self.Get();
     if (!manager || coin < 0) return;  // spending shows no flight
-    Vec3 target;
-    if (SceneObject* point = manager->flightTarget.Get())
-      target = point->GetTransform().Position();
-    else if (UiLabel* label = manager->totalCoinText.Get())
-      target = label->GetTransform().Position();
-    CoinAnimation::Play(0, manager->tuning.flightStart, target, manager->tuning.flightCount);
+    CoinAnimation::Play(0, manager->tuning.flightStart, manager->FlightTarget(), manager->tuning.flightCount);
   });
   sequence.AppendInterval(tuning.countDelay);
   // The count-up is made when it starts, so that it runs to the balance of that moment (a
@@ -69,6 +73,20 @@ void CoinManager::RunCount(float from, int coin) {
   sequence.SetTarget(&Owner());
 }
 
+Vec3 CoinManager::FlightTarget() const {
+  if (SceneObject* point = flightTarget.Get()) return point->GetTransform().Position();
+  // The counter is a UI element: its transform says nothing of where it shows. The coins fly
+  // in the world, so they head for the world point that the camera draws under the counter.
+  const Vec3 start = tuning.flightStart;
+  UiLabel* label = totalCoinText.Get();
+  RectTransform* rect = label ? label->Owner().GetComponent<RectTransform>() : nullptr;
+  Camera* camera = GetEngine().MainCamera();
+  if (!rect || !camera) return start;
+  const Vec2 screen = rect->ScreenRect().Center();
+  const Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {world.x, world.y, start.z};
+}
+
 void CoinManager::ShowBalance() {
   if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(totalCoin));
 }
@@ -85,11 +103,11 @@ void CoinManager::ShowCounting(float value) {
 }
 
 void CoinManager::ShowTips() {
-  if (BasePanel* panel = viewAdPanel.Get()) panel->Active();
+  RunScreens::SetPanelShown(viewAdPanel, true);
 }
 
 void CoinManager::CloseViewAd() {
-  if (BasePanel* panel = viewAdPanel.Get()) panel->UnActive();
+  RunScreens::SetPanelShown(viewAdPanel, false);
 }
 
 }  // namespace upshot

@@ -20,7 +20,7 @@ class CoinManager : public Singleton<CoinManager> {
 
   // Configured in the scene.
   Ref<UiLabel> totalCoinText;  ///< the counter
-  /// Where the coin flight lands; the counter label's own object when empty.
+  /// Where the coin flight lands; when empty, the world point drawn under the counter.
   Ref<SceneObject> flightTarget;
   /// The coins-for-advert offer; empty until that panel exists (its calls are then skipped).
   Ref<BasePanel> viewAdPanel;
@@ -44,6 +44,9 @@ class CoinManager : public Singleton<CoinManager> {
 
   /// The balance after adding `coin` to `balance`, held at the int limits instead of wrapping.
   static int SaturatedAdd(int balance, int coin);
+  /// Where a flight of credited coins lands, in world space: flightTarget, else the world point
+  /// under the counter's centre on screen (flightStart without a counter or a camera).
+  Vec3 FlightTarget() const;
 
  private:
   /// The counter shows the compact text of the balance.

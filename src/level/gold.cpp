@@ -38,7 +38,9 @@ void Gold::OnTriggerStay(Collider2D& other) {
   const Vec3 from = self.Position();
   const Vec3 to = other.Owner().GetTransform().Position();
   const Vec3 gap = to - from;
-  const float step = tuning.magnetSpeed * GetEngine().Clock().DeltaTime();
+  // Called once per physics step, so the pull is per step of game time, not per frame: the
+  // speed holds at any frame rate and any number of steps in a frame.
+  const float step = tuning.magnetSpeed * GetEngine().Clock().FixedDeltaTime();
   const float distance = gap.Length();
   self.SetPosition(distance <= step || distance <= 0 ? to : from + gap * (step / distance));
 }

@@ -6,8 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
+#include "run/run_screens.h"
 #include "services/back_manager.h"
 
 namespace upshot::LevelSupport {
@@ -60,27 +59,17 @@ void PlaySound(const char* name, float volume) {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound(name, volume);
 }
 
-namespace {
-UIMainPanel* ShownHud() {
-  UIMainPanel* hud = nullptr;
-  if (UIMrg* mrg = UIMrg::Instance()) hud = mrg->uIMainPanel.Get();
-  // A scene without a registry entry still reaches a HUD that is shown, never a made-up one.
-  if (!hud)
-    if (Engine* engine = Engine::Current()) hud = engine->FindComponent<UIMainPanel>();
-  return hud;
-}
-}  // namespace
-
 void GiveBulletBack() {
-  if (UIMainPanel* hud = ShownHud()) hud->BulletRecovery(false);
+  // A scene without a registry entry still reaches a HUD that is shown, never a made-up one.
+  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(false);
 }
 
 void RefillBullets() {
-  if (UIMainPanel* hud = ShownHud()) hud->BulletRecovery(true);
+  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(true);
 }
 
 void GiveHealthBack() {
-  if (UIMainPanel* hud = ShownHud()) hud->HealthRecovery(false);
+  if (RunHud* hud = RunScreens::ShownHud()) hud->HealthRecovery(false);
 }
 
 Player* ScenePlayer() {

@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "run/game_manager.h"
 #include "run/player.h"
 
 namespace upshot {
@@ -24,7 +25,7 @@ void StartTimer(const Ref<UIPropItem>& item) {
 }  // namespace
 
 void PropsManager::RandomBuff() {
-  if (SceneName().find("Boss") != std::string::npos) {
+  if (GameManager::IsBossScene(SceneName())) {
     ShowBossBuff();
     return;
   }

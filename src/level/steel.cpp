@@ -6,6 +6,20 @@
 
 namespace upshot {
 
+void Steel::OnCreated() {
+  rig = Owner().GetComponent<Rigidbody2D>();
+  if (rig) initialConstraints_ = rig->GetConstraints();
+}
+
+void Steel::OnEnabled() {
+  // A freeze still pending when the block went back to the pool died with it; without this
+  // the block would come out again loose and never freeze.
+  if (!rig) return;
+  rig->SetConstraints(initialConstraints_);
+  rig->SetVelocity({0, 0});
+  rig->SetAngularVelocity(0);
+}
+
 void Steel::OnFirstFrame() { rig = Owner().GetComponent<Rigidbody2D>(); }
 
 void Steel::OnCollisionBegin(const Collision& collision) {

@@ -4,10 +4,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/physics/rigidbody_2d.h"
 
 namespace upshot {
 
-class Rigidbody2D;
 struct Template;
 
 class Steel : public Component {
@@ -19,6 +19,9 @@ class Steel : public Component {
     float freezeAfter = 1;  ///< seconds of game time a hit leaves the block free
   } tuning;
 
+  void OnCreated() override;
+  /// A copy handed out again starts as its template made it, whatever its last use left.
+  void OnEnabled() override;
   void OnFirstFrame() override;
   void OnCollisionBegin(const Collision& collision) override;
   /// Fixes the body in place: position and rotation frozen.
@@ -26,6 +29,8 @@ class Steel : public Component {
 
  private:
   Routine FreezeLater();
+
+  Constraints initialConstraints_ = Constraints::None;  ///< the body's constraints as built
 };
 
 }  // namespace upshot

@@ -1,10 +1,10 @@
 #include "run/finish_line.h"
 
-#include "level/obstacle_manager.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/particle_system.h"
 #include "run/background.h"
 #include "run/game_manager.h"
+#include "run/run_level.h"
 
 namespace upshot {
 
@@ -13,7 +13,7 @@ void FinishLine::OnTriggerBegin(Collider2D& other) {
 }
 
 void FinishLine::GameSettle() {
-  if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Clear();
+  RunLevel::Clear();
   if (Background* bg = Background::Instance()) bg->ShowBottom();
   ShowBlast();
   // A second touch repeats the show; GameEnd ignores it once the run is over.

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/obstacle_manager.h"
+#include "platform/common/log.h"
 #include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/follow_camera.h"
@@ -15,33 +17,10 @@
 #include "run/background.h"
 #include "run/magma.h"
 #include "run/player.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
+#include "run/run_level.h"
+#include "run/run_screens.h"
 #include "services/back_manager.h"
 #include "services/localization.h"
-
-// The panels below are built by other parts of the game; until a panel's header exists, the
-// call into it is left out and the run goes on without that panel.
-#if __has_include("screens/ui_begin_panel.h")
-#include "screens/ui_begin_panel.h"
-#define UPSHOT_HAS_BEGIN_PANEL 1
-#endif
-#if __has_include("screens/ui_pause_panel.h")
-#include "screens/ui_pause_panel.h"
-#define UPSHOT_HAS_PAUSE_PANEL 1
-#endif
-#if __has_include("screens/ui_setting_panel.h")
-#include "screens/ui_setting_panel.h"
-#define UPSHOT_HAS_SETTING_PANEL 1
-#endif
-#if __has_include("screens/ui_success_settle_panel.h")
-#include "screens/ui_success_settle_panel.h"
-#define UPSHOT_HAS_SUCCESS_PANEL 1
-#endif
-#if __has_include("screens/ui_open_box_panel.h")
-#include "screens/ui_open_box_panel.h"
-#define UPSHOT_HAS_OPEN_BOX_PANEL 1
-#endif
 
 namespace upshot {
 
@@ -49,9 +28,10 @@ bool GameManager::IsBossScene(const std::string& sceneName) {
   return sceneName.find("Boss") != std::string::npos;
 }
 
-UIMrg* GameManager::Mrg() const {
-  if (UIMrg* mrg = uIMrg.Get()) return mrg;
-  return UIMrg::Instance();
+int GameManager::SoundMapLevel(int stored) {
+  const int sound = std::clamp(stored, 1, kMaxMapLevel);
+  if (sound != stored) Log::Warn("stored MapLevel {} cannot be played; playing level {}", stored, sound);
+  return sound;
 }
 
 void GameManager::OnCreated() {
@@ -64,7 +44,9 @@ void GameManager::OnCreated() {
   }
   if (UiButton* b = pauseBtn.Get())
     b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPauseDownEvent{}); });
-  mapLevel = Prefs::GetInt(StoreKey::MapLevel, 1);
+  // Read and made sound once here: the play button, the level strip, the layout and the lava
+  // all go by this one value.
+  mapLevel = SoundMapLevel(Prefs::GetInt(StoreKey::MapLevel, 1));
   showAdByCount = 0;
 }
 
@@ -87,27 +69,17 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
     LoadBossMap();
     return;
   }
-  if (UIMrg* mrg = Mrg()) {
-#ifdef UPSHOT_HAS_BEGIN_PANEL
-    if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->UnActive();
-#endif
-    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) hud->Active();
-  }
+  RunScreens::Hide(uIMrg, PanelSlot::Begin);
+  RunScreens::Show(uIMrg, PanelSlot::Main);
   if (Player* p = player.Get()) p->SetReady();
 }
 
 void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-#ifdef UPSHOT_HAS_PAUSE_PANEL
-  if (UIMrg* mrg = Mrg())
-    if (UIPausePanel* pause = mrg->uIPausePanel.Get()) pause->Active();
-#endif
+  // The pause panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-#ifdef UPSHOT_HAS_SETTING_PANEL
-  if (UIMrg* mrg = Mrg())
-    if (UISettingPanel* settings = mrg->uISettingPanel.Get()) settings->Active();
-#endif
+  // The settings panel opens here, through RunScreens, once it is built.
 }
 
 void GameManager::GameStart() {
@@ -115,6 +87,7 @@ void GameManager::GameStart() {
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(mapLevel);
 }
 
 void GameManager::GameEnd() { PlayVictory(false); }
@@ -148,17 +121,9 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        UIMrg* mrg = UIMrg::Instance();
-        if (!mrg) return;
-        if (boss) {
-#ifdef UPSHOT_HAS_OPEN_BOX_PANEL
-          if (UIOpenBoxPanel* box = mrg->uIOpenBoxPanel.Get()) box->Active();
-#endif
-        } else {
-#ifdef UPSHOT_HAS_SUCCESS_PANEL
-          if (UISuccessSettlePanel* win = mrg->uISuccessSettlePanel.Get()) win->Active();
-#endif
-        }
+        // The box opening (boss) or the victory settlement; a slot whose panel is not built
+        // yet does nothing.
+        RunScreens::Show(gm->uIMrg, boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
       });
 }
 
@@ -174,7 +139,7 @@ void GameManager::LoadGame() {
     if (Player* p = player.Get()) cam->SetFollow(&p->Owner());
     cam->screenY = tuning.readyScreenY;
   }
-  if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Reload();
+  RunLevel::Reload();
   // The start screen's coin counter slides away here once the start screen exists.
 }
 
@@ -189,7 +154,8 @@ void GameManager::LoadBossMap() {
 }
 
 void GameManager::UpgradeLevel() {
-  ++mapLevel;
+  // The last level is replayed rather than stepping past what can be laid out.
+  mapLevel = std::min(mapLevel, kMaxMapLevel - 1) + 1;
   Prefs::SetInt(StoreKey::MapLevel, mapLevel);
 }
 

@@ -36,6 +36,9 @@ class GameManager : public Singleton<GameManager>,
   static inline bool isStart = false;
   /// The current level number, 1-based; a multiple of 10 is a boss level.
   static inline int mapLevel = 1;
+  /// The highest level the game lays out: its rows still sit at heights that single-precision
+  /// positions hold to a fraction of a unit.
+  static constexpr int kMaxMapLevel = 99999;
 
   Ref<Player> player;
   /// Held level with the character during a run in "Main"; put back at the origin by LoadGame.
@@ -70,7 +73,7 @@ class GameManager : public Singleton<GameManager>,
   /// Settings button: shows the settings panel.
   void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
 
-  /// The run has begun (the character's first jump).
+  /// The run has begun (the character's first jump): the magma takes the level's pace.
   void GameStart();
   /// Victory in "Main": after 0.5 s of game time the character flies up and the victory
   /// settlement opens. Ignored while no run is in progress.
@@ -95,12 +98,15 @@ class GameManager : public Singleton<GameManager>,
   /// A world point as canvas units relative to the canvas centre; (0, 0) without a camera.
   Vec2 WorldToUgui(Vec3 position) const;
 
+  /// A stored level number as the game can play it: below 1 is level 1, beyond kMaxMapLevel is
+  /// kMaxMapLevel, with one warning line when it had to be moved.
+  static int SoundMapLevel(int stored);
+
   /// Whether a scene of this name is a boss scene (its name contains "Boss").
   static bool IsBossScene(const std::string& sceneName);
 
  private:
   /// The configured registry, or the scene's one when none is configured.
-  UIMrg* Mrg() const;
   /// Step A of the victory sequence: stop the run and freeze the character.
   void FreezeForVictory();
   /// The victory sequence shared by GameEnd and BossEnd. A boss victory flies the character up

@@ -7,13 +7,19 @@
 
 namespace upshot {
 
+void Magma::OnCreated() {
+  if (SceneObject* s = magmaSprite.Get()) pictureStart_ = s->GetTransform().LocalPosition();
+}
+
 void Magma::OnFrame() {
   const float dt = GetEngine().Clock().DeltaTime();
   if (SceneObject* s = magmaSprite.Get()) {
     Transform& t = s->GetTransform();
     t.Translate(Vec3{-1, 0, 0} * (horizontalSpeed * dt));
-    // The picture is wider than the screen: jumping back by one repeat looks seamless.
-    if (t.Position().x <= tuning.wrapAtX) t.SetLocalPosition({0, 0, 0});
+    // The picture is wider than the screen: jumping back by whole tiles looks seamless, and
+    // it keeps the height and depth the scene gave it.
+    if (tuning.wrapDistance > 0 && t.LocalPosition().x <= pictureStart_.x - tuning.wrapDistance)
+      t.SetLocalPosition(t.LocalPosition() + Vec3{tuning.wrapDistance, 0, 0});
   }
   if (GameManager::isStart) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
 }
@@ -54,6 +60,12 @@ void Magma::SetInitPosition() { GetTransform().SetLocalPosition(tuning.startPosi
 void Magma::ChangeSpeed() {
   if (tuning.levelsPerSpeedUnit > 0)
     verticalSpeed = static_cast<float>(GameManager::mapLevel) / tuning.levelsPerSpeedUnit;
+}
+
+float Magma::SpeedForLevel(int level) const {
+  const int beyond = level > tuning.paceRampFrom ? level - tuning.paceRampFrom : 0;
+  const float speed = tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond);
+  return speed < tuning.paceMax ? speed : tuning.paceMax;
 }
 
 }  // namespace upshot

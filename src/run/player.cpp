@@ -14,25 +14,21 @@
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
+#include "run/run_screens.h"
 #include "services/back_manager.h"
 
 namespace upshot {
 
-UIMainPanel* Player::Hud() {
-  // The registry reaches the HUD even while it is hidden; the accessor only finds a shown one.
-  if (UIMrg* mrg = UIMrg::Instance())
-    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) return hud;
-  return UIMainPanel::Instance();
-}
+RunHud* Player::Hud() { return RunScreens::Hud(); }
 
 void Player::Play(const char* sound, float volume) {
   if (BackManager* back = BackManager::Instance()) back->PlaySound(sound, volume);
 }
 
 void Player::OnCreated() {
-  defaultFixedDeltaTime = GetEngine().Clock().FixedDeltaTime();
+  // The clock's own default, not its current step: an earlier scene's bullet time has already
+  // cut that, and cutting it again would slow the physics tenfold with every scene load.
+  defaultFixedDeltaTime = GetEngine().Clock().DefaultFixedDeltaTime();
   SetSkinIndex(Prefs::GetInt(StoreKey::NowSkin, 0));
   playerLayer = GetEngine().Physics().NameToLayer("Player");
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
@@ -86,8 +82,8 @@ void Player::OnFrame() {
 bool Player::IsPointerOverUI() const { return UiEventSystem::IsPointerOverUI(GetEngine()); }
 
 void Player::BulletTime() {
-  UIMainPanel* hud = Hud();
-  if (!hud || hud->bulletCount < 1) return;
+  RunHud* hud = Hud();
+  if (!hud || hud->BulletCount() < 1) return;
   hud->BulletTimeBegin();
   if (rig) {
     rig->SetKinematic(true);
@@ -111,8 +107,8 @@ Vec3 Player::RecoilVector() const {
 }
 
 void Player::PlayerJump() {
-  UIMainPanel* hud = Hud();
-  if (!hud || hud->bulletCount <= 0 || !GameManager::isStart) return;
+  RunHud* hud = Hud();
+  if (!hud || hud->BulletCount() <= 0 || !GameManager::isStart) return;
   GetEngine().Clock().SetTimeScale(1);
   const Vec3 v = RecoilVector();
   if (rig) {
@@ -128,7 +124,7 @@ void Player::PlayerJump() {
 }
 
 void Player::Shoot() {
-  UIMainPanel* hud = Hud();
+  RunHud* hud = Hud();
   if (hud) hud->BulletTimeStop();
   SetShoot();
   const Transform& t = GetTransform();
@@ -146,8 +142,8 @@ void Player::SetShoot() {
 
 void Player::SetShootReady() {
   SetAction(ActionType::ShootReady, shootReadyList);
-  UIMainPanel* hud = Hud();
-  if (hud && hud->bulletCount > 0)
+  RunHud* hud = Hud();
+  if (hud && hud->BulletCount() > 0)
     if (PlayerLine* line = playerLine.Get()) line->ShowLine();
 }
 
@@ -180,6 +176,12 @@ void Player::FirstJump() {
 
 void Player::SetReady() {
   isCompletedFirst = false;
+  // A new attempt owes nothing to the last one: a death while blinking or while aiming would
+  // otherwise leave the character slipping past hazards, or slowed and turned to an old finger.
+  isRotate = false;
+  isInvincible = false;
+  Owner().SetLayer(playerLayer);
+  GetEngine().Clock().SetTimeScale(1);
   if (animator) animator->SetEnabled(false);
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   SetAction(ActionType::Ready, readyList);

@@ -20,7 +20,7 @@ class ParticleSystem;
 class PlayerLine;
 class Rigidbody2D;
 class SpriteRenderer;
-class UIMainPanel;
+class RunHud;
 struct Template;
 
 class Player : public Component {
@@ -148,7 +148,7 @@ class Player : public Component {
   void SetAction(ActionType action, const std::vector<Sprite>& list);
   void TakeOwnComponents();
   /// The HUD: the registry's one, or the shown one.
-  static UIMainPanel* Hud();
+  static RunHud* Hud();
   static void Play(const char* sound, float volume);
 };
 

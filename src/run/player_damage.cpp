@@ -1,23 +1,14 @@
 // The character's hits, death, revive and buffs.
 
 #include "foundation/pool_manager.h"
-#include "level/props_manager.h"
-#include "level/ui_prop_item.h"
 #include "platform/core/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/core/tweens.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "screens/ui_main_panel.h"
-#include "screens/ui_mrg.h"
-
-// The defeat settlement is built by another part of the game; until its header exists, death
-// stops the run without it.
-#if __has_include("screens/ui_fail_settle_panel.h")
-#include "screens/ui_fail_settle_panel.h"
-#define UPSHOT_HAS_FAIL_PANEL 1
-#endif
+#include "run/run_level.h"
+#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -30,7 +21,7 @@ void Player::SetHurt() {
     return;
   }
   SetAction(ActionType::Hurt, hurtList);
-  UIMainPanel* hud = Hud();
+  RunHud* hud = Hud();
   if (hud) hud->Warning();
   // Starts at once, so the character is already invulnerable when the health point goes.
   StartRoutine(DoBlinks());
@@ -56,10 +47,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   GameManager::isStart = false;
-#ifdef UPSHOT_HAS_FAIL_PANEL
-  if (UIMrg* mrg = UIMrg::Instance())
-    if (UIFailSettlePanel* fail = mrg->uIFailSettlePanel.Get()) fail->Active();
-#endif
+  // The defeat settlement opens here, through RunScreens, once it is built.
 }
 
 void Player::Resurrect() {
@@ -69,13 +57,8 @@ void Player::Resurrect() {
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   Owner().SetActive(true);
   JumpUp(tuning.reviveImpulse);
-  if (PropsManager* props = PropsManager::Instance()) {
-    // The magnet goes last so that its icon is the one left showing.
-    for (BuffType b :
-         {BuffType::Blast, BuffType::Bullet, BuffType::Jump, BuffType::Shield, BuffType::Magnetic})
-      props->ShowBuff(b);
-  }
-  if (UIMainPanel* hud = Hud()) hud->HealthRecovery(true);
+  RunLevel::ShowAllBuffs();
+  if (RunHud* hud = Hud()) hud->HealthRecovery(true);
   Owner().SetLayer(playerLayer);
   isInvincible = false;
   HideTrail();
@@ -111,7 +94,7 @@ void Player::BlastNova() {
 void Player::BulletRecovery() {
   Play("BulletBuff", 0.5f);
   ShowBuffIcon(static_cast<int>(BuffType::Bullet));
-  if (UIMainPanel* hud = Hud()) hud->BulletRecovery(true);
+  if (RunHud* hud = Hud()) hud->BulletRecovery(true);
 }
 
 void Player::MagneticBuffEnd() {
@@ -127,8 +110,7 @@ void Player::ShieldEnd() {
   if (SceneObject* s = shield.Get()) s->SetActive(false);
   isProtected = false;
   // A shield used up early takes its HUD timer with it.
-  if (PropsManager* props = PropsManager::Instance())
-    if (UIPropItem* item = props->shieldBuff.Get()) item->Owner().SetActive(false);
+  RunLevel::HideShieldTimer();
 }
 
 void Player::BulletRecoveryTween() {

@@ -24,6 +24,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "run/light_fade.h"
 #include "run/player_projectile.h"
+#include "scenes/draw_order.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
 
@@ -31,6 +32,7 @@ namespace upshot {
 namespace {
 
 namespace T = main_tuning;
+namespace DO = draw_order;
 
 int Layer(SceneObject& o, std::string_view name) { return o.GetEngine().Physics().NameToLayer(name); }
 
@@ -79,7 +81,7 @@ Template Effect(std::string name, BurstLook look) {
 /// A block body: the picture and a solid box, tagged so that bullets, magma and the nova know it.
 void SolidBlock(SceneObject& root, std::string_view sprite, Vec2 size, std::string_view tag = "Obstacle") {
   root.SetTag(std::string(tag));
-  kit::Draw(root, sprite, size, 10);
+  kit::Draw(root, sprite, size, DO::kBlock);
   root.AddComponent<BoxCollider2D>(size);
 }
 
@@ -106,14 +108,14 @@ Template Bullet(int look) {
   return {"Bullet" + std::to_string(look), [look](SceneObject& root) {
             root.SetTag("Bullet");
             root.SetLayer(Layer(root, "Bullet"));
-            kit::Draw(root, "ball_" + std::to_string(look), {T::kBulletDrawSize, T::kBulletDrawSize}, 30);
+            kit::Draw(root, "ball_" + std::to_string(look), {T::kBulletDrawSize, T::kBulletDrawSize}, DO::kBullet);
             auto& body = Body(root, BodyType::Dynamic, 0.05f, 0);
             body.SetBullet(true);
             body.SetLinearDrag(6);  // a stopped bullet stays put instead of drifting off its target
             auto& collider = root.AddComponent<CircleCollider2D>(T::kBulletRadius);
             collider.SetMaterial({0, 0});
             SceneObject& trail = kit::Child(root, "Trail");
-            auto& streak = kit::Draw(trail, "trail", {0.45f, 1.6f}, 29);
+            auto& streak = kit::Draw(trail, "trail", {0.45f, 1.6f}, DO::kBulletTrail);
             streak.color = Color::Hex(0xfff3b0, 0.7f);
             // A shot takes the character's mirrored scale (x -1) and flies along its own -x, toward
             // the finger: this places the streak behind the ball with its bright end on it.
@@ -171,7 +173,7 @@ const MainTemplates& Templates() {
     t->death = Effect("Death", {"fx_debris", 28, Color::Hex(0xffb199), Color::Hex(0xff3d3d, 0), 4, 12, 0.6f, -10, 30, Color::Hex(0xff7a5c)});
     t->nova = {"Nova", [](SceneObject& root) {
                  root.SetLayer(Layer(root, "Nova"));
-                 auto& ring = kit::Draw(root, "fx_ring", {2 * T::kNovaRadius, 2 * T::kNovaRadius}, 40);
+                 auto& ring = kit::Draw(root, "fx_ring", {2 * T::kNovaRadius, 2 * T::kNovaRadius}, DO::kNova);
                  ring.color = Color::Hex(0x9ff5ff, 0.85f);
                  ring.additive = true;
                  auto& body = Body(root, BodyType::Dynamic, 1000, 0);
@@ -183,12 +185,12 @@ const MainTemplates& Templates() {
 
     t->coin = {"Coin", [](SceneObject& root) {
                  root.SetLayer(Layer(root, "Pickup"));
-                 kit::Draw(root, "coin", {T::kCoinDrawSize, T::kCoinDrawSize}, 20);
+                 kit::Draw(root, "coin", {T::kCoinDrawSize, T::kCoinDrawSize}, DO::kCoin);
                  root.AddComponent<CircleCollider2D>(T::kCoinRadius).SetTrigger(true);
                  root.AddComponent<Coin>().moveSpeed = T::kCoinMoveSpeed;
                }};
     t->flyingCoin = {"FlyingCoin", [](SceneObject& root) {
-                       kit::Draw(root, "coin", {T::kCoinDrawSize, T::kCoinDrawSize}, 90);
+                       kit::Draw(root, "coin", {T::kCoinDrawSize, T::kCoinDrawSize}, DO::kFlyingCoin);
                      }};
     for (int i = 0; i < static_cast<int>(t->bullets.size()); ++i) t->bullets[i] = Bullet(i);
 
@@ -228,7 +230,7 @@ const MainTemplates& Templates() {
     t->gear = {"Gear", [t](SceneObject& root) {
                  root.SetTag("Trap");
                  root.SetLayer(Layer(root, "Trap"));
-                 kit::Draw(root, "gear", {2 * T::kGearRadius + 0.2f, 2 * T::kGearRadius + 0.2f}, 12);
+                 kit::Draw(root, "gear", {2 * T::kGearRadius + 0.2f, 2 * T::kGearRadius + 0.2f}, DO::kGear);
                  auto& body = Body(root, BodyType::Dynamic, T::kGearMass, 0);
                  body.SetConstraints(Constraints::FreezeRotation);
                  root.AddComponent<CircleCollider2D>(T::kGearRadius);
@@ -249,7 +251,7 @@ const MainTemplates& Templates() {
     t->bat = {"Bat", [t](SceneObject& root) {
                 root.SetTag("Trap");
                 root.SetLayer(Layer(root, "Trap"));
-                kit::Draw(root, "bat_0", {T::kBatDrawWidth, T::kBatDrawWidth * 0.75f}, 15);
+                kit::Draw(root, "bat_0", {T::kBatDrawWidth, T::kBatDrawWidth * 0.75f}, DO::kBat);
                 auto& animator = root.AddComponent<Animator>();
                 animator.states.push_back({"", 0, {Sprite::Named("bat_0"), Sprite::Named("bat_1")}, 6});
                 root.AddComponent<CircleCollider2D>(0.6f).SetTrigger(true);

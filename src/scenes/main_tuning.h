@@ -63,12 +63,6 @@ inline constexpr float kMagmaSpeed = 0.6f;           ///< units per second up to
 inline constexpr int kMagmaRampFrom = 3;
 inline constexpr float kMagmaSpeedPerLevel = 0.9f;   ///< ... plus this for every level beyond ...
 inline constexpr float kMagmaSpeedMax = 2.8f;        ///< ... up to this
-/// The magma's rise at a level.
-constexpr float MagmaSpeedFor(int level) {
-  const int beyond = level > kMagmaRampFrom ? level - kMagmaRampFrom : 0;
-  const float speed = kMagmaSpeed + kMagmaSpeedPerLevel * static_cast<float>(beyond);
-  return speed < kMagmaSpeedMax ? speed : kMagmaSpeedMax;
-}
 inline constexpr float kMagmaScroll = 1.2f;
 inline constexpr float kMagmaDepth = 60;             ///< the lava body below its surface
 

@@ -1,14 +1,23 @@
 #include "scenes/scene_registry.h"
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "scenes/main_scene.h"
 #include "scenes/window_test_scene.h"
 
 namespace upshot {
 
+std::span<const SceneEntry> GameScenes() {
+  static constexpr SceneEntry kScenes[] = {
+      {"Main", BuildMainScene},
+      {"WindowTest", BuildWindowTestScene},
+  };
+  return kScenes;
+}
+
 void RegisterScenes(Engine& engine) {
-  engine.RegisterScene("Main", BuildMainScene);
-  RegisterWindowTestScene(engine);
+  for (const SceneEntry& entry : GameScenes()) engine.RegisterScene(std::string(entry.name), entry.build);
 }
 
 }  // namespace upshot

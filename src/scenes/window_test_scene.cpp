@@ -173,11 +173,9 @@ void BuildUi(Scene& scene) {
 
 }  // namespace
 
-void RegisterWindowTestScene(Engine& engine) {
-  engine.RegisterScene("WindowTest", [](Scene& scene) {
-    BuildWorld(scene);
-    BuildUi(scene);
-  });
+void BuildWindowTestScene(Scene& scene) {
+  BuildWorld(scene);
+  BuildUi(scene);
 }
 
 }  // namespace upshot

@@ -4,10 +4,10 @@
 
 namespace upshot {
 
-class Engine;
+class Scene;
 
-/// Registers the scene under the name "WindowTest". Its "Play" button prints the line
+/// Builds the scene (registered as "WindowTest"). Its "Play" button prints the line
 /// "button clicked" to stdout.
-void RegisterWindowTestScene(Engine& engine);
+void BuildWindowTestScene(Scene& scene);
 
 }  // namespace upshot

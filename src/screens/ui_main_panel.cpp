@@ -60,10 +60,12 @@ void UIMainPanel::OnFirstFrame() {
 
 void UIMainPanel::OnFrame() {
   if (!GameManager::isStart) return;
-  if (isBulletTime) {
-    // Per frame on purpose: aiming lasts at most about 101 frames whatever the time scale.
+  const FrameClock& clock = GetEngine().Clock();
+  // A paused game (time scale 0) stays paused: the gauge waits, so it cannot empty and set the
+  // time scale back to 1 under the pause panel.
+  if (isBulletTime && clock.TimeScale() > 0) {
     UiSlider* s = bulletTimeSlider.Get();
-    if (s) s->SetValue(s->Value() - tuning.bulletTimeDrain);
+    if (s) s->SetValue(s->Value() - tuning.bulletTimeDrainPerSecond * clock.UnscaledDeltaTime());
     if (!s || s->Value() <= 0) BulletTimeStop();
   }
   if (isFull) return;

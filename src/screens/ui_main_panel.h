@@ -4,6 +4,7 @@
 
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
+#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -13,7 +14,7 @@ class UiImage;
 class UiLabel;
 class UiSlider;
 
-class UIMainPanel : public Singleton<UIMainPanel> {
+class UIMainPanel : public Singleton<UIMainPanel>, public RunHud {
  public:
   Ref<SceneObject> firstJump;        ///< the first-jump hint; dismissing it starts the run
   Ref<UiSlider> bulletTimeSlider;    ///< 1 when bullet time begins, drained while it lasts
@@ -36,7 +37,9 @@ class UIMainPanel : public Singleton<UIMainPanel> {
     int bulletsPerUpgradeStep = 3;   ///< bullets = "Bullet" / this + baseBullets
     int baseBullets = 10;
     int baseHealth = 2;              ///< health = "Health" + this
-    float bulletTimeDrain = 0.01f;   ///< per frame, whatever the time scale
+    /// Per second of real time (0.01 a frame at 60 frames a second): aiming lasts the same
+    /// ~1.7 s at any display rate, and the slowed game time does not stretch it.
+    float bulletTimeDrainPerSecond = 0.6f;
     float recoveryPerSecond = 0.4f;  ///< one bullet per 2.5 s of game time
     float shadowScale = 4;
     float shadowSeconds = 1;
@@ -47,20 +50,21 @@ class UIMainPanel : public Singleton<UIMainPanel> {
   void OnFirstFrame() override;
   void OnFrame() override;
 
+  int BulletCount() const override { return bulletCount; }
   /// Gauge to 1; bullet time drains it.
-  void BulletTimeBegin();
+  void BulletTimeBegin() override;
   /// Gauge stops; the character leaves bullet time.
-  void BulletTimeStop();
+  void BulletTimeStop() override;
   /// One bullet spent (never below 0).
-  void BulletUse();
+  void BulletUse() override;
   /// One bullet back (with the marker over the character), or all of them.
-  void BulletRecovery(bool isAll);
+  void BulletRecovery(bool isAll) override;
   /// One health point lost; the character dies at 0.
-  void HealthHurt();
+  void HealthHurt() override;
   /// One health point back, or all of them.
-  void HealthRecovery(bool isAll);
+  void HealthRecovery(bool isAll) override;
   /// Four flashes of the warning overlay over 2 s of game time.
-  void Warning();
+  void Warning() override;
   void ShowShadow();
   void HideShadow();
   void ShowFirstJump();

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/system/sqlite_store.h"
+#include "scenes/ui/ui_names.h"
 
 namespace upshot::e2e {
 
@@ -27,8 +28,10 @@ struct GameRun {
 
 /// The taps that start a run: the play button, then the first-jump hint.
 inline std::string StartScript(int playFrame = 5, int hintFrame = 10) {
-  return R"({"frame": )" + std::to_string(playFrame) + R"(, "tap": "Canvas/BeginPanel/PlayButton"},)" +
-         R"({"frame": )" + std::to_string(hintFrame) + R"(, "tap": "Canvas/MainPanel/FirstJump"})";
+  auto tap = [](int frame, std::string_view path) {
+    return R"({"frame": )" + std::to_string(frame) + R"(, "tap": ")" + std::string(path) + R"("})";
+  };
+  return tap(playFrame, ui_names::kPlayButton) + "," + tap(hintFrame, ui_names::kFirstJump);
 }
 
 /// One launch of the game in a temporary directory that goes away with this object.

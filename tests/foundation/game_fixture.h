@@ -6,14 +6,12 @@
 
 #include <string>
 
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
 #include "platform/core/engine.h"
-#include "platform/system/key_value_store.h"
+#include "test_services.h"
 
 namespace upshot {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected TestServices {
  protected:
   GameFixture() {
     engine.RegisterScene("Main", [](Scene&) {});
@@ -25,13 +23,7 @@ class GameFixture : public ::testing::Test {
   }
   void Frame(float seconds = 1.0f / 60) { engine.Step(seconds); }
 
-  // The services before the engine: the engine's teardown may still reach them.
-  MemoryStore store;
-  FakeClock deviceClock;
-  FakeClock trustedClock;
-  Culture culture{"en_US"};
-  Engine engine{Services{
-      .store = &store, .deviceClock = &deviceClock, .trustedClock = &trustedClock, .culture = &culture}};
+  Engine engine{Wire()};
 };
 
 }  // namespace upshot

@@ -17,20 +17,13 @@
 namespace upshot {
 namespace {
 
-const Template kHit = PlainTemplate("HitVFX");
-const Template kBlast = PlainTemplate("BlastVFX");
 const Template kCoin = PlainTemplate("Coin");
 
-class BlocksTest : public LevelFixture {
+class BlocksTest : public StruckFixture {
  protected:
   void SetUp() override {
-    Pool(kHit);
-    Pool(kBlast);
-    Pool(kCoin);
-    Load();
+    LoadStruck({&kCoin});
     bullet = &Make("Bullet", "Bullet");
-    rig.hud->bulletCount = 3;
-    TakeSounds();
   }
 
   template <class T>
@@ -116,7 +109,7 @@ TEST_F(BlocksTest, GoldDriftsTowardAMagnetAtTenUnitsPerSecond) {
   Collider2D& field = magnet.AddComponent<BoxCollider2D>();
   SceneObject& other = Make("Other", "Player");
   Collider2D& otherField = other.AddComponent<BoxCollider2D>();
-  Frame(0.1f);  // delta 0.1 s: at most 1 unit per step
+  engine.Clock().SetFixedDeltaTime(0.1f);  // one physics step of 0.1 s: at most 1 unit
 
   gold.OnTriggerStay(otherField);
   EXPECT_EQ(gold.GetTransform().Position(), (Vec3{0, 0, 0})) << "only a magnet pulls";

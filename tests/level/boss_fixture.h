@@ -1,6 +1,6 @@
 #pragma once
-// A small boss arena for the boss's and the box's tests: an engine with an in-memory store, fake
-// clocks and a recording silent audio device; a scene named "Boss" with the pools of two drops
+// A small boss arena for the boss's and the box's tests: an engine on the test services with a
+// recording silent audio device; a scene named "Boss" with the pools of two drops
 // and two traps, the audio manager, a gravity-free character with real bodies, the HUD (health
 // and bullets, the first-jump hint and the cover) behind the panel registry, the game manager,
 // the box panel (hidden) and the boss itself, with five looks and a still body (moveSpeed 0) so
@@ -25,9 +25,6 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
-#include "platform/system/key_value_store.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -37,6 +34,7 @@
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
 #include "services/back_manager.h"
+#include "test_services.h"
 
 namespace upshot {
 
@@ -56,7 +54,7 @@ struct BossRig {
   Ref<UiLabel> boxCoinText;
 };
 
-class BossFixture : public ::testing::Test {
+class BossFixture : public ::testing::Test, protected TestServices {
  protected:
   static constexpr int kTiers = 5;
 
@@ -235,18 +233,9 @@ class BossFixture : public ::testing::Test {
   Template bombTrap{"Bomb", [](SceneObject& o) { o.SetTag("Trap"); }};
   Template spikeTrap{"Spikes", [](SceneObject& o) { o.SetTag("Trap"); }};
 
-  // The services before the engine: the engine's teardown may still reach them.
-  MemoryStore store;
-  FakeClock deviceClock;
-  FakeClock trustedClock;
-  Culture culture{"en_US"};
   SilentAudioDevice audio{{"Audio/Boss", "Audio/FireBall", "Audio/Death", "Audio/Active", "Audio/UnActive",
                            "Audio/Rise", "Audio/BulletBuff", "Audio/CollectCoin", "Audio/Bat"}};
-  Engine engine{Services{.store = &store,
-                         .deviceClock = &deviceClock,
-                         .trustedClock = &trustedClock,
-                         .culture = &culture,
-                         .audio = &audio}};
+  Engine engine{Wire(&audio)};
   BossRig rig;
 };
 

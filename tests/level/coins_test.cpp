@@ -33,6 +33,7 @@ class CoinsTest : public LevelFixture {
       SceneObject& label = scene.CreateObject("TotalCoin");
       label.GetTransform().SetPosition({4, 9, 0});
       cm.totalCoinText = &label.AddComponent<UiLabel>();
+      cm.flightTarget = &label;  // where the settlement panels land their flights
       manager = &cm;
       if (withAnimator) {
         SceneObject& animObj = scene.CreateObject("CoinAnimation");

@@ -14,17 +14,10 @@
 namespace upshot {
 namespace {
 
-const Template kHit = PlainTemplate("HitVFX");
-const Template kBlast = PlainTemplate("BlastVFX");
-
-class HazardsTest : public LevelFixture {
+class HazardsTest : public StruckFixture {
  protected:
   void SetUp() override {
-    Pool(kHit);
-    Pool(kBlast);
-    Load();
-    rig.hud->bulletCount = 3;
-    TakeSounds();
+    LoadStruck();
   }
 
   template <class T>
@@ -67,17 +60,20 @@ TEST_F(HazardsTest, BatWakesBelowItsRadiusAndFacesTheCharacter) {
   EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1})) << "straight below";
 }
 
-TEST_F(HazardsTest, BatRadiusGrowsWithEachEnabling) {
+// However often the pool hands the bat out again, it wakes at the same distance.
+TEST_F(HazardsTest, EveryActivationOfABatStartsFromTheConfiguredRadius) {
   PlacePlayer({0, 100, 0});
   Bat& bat = Thing<Bat>("Bat", "Trap");
   const float first = bat.radius;
-  bat.isFollow = true;
-  bat.GetTransform().SetLocalScale({-1, 1, 1});
-  bat.Owner().SetActive(false);
-  bat.Owner().SetActive(true);
-  EXPECT_FALSE(bat.isFollow);
-  EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1}));
-  EXPECT_NEAR(bat.radius, first + 1.6666666f, 1e-5f);
+  for (int use = 0; use < 3; ++use) {
+    bat.isFollow = true;
+    bat.GetTransform().SetLocalScale({-1, 1, 1});
+    bat.Owner().SetActive(false);
+    bat.Owner().SetActive(true);
+    EXPECT_FALSE(bat.isFollow);
+    EXPECT_EQ(bat.GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(bat.radius, first) << "use " << use;
+  }
 }
 
 // Touching the character hurts it and the bat lives on; a bullet kills it and is spent.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider_2d.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
 #include "platform/core/engine.h"
-#include "platform/system/key_value_store.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
 #include "platform/render/sprite_renderer.h"
@@ -32,6 +30,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
+#include "test_services.h"
 
 namespace upshot {
 
@@ -54,7 +53,7 @@ struct LevelRig {
   Ref<PoolManager> pools;
 };
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public ::testing::Test, protected TestServices {
  protected:
   using Builder = std::function<void(Scene&)>;
 
@@ -191,20 +190,28 @@ class LevelFixture : public ::testing::Test {
   std::vector<const Template*> pooled;
   std::vector<int> sizes;
 
-  // The services before the engine: the engine's teardown may still reach them.
-  MemoryStore store;
-  FakeClock deviceClock;
-  FakeClock trustedClock;
-  Culture culture{"en_US"};
   SilentAudioDevice audio{{"Audio/Main", "Audio/Boss", "Audio/FireBall", "Audio/Box", "Audio/HitSteel",
                            "Audio/Steel", "Audio/Bat", "Audio/Up", "Audio/CollectCoin", "Audio/MagneticBuff",
                            "Audio/JumpBuff", "Audio/ShieldBuff", "Audio/BulletBuff"}};
-  Engine engine{Services{.store = &store,
-                         .deviceClock = &deviceClock,
-                         .trustedClock = &trustedClock,
-                         .culture = &culture,
-                         .audio = &audio}};
+  Engine engine{Wire(&audio)};
   LevelRig rig;
+};
+
+/// The standard scene as blocks and hazards are struck in it: the hit and blast effects pooled
+/// (with any `more`), three bullets, and the sounds of loading already taken.
+class StruckFixture : public LevelFixture {
+ protected:
+  static inline const Template kHit = PlainTemplate("HitVFX");
+  static inline const Template kBlast = PlainTemplate("BlastVFX");
+
+  void LoadStruck(std::initializer_list<const Template*> more = {}) {
+    Pool(kHit);
+    Pool(kBlast);
+    for (const Template* tpl : more) Pool(*tpl);
+    Load();
+    rig.hud->bulletCount = 3;
+    TakeSounds();
+  }
 };
 
 }  // namespace upshot

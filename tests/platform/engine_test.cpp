@@ -58,6 +58,44 @@ TEST_F(EngineTest, HooksRunInLifecycleOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:disabled", "a:enabled"})) << "created runs once only";
 }
 
+/// In its each-frame hook, switches another object's component off or on.
+struct Switcher : Component {
+  void OnFrame() override {
+    if (target) target->SetEnabled(true);
+  }
+  Component* target = nullptr;
+};
+
+TEST_F(EngineTest, EachFrameHooksFollowEnablingInCreationOrder) {
+  // Components switched during a pass: one ahead of the pass is reached in the same pass, one
+  // behind it waits for the next frame; a pooled copy switched off and on plays again.
+  SceneObject& early = Make("early");
+  Recorder& earlyRec = early.AddComponent<Recorder>(&log);
+  SceneObject& mid = Make("mid");
+  SceneObject& late = Make("late");
+  Switcher& on = mid.AddComponent<Switcher>();
+  Switcher& lateOn = mid.AddComponent<Switcher>();
+  Recorder& lateRec = late.AddComponent<Recorder>(&log);
+  on.target = &earlyRec;
+  lateOn.target = &lateRec;
+  Frame();
+  on.SetEnabled(false);
+  Frame();
+  earlyRec.SetEnabled(false);
+  lateRec.SetEnabled(false);
+  on.SetEnabled(true);
+  log.clear();
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"early:enabled", "late:enabled", "late:frame", "early:late",
+                                           "late:late"}));
+  log.clear();
+  late.SetActive(false);
+  late.SetActive(true);
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"late:disabled", "late:enabled", "early:frame", "late:frame",
+                                           "early:late", "late:late"}));
+}
+
 TEST_F(EngineTest, ComponentOnInactiveObjectWaitsUntilActivated) {
   SceneObject& parent = Make("p");
   SceneObject& child = Make("c", &parent);

@@ -82,7 +82,8 @@ fs::path MakeSpriteDir(bool withPlaceholder = true) {
   WriteFile(dir / "stack.svg", Svg(16, 16,
                                    "<rect width=\"16\" height=\"8\" fill=\"#ff0000\"/>"
                                    "<rect y=\"8\" width=\"16\" height=\"8\" fill=\"#0000ff\"/>"));
-  WriteFile(dir / "wide.svg", Svg(32, 16, "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"));
+  WriteFile(dir / "wide.svg", Svg(32, 16, "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
+                                          "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
   WriteFile(dir / "broken.svg", "this is not a picture");
   if (withPlaceholder)
     WriteFile(dir / "placeholder.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ff00ff\"/>"));
@@ -533,10 +534,10 @@ TEST_F(RenderTest, WithoutEvenThePlaceholderAMagentaCheckerShows) {
   fs::remove_all(bare);
 }
 
-TEST(TextureCacheTest, SizesRoundUpToAFewStepsPerOctave) {
-  const std::pair<int, int> cases[] = {{-5, 8},    {0, 8},       {1, 8},       {8, 8},
-                                       {9, 16},    {100, 104},   {129, 144},   {256, 256},
-                                       {257, 288}, {1000, 1024}, {4000, 4096}, {5000, 4096}};
+TEST(TextureCacheTest, SizesRoundUpToTwoStepsPerOctave) {
+  const std::pair<int, int> cases[] = {{-5, 8},    {0, 8},       {1, 8},       {8, 8},      {9, 12},
+                                       {13, 16},   {100, 128},   {129, 192},   {256, 256},  {257, 384},
+                                       {1000, 1024}, {1600, 2048}, {5000, 2048}};
   for (auto [px, rounded] : cases) EXPECT_EQ(TextureCache::RoundSize(px), rounded) << px;
 }
 
@@ -553,6 +554,51 @@ TEST_F(RenderTest, AStretchedSpriteIsRasterizedToCoverItsBoxAndUnusedSizesAreFre
   EXPECT_EQ(cache.Get(Sprite{}, 20, 20), nullptr) << "no sprite, no texture";
   for (uint64_t i = 0; i < TextureCache::kUnusedFrames + 120; ++i) cache.EndFrame();
   EXPECT_EQ(cache.TextureCount(), 0u);
+}
+
+TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
+  TextureCache& cache = renderer->Textures();
+  const SpriteTexture* big = cache.Get(Sprite::Named("wide"), 800, 400);
+  ASSERT_NE(big, nullptr);
+  const uint64_t loads = cache.LoadCount();
+  for (int px = 800; px >= 260; px -= 7) EXPECT_EQ(cache.Get(Sprite::Named("wide"), px, px / 2), big) << px;
+  EXPECT_EQ(cache.LoadCount(), loads) << "shrinking to a quarter draws from the one texture";
+  EXPECT_NE(cache.Get(Sprite::Named("wide"), 180, 90), big) << "far smaller gets a size of its own";
+
+  const fs::path dir = fs::temp_directory_path() / "upshot_flat_sprites";
+  fs::create_directories(dir);
+  std::ofstream(dir / "fill.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                                     R"(<rect x="0" y="0" width="16" height="16" fill="#ffffff"/></svg>)";
+  cache.SetSpriteDir(dir);
+  const SpriteTexture* fill = cache.Get(Sprite::Named("fill"), 2000, 2000);
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->width, 8) << "a plain rectangle is stretched from a tiny texture";
+  EXPECT_EQ(cache.Get(Sprite::Named("fill"), 3000, 900), fill);
+  fs::remove_all(dir);
+}
+
+TEST(TextureCacheBudget, TheLongestUnusedTexturesGoFirst) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  {
+    TextureCache cache(sdl, UPSHOT_SOURCE_ASSETS "/sprites");
+    // 2048 px squares are 16 MiB each: the budget holds four.
+    const char* names[] = {"coin", "box", "gold", "gear", "ball_0", "ball_1", "bat_0"};
+    for (const char* name : names) {
+      ASSERT_NE(cache.Get(Sprite::Named("ui_shadow"), 2048, 2048), nullptr);
+      ASSERT_NE(cache.Get(Sprite::Named(name), 2048, 2048), nullptr) << name;
+      cache.EndFrame();
+    }
+    EXPECT_LE(cache.Bytes(), TextureCache::kBudgetBytes);
+    const uint64_t loads = cache.LoadCount();
+    cache.Get(Sprite::Named("ui_shadow"), 2048, 2048);
+    EXPECT_EQ(cache.LoadCount(), loads) << "the one drawn every frame stays";
+    cache.Get(Sprite::Named("coin"), 2048, 2048);
+    EXPECT_EQ(cache.LoadCount(), loads + 1) << "the longest unused went";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
 }
 
 // --- screenshots and backends -------------------------------------------------------------

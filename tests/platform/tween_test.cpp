@@ -384,8 +384,8 @@ TEST_F(TweenTest, DeadHandleIsInert) {
 
   Tween orphan;
   {
-    TweenManager manager;
-    orphan = manager.Value(0, 1, 1, nullptr);
+    Engine other;  // current while it lives, so the tween runs on its manager
+    orphan = Tweens::Value(0, 1, 1, nullptr);
     EXPECT_TRUE(orphan.IsActive());
   }
   EXPECT_FALSE(orphan.IsActive()) << "a handle outliving its manager is inert";

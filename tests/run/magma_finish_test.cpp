@@ -71,15 +71,22 @@ TEST_F(MagmaTest, SwallowsObstaclesAndTrapsButNotWalls) {
   }
 }
 
-TEST_F(MagmaTest, ThePictureScrollsLeftAndJumpsBack) {
-  LoadMagma();
+// The jump back is two whole tiles and keeps the height the scene gave the picture.
+TEST_F(MagmaTest, ThePictureScrollsLeftAndJumpsBackByWholeTiles) {
+  LoadRun([this](Scene& scene) {
+    SceneObject& m = scene.CreateObject("Magma");
+    magma = &m.AddComponent<Magma>();
+    magma->horizontalSpeed = 10;
+    magma->magmaSprite = &scene.CreateObject("Lava", &m);
+    magma->magmaSprite->GetTransform().SetLocalPosition({0, 0.6f, 0});
+  });
   Transform& lava = magma->magmaSprite->GetTransform();
-  lava.SetLocalPosition({-20.4f + 0.05f, 0, 0});
-  Frame(0.0049f);  // 10 units a second: to about -20.40
-  EXPECT_LT(lava.Position().x, -20.39f);
-  EXPECT_GT(lava.Position().x, -20.5f);
-  Frame(0.02f);
-  EXPECT_EQ(lava.LocalPosition(), (Vec3{0, 0, 0}));
+  lava.SetLocalPosition({-19.95f, 0.6f, 0});
+  Frame(0.004f);  // 10 units a second: to -19.99, short of two tiles
+  EXPECT_NEAR(lava.LocalPosition().x, -19.99f, 1e-4f);
+  Frame(0.002f);  // to -20.01: two tiles on, the picture is back 0.01 past where it started
+  EXPECT_NEAR(lava.LocalPosition().x, -0.01f, 1e-4f);
+  EXPECT_FLOAT_EQ(lava.LocalPosition().y, 0.6f);
 }
 
 TEST_F(MagmaTest, SpeedFromTheLevelAndBackToTheStart) {

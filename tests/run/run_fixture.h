@@ -10,10 +10,7 @@
 
 #include "foundation/pool_manager.h"
 #include "platform/render/camera.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
 #include "platform/core/engine.h"
-#include "platform/system/key_value_store.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
 #include "platform/render/sprite_renderer.h"
@@ -27,6 +24,7 @@
 #include "run/player_projectile.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "test_services.h"
 
 namespace upshot {
 
@@ -45,7 +43,7 @@ struct RunRig {
   Ref<UiImage> healthBar;
 };
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public ::testing::Test, protected TestServices {
  protected:
   using Builder = std::function<void(Scene&)>;
 
@@ -164,13 +162,7 @@ class RunFixture : public ::testing::Test {
     return tpl;
   }
 
-  // The services before the engine: the engine's teardown may still reach them.
-  MemoryStore store;
-  FakeClock deviceClock;
-  FakeClock trustedClock;
-  Culture culture{"en_US"};
-  Engine engine{Services{
-      .store = &store, .deviceClock = &deviceClock, .trustedClock = &trustedClock, .culture = &culture}};
+  Engine engine{Wire()};
   RunRig rig;
 };
 

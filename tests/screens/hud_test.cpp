@@ -85,15 +85,36 @@ TEST_F(HudTest, BulletTimeNotEndedByAShotEndsOnItsHundredAndFirstFrame) {
   EXPECT_FALSE(rig.body->IsKinematic());
 }
 
-TEST_F(HudTest, TheGaugeDrainsPerFrameEvenWhilePaused) {
+// The aiming window is real time: a fast display must not shorten it.
+TEST_F(HudTest, BulletTimeLastsTheSameRealTimeAtAnyDisplayRate) {
+  for (const float frame : {1.0f / 60, 1.0f / 144, 1.0f / 30}) {
+    LoadRun();
+    StartRun();
+    rig.player->BulletTime();
+    float seconds = 0;
+    while (Hud().isBulletTime && seconds < 5) {
+      Frame(frame);
+      seconds += frame;
+    }
+    EXPECT_NEAR(seconds, 1.0f / 0.6f, 0.04f) << "frame " << frame;
+    EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
+  }
+}
+
+// Paused (time scale 0) the gauges wait, so bullet time cannot end under the pause panel.
+TEST_F(HudTest, APausedGameStaysPausedWithTheGaugesWaiting) {
   LoadRun();
   StartRun();
-  Hud().BulletTimeBegin();
-  engine.Clock().SetTimeScale(0);
-  const float recovery = RecoveryGauge().Value();
+  rig.player->BulletTime();
   Frames(10);
-  EXPECT_NEAR(TimeGauge().Value(), 0.9f, 1e-4f);
+  const float gauge = TimeGauge().Value();
+  const float recovery = RecoveryGauge().Value();
+  engine.Clock().SetTimeScale(0);
+  Frames(300);
+  EXPECT_FLOAT_EQ(TimeGauge().Value(), gauge);
   EXPECT_FLOAT_EQ(RecoveryGauge().Value(), recovery);
+  EXPECT_TRUE(Hud().isBulletTime);
+  EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0);
 }
 
 TEST_F(HudTest, ASpentBulletComesBackAfterTwoAndAHalfSeconds) {

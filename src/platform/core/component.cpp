@@ -11,9 +11,19 @@ Component::~Component() {
 
 const std::string& Component::SceneName() const { return owner_->GetScene().Name(); }
 
+void Component::OnFrame() { LacksHook(Engine::kFrameHook); }
+void Component::OnLateFrame() { LacksHook(Engine::kLateFrameHook); }
+void Component::OnPhysicsStep() { LacksHook(Engine::kPhysicsStepHook); }
+
+void Component::LacksHook(int hook) {
+  hooks_.absent |= static_cast<uint8_t>(1u << hook);
+  if (owner_) GetEngine().RefreshHooks(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) GetEngine().RefreshHooks(*this);
   if (!owner_ || !owner_->ActiveInHierarchy() || !created_) return;
   if (enabled && !enabledHookRan_) {
     enabledHookRan_ = true;

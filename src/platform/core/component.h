@@ -2,6 +2,7 @@
 // The base of every behaviour attached to a scene object. The engine calls the hooks at fixed
 // moments of an object's life and of each frame; see engine.h for the frame order.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/common/math.h"
@@ -45,14 +46,16 @@ class Component : public Object {
   /// Ends every routine this component started.
   void StopAllRoutines();
 
-  // Hooks, in the order of an object's life. All do nothing by default.
+  // Hooks, in the order of an object's life. All do nothing by default. The default frame and
+  // physics-step hooks also tell the engine that this component has none of its own, so that
+  // later frames and steps pass it by.
   virtual void OnCreated() {}        ///< once, the first time the object is active
   virtual void OnEnabled() {}        ///< each time it becomes active and enabled
   virtual void OnDisabled() {}       ///< each time it stops being active and enabled
   virtual void OnFirstFrame() {}     ///< once, before the first each-frame step
-  virtual void OnFrame() {}          ///< each frame
-  virtual void OnLateFrame() {}      ///< each frame, after every each-frame step
-  virtual void OnPhysicsStep() {}    ///< before each physics step
+  virtual void OnFrame();            ///< each frame
+  virtual void OnLateFrame();        ///< each frame, after every each-frame step
+  virtual void OnPhysicsStep();      ///< before each physics step
   virtual void OnDestroyed() {}      ///< when the object is destroyed (end of frame)
   virtual void OnCollisionBegin(const Collision& /*collision*/) {}
   virtual void OnTriggerBegin(Collider2D& /*other*/) {}
@@ -62,6 +65,15 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
   friend class RoutineScheduler;
+  friend class HookList;
+
+  /// Which per-frame and per-step hook lists of the engine the component is in, or has been
+  /// found to have no hook for; indexed by Engine::Hook.
+  struct HookBits {
+    uint8_t listed = 0;
+    uint8_t absent = 0;
+  };
+  void LacksHook(int hook);
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -70,6 +82,7 @@ class Component : public Object {
   bool enabledHookRan_ = false;  ///< OnEnabled ran and OnDisabled has not yet
   int routineCount_ = 0;
   size_t orderIndex_ = 0;  ///< position in the engine's creation-ordered list
+  HookBits hooks_;
 };
 
 }  // namespace upshot

@@ -31,6 +31,8 @@ Engine::Engine(Services services)
   previous_ = current_;
   current_ = this;
   physics_ = std::make_unique<PhysicsWorld>(*this);
+  // Room for a level's worth of components: enabling pooled copies in play never grows a list.
+  for (HookList& list : hooks_) list.Reserve(2048);
 }
 
 Engine::~Engine() {
@@ -188,7 +190,17 @@ void Engine::RegisterComponent(Component& component) {
   order_.push_back(&component);
 }
 
+void Engine::RefreshHooks(Component& component) {
+  const bool active = component.IsActiveAndEnabled();
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    bool want = active && !(component.hooks_.absent & (1u << hook));
+    if (hook == kFirstFrameHook) want = want && !component.started_;
+    hooks_[hook].Set(component, want);
+  }
+}
+
 void Engine::UnregisterComponent(Component& component) {
+  for (HookList& list : hooks_) list.Set(component, false);
   if (component.orderIndex_ < order_.size() && order_[component.orderIndex_] == &component) {
     order_[component.orderIndex_] = nullptr;
     ++orderHoles_;
@@ -214,15 +226,13 @@ void Engine::Step(float unscaledDelta) {
 
   // Components made during a phase wait for the next frame, so each phase walks a fixed count.
   const size_t n = order_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = order_[i]; c && !c->started_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      c->OnFirstFrame();
-    }
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = order_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = order_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnLateFrame();
+  RunFirstFrameHooks(n);
+  hooks_[kFrameHook].ForEach(n, [](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.OnFrame();
+  });
+  hooks_[kLateFrameHook].ForEach(n, [](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.OnLateFrame();
+  });
 
   tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
   routines_.Advance(clock_.DeltaTime());
@@ -237,6 +247,15 @@ void Engine::Step(float unscaledDelta) {
   CompactOrder();
 }
 
+void Engine::RunFirstFrameHooks(size_t bound) {
+  hooks_[kFirstFrameHook].ForEach(bound, [this](Component& c) {
+    if (c.started_ || !c.IsActiveAndEnabled()) return;
+    c.started_ = true;
+    RefreshHooks(c);
+    c.OnFirstFrame();
+  });
+}
+
 void Engine::RunPhysicsSteps() {
   const float step = clock_.FixedDeltaTime();
   physicsOwed_ += clock_.DeltaTime();
@@ -245,9 +264,9 @@ void Engine::RunPhysicsSteps() {
   const double due = step * (1 - 1e-4);
   int steps = 0;
   while (physicsOwed_ >= due && steps < kMaxPhysicsSteps) {
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = order_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    hooks_[kPhysicsStepHook].ForEach(order_.size(), [](Component& c) {
+      if (c.started_ && c.IsActiveAndEnabled()) c.OnPhysicsStep();
+    });
     physics_->Step(step);
     physicsOwed_ -= step;
     ++steps;

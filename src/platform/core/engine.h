@@ -10,6 +10,7 @@
 //      each preceded by the physics-step hooks and followed by contact and trigger hooks;
 //   4. deferred destruction, then a deferred scene load.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/hook_list.h"
 #include "platform/core/frame_clock.h"
 #include "platform/ui/input.h"
 #include "platform/common/random.h"
@@ -48,6 +50,9 @@ struct Services {
 class Engine {
  public:
   static constexpr int kMaxPhysicsSteps = 64;
+  /// The hook lists: components waiting for their first frame, and those with their own
+  /// each-frame, after-frame and physics-step hooks.
+  enum Hook { kFirstFrameHook, kFrameHook, kLateFrameHook, kPhysicsStepHook, kHookCount };
 
   explicit Engine(Services services = {});
   ~Engine();
@@ -135,6 +140,10 @@ class Engine {
 
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
+  /// Lists or unlists the component in each hook list after it was enabled, disabled, started
+  /// or found to lack a hook.
+  void RefreshHooks(Component& component);
+  void RunFirstFrameHooks(size_t bound);
   void MoveToScene(SceneObject& object, Scene& scene);
   void RunPhysicsSteps();
   void FlushDestroyed();
@@ -162,6 +171,8 @@ class Engine {
 
   std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
   size_t orderHoles_ = 0;
+  std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
+                                          HookList(kLateFrameHook), HookList(kPhysicsStepHook)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

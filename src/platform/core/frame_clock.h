@@ -20,6 +20,8 @@ class FrameClock {
   /// The length of one physics step on game time.
   float FixedDeltaTime() const { return fixedDelta_; }
   void SetFixedDeltaTime(float seconds);
+  /// The physics step length the clock starts with, whatever has been set since.
+  static constexpr float DefaultFixedDeltaTime() { return kDefaultFixedDelta; }
   uint64_t FrameCount() const { return frame_; }
 
   /// Starts a frame that lasted `unscaledDelta` seconds of real time.
@@ -29,7 +31,8 @@ class FrameClock {
   float time_ = 0, unscaledTime_ = 0;
   float delta_ = 0, unscaledDelta_ = 0;
   float timeScale_ = 1;
-  float fixedDelta_ = 0.02f;
+  static constexpr float kDefaultFixedDelta = 0.02f;
+  float fixedDelta_ = kDefaultFixedDelta;
   uint64_t frame_ = 0;
 };
 

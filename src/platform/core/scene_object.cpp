@@ -26,6 +26,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
   bool now = activeSelf_ && parentActive && !pendingDestroy_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (size_t i = 0; i < components_.size(); ++i) GetEngine().RefreshHooks(*components_[i]);
   if (now)
     RunActivationHooks();
   else
@@ -65,6 +66,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   GetEngine().RegisterComponent(c);
+  GetEngine().RefreshHooks(c);
   if (!activeInHierarchy_) return;
   c.created_ = true;
   c.OnCreated();

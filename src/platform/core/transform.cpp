@@ -73,10 +73,9 @@ void Transform::SetRight(Vec3 direction) {
     SetRotation(Quat::FromTo(Vec3::Right(), direction));
 }
 
-uint32_t Transform::Version() const {
-  uint32_t v = version_;
-  for (const Transform* p = Parent(); p; p = p->Parent()) v += p->version_;
-  return v;
+void Transform::Touch() {
+  ++version_;
+  for (SceneObject* child : owner_.Children()) child->GetTransform().Touch();
 }
 
 }  // namespace upshot

@@ -46,13 +46,16 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
-  /// Bumped by every change of this transform or any ancestor; the physics adapter compares it
-  /// to learn that code moved an object.
-  uint32_t Version() const;
+  /// Bumped by every change of this transform or any ancestor (a change counts once for each
+  /// transform below it, so a body's move shows up as the same step in its shapes'); the physics
+  /// adapter compares it to learn that code moved an object.
+  uint32_t Version() const { return version_; }
 
  private:
   friend class SceneObject;
-  void Touch() { ++version_; }
+  /// Counts a change here and in every descendant: the physics reads versions every step, far
+  /// more often than objects with children move.
+  void Touch();
 
   SceneObject& owner_;
   Vec3 localPosition_{};

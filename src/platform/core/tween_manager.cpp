@@ -12,7 +12,6 @@
 namespace upshot {
 namespace {
 
-constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4;
 
 /// Counts a callback as running, so that ended slots (which may hold that very callback) are
 /// not recycled under it, even if it throws.
@@ -54,9 +53,9 @@ Vec3 ReadTransform(TweenKind kind, const Transform& t) {
 
 /// The masked axes moved from `from` toward `to`; the others keep `current`.
 Vec3 Mix(Vec3 current, const TweenRecord& r, float eased) {
-  if (r.axes & kAxisX) current.x = Lerp(r.from.x, r.to.x, eased);
-  if (r.axes & kAxisY) current.y = Lerp(r.from.y, r.to.y, eased);
-  if (r.axes & kAxisZ) current.z = Lerp(r.from.z, r.to.z, eased);
+  if (r.axes & TweenRecord::kAxisX) current.x = Lerp(r.from.x, r.to.x, eased);
+  if (r.axes & TweenRecord::kAxisY) current.y = Lerp(r.from.y, r.to.y, eased);
+  if (r.axes & TweenRecord::kAxisZ) current.z = Lerp(r.from.z, r.to.z, eased);
   return current;
 }
 
@@ -113,56 +112,23 @@ TweenRecord& TweenManager::Allocate(TweenKind kind, float duration) {
 
 // ---- Making tweens ----------------------------------------------------------------------
 
-TweenRecord& TweenManager::MakeTransformTween(TweenKind kind, Transform& transform, Vec3 to,
-                                              uint8_t axes, float duration) {
+Tween TweenManager::TransformTween(TweenKind kind, Transform& transform, Vec3 to, uint8_t axes,
+                                   float duration) {
   TweenRecord& r = Allocate(kind, CheckDuration(duration));
   r.target = &transform.Owner();
   r.hasTarget = true;
   r.to = to;
   r.axes = axes;
-  return r;
-}
-
-Tween TweenManager::Move(Transform& t, Vec3 to, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::Position, t, to, TweenRecord::kAllAxes, d));
-}
-Tween TweenManager::MoveX(Transform& t, float x, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::Position, t, {x, 0, 0}, kAxisX, d));
-}
-Tween TweenManager::MoveY(Transform& t, float y, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::Position, t, {0, y, 0}, kAxisY, d));
-}
-Tween TweenManager::MoveZ(Transform& t, float z, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::Position, t, {0, 0, z}, kAxisZ, d));
-}
-Tween TweenManager::LocalMove(Transform& t, Vec3 to, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::LocalPosition, t, to, TweenRecord::kAllAxes, d));
-}
-Tween TweenManager::LocalMoveX(Transform& t, float x, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::LocalPosition, t, {x, 0, 0}, kAxisX, d));
-}
-Tween TweenManager::LocalMoveY(Transform& t, float y, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::LocalPosition, t, {0, y, 0}, kAxisY, d));
-}
-Tween TweenManager::LocalMoveZ(Transform& t, float z, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::LocalPosition, t, {0, 0, z}, kAxisZ, d));
-}
-Tween TweenManager::Scale(Transform& t, Vec3 to, float d) {
-  return HandleOf(MakeTransformTween(TweenKind::LocalScale, t, to, TweenRecord::kAllAxes, d));
-}
-Tween TweenManager::Scale(Transform& t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
-
-Tween TweenManager::Jump(Transform& t, Vec3 end, float power, int numJumps, float d) {
-  TweenRecord& r = MakeTransformTween(TweenKind::Jump, t, end, TweenRecord::kAllAxes, d);
-  if (numJumps < 1) Log::Warn("a jump tween needs at least one hop, not {}; making one", numJumps);
-  r.jumpPower = power;
-  r.numJumps = std::max(numJumps, 1);
   return HandleOf(r);
 }
 
-Tween TweenManager::LocalJump(Transform& t, Vec3 end, float power, int numJumps, float d) {
-  Tween handle = Jump(t, end, power, numJumps, d);
-  records_[handle.index_].kind = TweenKind::LocalJump;
+Tween TweenManager::JumpTween(TweenKind kind, Transform& t, Vec3 end, float power, int numJumps,
+                              float d) {
+  Tween handle = TransformTween(kind, t, end, TweenRecord::kAllAxes, d);
+  if (numJumps < 1) Log::Warn("a jump tween needs at least one hop, not {}; making one", numJumps);
+  TweenRecord& r = records_[handle.index_];
+  r.jumpPower = power;
+  r.numJumps = std::max(numJumps, 1);
   return handle;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Tweens: values that move from where they are to a target over a duration.
+// Tweens: values that move from where they are to a target over a duration. Game code makes
+// them through the Tweens:: functions (tweens.h); the engine owns one manager and advances it.
 //
 // A tween reads its start value at its first update (not when it is made) and moves to an
 // absolute target. Durations are seconds of scaled game time unless the tween is independent.
@@ -32,34 +33,6 @@ class TweenManager {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // Transform tweens target the transform's object. Targets are world or local units.
-  /// World position to `to`.
-  Tween Move(Transform& transform, Vec3 to, float duration);
-  /// One axis of the world position; the other axes stay free for other code.
-  Tween MoveX(Transform& transform, float to, float duration);
-  Tween MoveY(Transform& transform, float to, float duration);
-  Tween MoveZ(Transform& transform, float to, float duration);
-  /// Local position to `to`.
-  Tween LocalMove(Transform& transform, Vec3 to, float duration);
-  Tween LocalMoveX(Transform& transform, float to, float duration);
-  Tween LocalMoveY(Transform& transform, float to, float duration);
-  Tween LocalMoveZ(Transform& transform, float to, float duration);
-  /// Local scale to `to`, or to the same value on every axis.
-  Tween Scale(Transform& transform, Vec3 to, float duration);
-  Tween Scale(Transform& transform, float to, float duration);
-  /// World position to `end` along `numJumps` hops that rise `jumpPower` above the straight
-  /// line between start and end.
-  Tween Jump(Transform& transform, Vec3 end, float jumpPower, int numJumps, float duration);
-  /// The same in local coordinates.
-  Tween LocalJump(Transform& transform, Vec3 end, float jumpPower, int numJumps, float duration);
-  /// Any float: starts from `getter()` at the first update and writes through `setter`. The
-  /// callables must stay valid while the tween runs; SetTarget ties them to an object.
-  Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
-  /// A value from `from` to `to`, handed to `onUpdate` at every update.
-  Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
-  /// An empty sequence; its first step runs at the next update.
-  Sequence NewSequence();
-
   /// Advances every running tween; independent ones use the unscaled delta (seconds).
   void Update(float scaledDelta, float unscaledDelta);
   /// Ends every tween at once, without completing it (no callbacks run).
@@ -72,6 +45,17 @@ class TweenManager {
  private:
   friend class Tween;
   friend class Sequence;
+  friend struct TweenMaker;  // tweens.cpp: the only way tweens are made
+
+  // Making. Transform tweens target the transform's object; `to` is in world or local units.
+  /// A position or scale tween (`kind`) towards `to` on the `axes` mask.
+  Tween TransformTween(TweenKind kind, Transform& transform, Vec3 to, uint8_t axes, float duration);
+  /// `numJumps` hops (at least one) rising `jumpPower` above the straight line to `end`.
+  Tween JumpTween(TweenKind kind, Transform& transform, Vec3 end, float jumpPower, int numJumps,
+                  float duration);
+  Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+  Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
+  Sequence NewSequence();
 
   /// The live manager with this serial number, or nullptr (handles outlive managers safely).
   static TweenManager* FindLive(uint32_t serial);
@@ -79,8 +63,6 @@ class TweenManager {
 
   TweenRecord& Allocate(TweenKind kind, float duration);
   Tween HandleOf(const TweenRecord& record) const;
-  TweenRecord& MakeTransformTween(TweenKind kind, Transform& transform, Vec3 to, uint8_t axes,
-                                  float duration);
 
   // Running.
   void Advance(TweenRecord& r, float delta);

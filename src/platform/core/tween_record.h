@@ -32,7 +32,7 @@ struct TweenStep {
 
 struct TweenRecord {
   static constexpr uint32_t kNoParent = UINT32_MAX;
-  static constexpr uint8_t kAllAxes = 7;
+  static constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = 7;
 
   uint32_t slot = 0;        ///< this record's index in the pool
   uint32_t generation = 1;  ///< bumped when the tween ends, so old handles stop matching

@@ -7,8 +7,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/tween_manager.h"
+#include "platform/core/tween_record.h"
 
-namespace upshot::Tweens {
+namespace upshot {
 namespace {
 
 TweenManager* CurrentManager() {
@@ -21,39 +22,63 @@ TweenManager& ManagerOf(const Transform& transform) { return transform.Owner().G
 
 }  // namespace
 
-Tween Move(Transform& t, Vec3 to, float d) { return ManagerOf(t).Move(t, to, d); }
-Tween MoveX(Transform& t, float to, float d) { return ManagerOf(t).MoveX(t, to, d); }
-Tween MoveY(Transform& t, float to, float d) { return ManagerOf(t).MoveY(t, to, d); }
-Tween MoveZ(Transform& t, float to, float d) { return ManagerOf(t).MoveZ(t, to, d); }
-Tween LocalMove(Transform& t, Vec3 to, float d) { return ManagerOf(t).LocalMove(t, to, d); }
-Tween LocalMoveX(Transform& t, float to, float d) { return ManagerOf(t).LocalMoveX(t, to, d); }
-Tween LocalMoveY(Transform& t, float to, float d) { return ManagerOf(t).LocalMoveY(t, to, d); }
-Tween LocalMoveZ(Transform& t, float to, float d) { return ManagerOf(t).LocalMoveZ(t, to, d); }
-Tween Scale(Transform& t, Vec3 to, float d) { return ManagerOf(t).Scale(t, to, d); }
-Tween Scale(Transform& t, float to, float d) { return ManagerOf(t).Scale(t, to, d); }
+// The manager keeps its makers private so that these functions stay the one way to make a tween.
+struct TweenMaker {
+  static Tween Transform(TweenKind kind, upshot::Transform& t, Vec3 to, uint8_t axes, float d) {
+    return ManagerOf(t).TransformTween(kind, t, to, axes, d);
+  }
+  static Tween Jump(TweenKind kind, upshot::Transform& t, Vec3 end, float power, int numJumps, float d) {
+    return ManagerOf(t).JumpTween(kind, t, end, power, numJumps, d);
+  }
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float d) {
+    TweenManager* m = CurrentManager();
+    return m ? m->To(std::move(getter), std::move(setter), to, d) : Tween{};
+  }
+  static Tween Value(float from, float to, float d, std::function<void(float)> onUpdate) {
+    TweenManager* m = CurrentManager();
+    return m ? m->Value(from, to, d, std::move(onUpdate)) : Tween{};
+  }
+  static Sequence NewSequence() {
+    TweenManager* m = CurrentManager();
+    return m ? m->NewSequence() : Sequence{};
+  }
+};
+
+namespace Tweens {
+namespace {
+constexpr uint8_t kAll = TweenRecord::kAllAxes;
+constexpr uint8_t kX = TweenRecord::kAxisX, kY = TweenRecord::kAxisY, kZ = TweenRecord::kAxisZ;
+constexpr TweenKind kWorld = TweenKind::Position, kLocal = TweenKind::LocalPosition;
+}  // namespace
+
+Tween Move(Transform& t, Vec3 to, float d) { return TweenMaker::Transform(kWorld, t, to, kAll, d); }
+Tween MoveX(Transform& t, float to, float d) { return TweenMaker::Transform(kWorld, t, {to, 0, 0}, kX, d); }
+Tween MoveY(Transform& t, float to, float d) { return TweenMaker::Transform(kWorld, t, {0, to, 0}, kY, d); }
+Tween MoveZ(Transform& t, float to, float d) { return TweenMaker::Transform(kWorld, t, {0, 0, to}, kZ, d); }
+Tween LocalMove(Transform& t, Vec3 to, float d) { return TweenMaker::Transform(kLocal, t, to, kAll, d); }
+Tween LocalMoveX(Transform& t, float to, float d) { return TweenMaker::Transform(kLocal, t, {to, 0, 0}, kX, d); }
+Tween LocalMoveY(Transform& t, float to, float d) { return TweenMaker::Transform(kLocal, t, {0, to, 0}, kY, d); }
+Tween LocalMoveZ(Transform& t, float to, float d) { return TweenMaker::Transform(kLocal, t, {0, 0, to}, kZ, d); }
+Tween Scale(Transform& t, Vec3 to, float d) { return TweenMaker::Transform(TweenKind::LocalScale, t, to, kAll, d); }
+Tween Scale(Transform& t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
 
 Tween Jump(Transform& t, Vec3 end, float jumpPower, int numJumps, float d) {
-  return ManagerOf(t).Jump(t, end, jumpPower, numJumps, d);
+  return TweenMaker::Jump(TweenKind::Jump, t, end, jumpPower, numJumps, d);
 }
 
 Tween LocalJump(Transform& t, Vec3 end, float jumpPower, int numJumps, float d) {
-  return ManagerOf(t).LocalJump(t, end, jumpPower, numJumps, d);
+  return TweenMaker::Jump(TweenKind::LocalJump, t, end, jumpPower, numJumps, d);
 }
 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float d) {
-  TweenManager* m = CurrentManager();
-  return m ? m->To(std::move(getter), std::move(setter), to, d) : Tween{};
+  return TweenMaker::To(std::move(getter), std::move(setter), to, d);
 }
 
 Tween Value(float from, float to, float d, std::function<void(float)> onUpdate) {
-  TweenManager* m = CurrentManager();
-  return m ? m->Value(from, to, d, std::move(onUpdate)) : Tween{};
+  return TweenMaker::Value(from, to, d, std::move(onUpdate));
 }
 
-Sequence NewSequence() {
-  TweenManager* m = CurrentManager();
-  return m ? m->NewSequence() : Sequence{};
-}
+Sequence NewSequence() { return TweenMaker::NewSequence(); }
 
 void KillAll() {
   if (TweenManager* m = CurrentManager()) m->KillAll();
@@ -61,4 +86,5 @@ void KillAll() {
 
 int KillTweensOf(const SceneObject& target) { return target.GetEngine().Tweens().KillTweensOf(target); }
 
-}  // namespace upshot::Tweens
+}  // namespace Tweens
+}  // namespace upshot

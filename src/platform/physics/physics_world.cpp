@@ -170,7 +170,9 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
   SyncBeforeStep(seconds);
   contacts_.clear();
+  if (probe_) probe_->BeforeSolverStep();
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
+  if (probe_) probe_->AfterSolverStep();
   ++stepCount_;
   SyncAfterStep();
   FindTriggerOverlaps();

@@ -43,6 +43,17 @@ class PhysicsWorld {
   /// Steps taken since the world was made.
   uint64_t StepCount() const { return stepCount_; }
 
+  /// Told just before and just after Box2D's own step, inside each physics step: benchmarks
+  /// time the solver with it within real frames.
+  class StepProbe {
+   public:
+    virtual ~StepProbe() = default;
+    virtual void BeforeSolverStep() = 0;
+    virtual void AfterSolverStep() = 0;
+  };
+  /// nullptr for none (the default).
+  void SetStepProbe(StepProbe* probe) { probe_ = probe; }
+
   /// World gravity in units per second squared; (0, -9.81) until set.
   Vec2 Gravity() const;
   void SetGravity(Vec2 gravity);
@@ -114,6 +125,7 @@ class PhysicsWorld {
   std::unique_ptr<Callbacks> callbacks_;
   std::unique_ptr<b2World> world_;
   uint64_t stepCount_ = 0;
+  StepProbe* probe_ = nullptr;
   Collider2D* querying_ = nullptr;  ///< the trigger whose overlaps the query is collecting
 
   std::array<std::string, kLayerCount> layerNames_;

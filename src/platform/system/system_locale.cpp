@@ -32,6 +32,43 @@ bool AllLetters(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 
+/// Splits "language[-_]parts..." at dashes and underscores (codeset and modifier already cut).
+std::vector<std::string_view> Subtags(std::string_view locale) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0; start <= locale.size();) {
+    size_t end = locale.find_first_of("_-", start);
+    if (end == std::string_view::npos) end = locale.size();
+    parts.push_back(locale.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+/// The script and region of a Chinese locale or language tag, lower case; empty when absent.
+struct ChineseSubtags {
+  std::string script, region;
+};
+
+ChineseSubtags SplitChinese(std::string_view locale) {
+  ChineseSubtags out;
+  const std::vector<std::string_view> parts = Subtags(locale);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i].size() == 4 && AllLetters(parts[i]))
+      out.script = Lower(parts[i]);
+    else if (parts[i].size() == 2 && out.region.empty())
+      out.region = Lower(parts[i]);
+  }
+  return out;
+}
+
+/// The script decides when there is one; else the region: mainland China and Singapore write
+/// simplified characters, Taiwan, Hong Kong, Macau and every other place traditional ones.
+bool WritesSimplified(const ChineseSubtags& chinese) {
+  if (chinese.script == "hans") return true;
+  if (chinese.script == "hant") return false;
+  return chinese.region == "cn" || chinese.region == "sg";
+}
+
 /// The English name ICU knows for an ISO language code; empty when it knows none.
 std::string EnglishLanguageName(const std::string& code) {
   icu::Locale locale(code.c_str());
@@ -55,43 +92,19 @@ std::string BridgeSystemLanguage(PlatformBridge& bridge, HostActivity* activity)
       activity ? Ask([&] { return bridge.HostActivityLocale(*activity); }) : nullptr;
   if (!configured || Ask([&] { return configured->GetLanguage(); }) != "zh") return s;
   const std::string tag = Ask([&] { return configured->ToLanguageTag(); });
-  bool simplified;
-  if (tag == "zh-Hans")
-    simplified = true;
-  else if (tag == "zh-Hant")
-    simplified = false;
-  else
-    simplified = Ask([&] { return configured->GetCountry(); }) == "CN";
-  return (simplified ? "ChineseSimplified " : "ChineseTraditional ") + tag;
+  ChineseSubtags subtags = SplitChinese(tag);
+  if (subtags.region.empty()) subtags.region = Lower(Ask([&] { return configured->GetCountry(); }));
+  return (WritesSimplified(subtags) ? "ChineseSimplified " : "ChineseTraditional ") + tag;
 }
 
 std::string LanguageNameOfLocale(std::string_view locale) {
   // language[_territory][.codeset][@modifier]; BCP 47 dashes are taken too ("zh-Hant-TW").
   locale = locale.substr(0, locale.find_first_of(".@"));
-  std::vector<std::string_view> parts;
-  for (size_t start = 0; start <= locale.size();) {
-    size_t end = locale.find_first_of("_-", start);
-    if (end == std::string_view::npos) end = locale.size();
-    parts.push_back(locale.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string_view> parts = Subtags(locale);
   const std::string language = Lower(parts.front());
   if (language.size() < 2 || language.size() > 3 || !AllLetters(language)) return "English";
 
-  if (language == "zh") {
-    std::string script, region;
-    for (size_t i = 1; i < parts.size(); ++i) {
-      if (parts[i].size() == 4 && AllLetters(parts[i]))
-        script = Lower(parts[i]);
-      else if (parts[i].size() == 2 && region.empty())
-        region = Lower(parts[i]);
-    }
-    // An explicit script decides; otherwise only mainland China writes simplified characters
-    // by default, so every other Chinese locale counts as traditional.
-    if (script == "hans") return "ChineseSimplified";
-    if (script == "hant") return "ChineseTraditional";
-    return region == "cn" ? "ChineseSimplified" : "ChineseTraditional";
-  }
+  if (language == "zh") return WritesSimplified(SplitChinese(locale)) ? "ChineseSimplified" : "ChineseTraditional";
   if (language == "ar") return "Arabic";
   std::string name = EnglishLanguageName(language);
   return name.empty() ? "English" : name;

@@ -1,0 +1,266 @@
+#include "scenes/scene_builder.h"
+
+#include <string>
+
+#include "foundation/pool_manager.h"
+#include "level/coin_animation.h"
+#include "level/coin_manager.h"
+#include "level/props_manager.h"
+#include "level/ui_prop_item.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/system/localization_package.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_label.h"
+#include "run/background.h"
+#include "run/game_camera.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+#include "run/player_line.h"
+#include "scenes/draw_order.h"
+#include "scenes/main_templates.h"
+#include "scenes/main_tuning.h"
+#include "scenes/scene_kit.h"
+#include "scenes/ui/hud_ui.h"
+#include "scenes/ui/ui_names.h"
+#include "scenes/ui/ui_theme.h"
+#include "screens/distance_slider.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "services/back_manager.h"
+#include "services/localization.h"
+
+namespace upshot {
+namespace {
+
+namespace T = main_tuning;
+namespace DO = draw_order;
+
+constexpr int kSkins = 5;
+
+std::vector<Sprite> SkinSprites(std::string_view pose) {
+  std::vector<Sprite> list;
+  for (int s = 0; s < kSkins; ++s) list.push_back(Sprite::Named("player_" + std::to_string(s) + "_" + std::string(pose)));
+  return list;
+}
+
+// --- The character -------------------------------------------------------------------------
+
+Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
+  SceneObject& root = scene.CreateObject("Player");
+  root.SetTag("Player");
+  root.SetLayer(scene.GetEngine().Physics().NameToLayer("Player"));
+  kit::Draw(root, "player_0_ready", {T::kPlayerDrawSize, T::kPlayerDrawSize}, DO::kPlayer);
+  auto& animator = root.AddComponent<Animator>();
+  for (int s = 0; s < kSkins; ++s) {
+    std::string base = "player_" + std::to_string(s) + "_idle";
+    animator.states.push_back({"SkinNum", s, {Sprite::Named(base + "0"), Sprite::Named(base + "1")}, 2.5f});
+  }
+  auto& body = root.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  body.SetMass(T::kPlayerMass);
+  body.SetGravityScale(T::kPlayerGravityScale);
+  body.SetLinearDrag(T::kPlayerLinearDrag);
+  root.AddComponent<CircleCollider2D>(T::kPlayerRadius).SetMaterial({0.2f, 0.05f});
+
+  auto& player = root.AddComponent<Player>();
+  player.readyList = SkinSprites("ready");
+  player.flyList = SkinSprites("fly");
+  player.shootReadyList = SkinSprites("shoot_ready");
+  player.shootList = SkinSprites("shoot");
+  player.hurtList = SkinSprites("hurt");
+  for (const Template& b : t.bullets) player.bulletList.push_back(&b);
+  player.deathEffect = &t.death;
+  player.blastEffect = &t.nova;
+  player.buffIconList = {Sprite::Named("buff_magnet"), Sprite::Named("buff_jump"), Sprite::Named("buff_shield"),
+                         Sprite::Named("buff_blast"), Sprite::Named("buff_bullet")};
+
+  SceneObject& launcher = kit::Child(root, "Launcher");
+  launcher.GetTransform().SetLocalPosition({0.7f, 0, 0});
+  player.launcher = &launcher;
+
+  SceneObject& lineObject = kit::Child(root, "PlayerLine");
+  lineObject.GetTransform().SetLocalPosition({0.85f, 0, 0});
+  auto& lineSprite = kit::Draw(lineObject, "aim_line", {0.45f, 0.29f}, DO::kAimLine);
+  lineSprite.pivot = {0, 0.5f};  // grows away from the character
+  SceneObject& arrow = kit::Child(lineObject, "Arrow");
+  kit::Draw(arrow, "aim_arrow", {0.5f, 0.5f}, DO::kAimLine);
+  auto& line = lineObject.AddComponent<PlayerLine>();
+  line.sprite = &lineSprite;
+  line.arrow = &arrow;
+  lineObject.SetActive(false);
+  player.playerLine = &line;
+
+  SceneObject& magnet = kit::Child(root, "Magnet");
+  magnet.SetTag("Magnet");
+  // The field reaches gold blocks (on the default layer) and nothing the character collects.
+  magnet.SetLayer(scene.GetEngine().Physics().NameToLayer("Nova"));
+  kit::Draw(magnet, "magnet_field", {2 * T::kMagnetRadius, 2 * T::kMagnetRadius}, DO::kMagnetField).color = Color::Hex(0x9ff5ff, 0.5f);
+  magnet.AddComponent<CircleCollider2D>(T::kMagnetRadius).SetTrigger(true);
+  magnet.SetActive(false);
+  player.magnet = &magnet;
+
+  SceneObject& shield = kit::Child(root, "Shield");
+  kit::Draw(shield, "shield", {T::kShieldDrawSize, T::kShieldDrawSize}, DO::kShield);
+  shield.SetActive(false);
+  player.shield = &shield;
+  SceneObject& burst = kit::Child(root, "ShieldBurst");
+  auto& burstParticles = burst.AddComponent<ParticleSystem>();
+  burstParticles.sprite = Sprite::Named("fx_ring");
+  burstParticles.count = 10;
+  burstParticles.startColor = Color::Hex(0x9ff5ff);
+  player.shieldParticle = &burstParticles;
+
+  SceneObject& trail = kit::Child(root, "Trail");
+  auto& streak = kit::Draw(trail, "trail", {0.9f, 2.6f}, DO::kPlayerTrail);
+  streak.color = Color::Hex(0xffe066, 0.8f);
+  trail.GetTransform().SetLocalPosition({0, -1.3f, 0});
+  trail.SetActive(false);
+  player.trail = &trail;
+
+  SceneObject& icon = kit::Child(root, "BuffIcon");
+  icon.GetTransform().SetLocalPosition({0, 1.5f, 0});
+  icon.GetTransform().SetLocalScale({0, 0, 0});
+  player.buffIcon = &kit::Draw(icon, "buff_magnet", {1.1f, 1.1f}, DO::kPlayerBadge);
+
+  SceneObject& bulletAdd = kit::Child(root, "BulletAdd");
+  kit::Draw(bulletAdd, "ui_bullet", {0.7f, 0.7f}, DO::kPlayerBadge);
+  bulletAdd.SetActive(false);
+  player.bulletAdd = &bulletAdd;
+  return player;
+}
+
+// --- Cameras and background ---------------------------------------------------------------
+
+FollowCamera& BuildCamera(Scene& scene, SceneObject& player) {
+  SceneObject& root = scene.CreateObject("Main Camera");
+  root.GetTransform().SetPosition({0, 10, -10});
+  auto& camera = root.AddComponent<Camera>();
+  camera.orthographicSize = T::kCameraSize;
+  camera.background = Color::Hex(0x141034);
+  auto& follow = root.AddComponent<FollowCamera>();
+  follow.followTarget = &player;
+  follow.screenY = 0.84f;
+  follow.lensOrthographicSize = T::kCameraSize;
+  follow.damping = T::kCameraDamping;
+  root.AddComponent<GameCamera>().orthographicsize = T::kCameraSize;
+
+  // The background rides with the camera; its texture scrolls with the character instead.
+  SceneObject& holder = kit::Child(root, "Background");
+  holder.GetTransform().SetLocalPosition({0, 0, 10});
+  holder.AddComponent<Background>();
+  SceneObject& bg = kit::Child(holder, "BG");
+  auto& tile = kit::Draw(bg, "background", {3 * T::kCameraSize, 2.4f * T::kCameraSize}, DO::kBackground);
+  tile.drawMode = SpriteRenderer::DrawMode::Tiled;
+  tile.tileSize = {8, 8};
+  return follow;
+}
+
+// --- Pools -----------------------------------------------------------------------------------
+
+void BuildPools(Scene& scene, const MainTemplates& t) {
+  auto& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
+  for (const Template& b : t.bullets) pools.playerProjectilePools.emplace_back(&b, T::kBulletPoolSize);
+  for (const Template* fx : {&t.hitSpark, &t.blockBreak, &t.goldBreak, &t.boxBreak, &t.batDeath, &t.springPop,
+                             &t.springHit, &t.death, &t.nova})
+    pools.VFXPools.emplace_back(fx, T::kEffectPoolSize);
+  for (const Template* o : {&t.block, &t.blockMint, &t.blockWide, &t.box, &t.spring, &t.stone, &t.steel, &t.baffle,
+                            &t.gear, &t.blockSky})
+    pools.obstaclePools.emplace_back(o, T::kObstaclePoolSize);
+  pools.obstaclePools.emplace_back(&t.gold, T::kGoldPoolSize);
+  pools.obstaclePools.emplace_back(&t.bat, T::kEnemyPoolSize);
+  pools.otherPools.emplace_back(&t.coin, T::kCoinPoolSize);
+}
+
+// --- Services, UI and the managers that tie them -----------------------------------------------
+
+void BuildServices(Scene& scene) {
+  SceneObject& audio = scene.CreateObject("BackManager");
+  auto& source = audio.AddComponent<AudioSource>();
+  source.volume = 0.55f;
+  audio.AddComponent<BackManager>();
+
+  SceneObject& language = scene.CreateObject("Localization");
+  auto& package = language.AddComponent<LocalizationPackage>();
+  language.AddComponent<Localization>().localizationPackage = &package;
+}
+
+SceneObject& BuildCanvas(Scene& scene) {
+  SceneObject& canvas = scene.CreateObject(std::string(ui_names::kCanvas));
+  canvas.AddComponent<UiCanvas>();
+  canvas.AddComponent<RectTransform>().Fill();
+  return canvas;
+}
+
+/// The component `path` names, or null when the scene has no such object or component.
+template <class C>
+C* At(Scene& scene, std::string_view path) {
+  SceneObject* object = scene.Find(path);
+  return object ? object->GetComponent<C>() : nullptr;
+}
+
+void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
+  auto& props = scene.CreateObject("PropsManager").AddComponent<PropsManager>();
+  props.magneticBuff = At<UIPropItem>(scene, ui_names::kMagnetTimer);
+  props.jumpBuff = At<UIPropItem>(scene, ui_names::kJumpTimer);
+  props.shieldBuff = At<UIPropItem>(scene, ui_names::kShieldTimer);
+  if (SceneObject* tips = scene.Find(ui_names::kBuffTips))
+    for (SceneObject* tip : tips->Children()) props.buffTipsList.push_back(tip);
+
+  auto& coins = scene.CreateObject("CoinManager").AddComponent<CoinManager>();
+  coins.totalCoinText = parts.coinText;
+  SceneObject& flights = scene.CreateObject("CoinAnimation");
+  flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
+}
+
+}  // namespace
+
+bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
+
+SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
+  const MainTemplates& t = Templates();
+  const UiTheme& theme = GameTheme();
+  SceneParts parts;
+  SceneObject& managers = scene.CreateObject("GameManager");
+  ConfigurePhysicsLayers(managers);
+  GameManager& game = managers.AddComponent<GameManager>();
+  parts.game = &game;
+
+  BuildPools(scene, t);
+  if (config.level) config.level(scene, parts);
+  BuildServices(scene);
+
+  parts.player = &BuildPlayer(scene, t);
+  if (config.field) config.field(scene, parts);
+  parts.camera = &BuildCamera(scene, parts.player->Owner());
+  if (parts.ground) parts.camera->Owner().GetComponentInChildren<Background>()->bottom = parts.ground;
+
+  scene.CreateObject("EventSystem").AddComponent<UiEventSystem>();
+  parts.canvas = &BuildCanvas(scene);
+  parts.hud = &BuildHud(*parts.canvas, theme);
+  parts.registry = &parts.canvas->AddComponent<UIMrg>();
+  parts.registry->uIMainPanel = parts.hud;
+  if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
+  if (config.panels) config.panels(parts, theme);
+
+  BuildBuffsAndCoins(scene, parts);
+
+  game.uIMrg = parts.registry;
+  game.pauseBtn = At<UiButton>(scene, ui_names::kPauseButton);
+  game.followCamera = parts.camera;
+  game.player = parts.player;
+  game.canvasRect = parts.canvas->GetComponent<RectTransform>();
+  return parts;
+}
+
+}  // namespace upshot

@@ -1,0 +1,43 @@
+#include "scenes/ui/ui_layout.h"
+
+#include "platform/ui/ui_label.h"
+#include "scenes/scene_kit.h"
+
+namespace upshot::ui_layout {
+
+Vec2 Row::At(float index) const {
+  const float fromCentre = index - static_cast<float>(count - 1) * 0.5f;
+  return {centre.x + step.x * fromCentre, centre.y + step.y * fromCentre};
+}
+
+Vec2 Grid::At(int index) const {
+  const int column = index % columns;
+  const int row = index / columns;
+  const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * cell.x;
+  const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * cell.y;
+  return {centre.x + x, centre.y + y};
+}
+
+UiLabel& Styled(SceneObject& node, std::string text, const TextStyle& style) {
+  UiLabel& label = kit::Text(node, std::move(text), style.size, style.color);
+  label.outline = style.outline;
+  return label;
+}
+
+UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& style) {
+  UiLabel& label = kit::LocalizedText(node, std::move(key), style.size, style.color);
+  label.outline = style.outline;
+  return label;
+}
+
+UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
+                 const UiTheme& theme) {
+  SceneObject& group = kit::UiNode(parent, std::move(name), {anchor, at, {260, 90}, {0, 0.5f}});
+  kit::Picture(kit::UiNode(group, "Icon", {{0, 0.5f}, {45, 0}, {80, 80}}), icon);
+  SceneObject& text = kit::UiNode(group, "Text", {{0, 0.5f}, {170, 0}, {170, 90}});
+  UiLabel& label = Styled(text, "", theme.counter);
+  label.align = UiLabel::Align::Left;
+  return label;
+}
+
+}  // namespace upshot::ui_layout

@@ -1,0 +1,34 @@
+#pragma once
+// The name paths of the UI objects that code outside the builders reaches: the scene's own
+// wiring, scripted input and the tests tap or look them up by these. A builder names each
+// object by the last part of its path, so a renamed object changes here and only here.
+
+#include <string_view>
+
+namespace upshot::ui_names {
+
+inline constexpr std::string_view kCanvas = "Canvas";
+
+// The start screen.
+inline constexpr std::string_view kBeginPanel = "Canvas/BeginPanel";
+inline constexpr std::string_view kPlayButton = "Canvas/BeginPanel/PlayButton";
+inline constexpr std::string_view kSettingButton = "Canvas/BeginPanel/SettingButton";
+inline constexpr std::string_view kBeginCoin = "Canvas/BeginPanel/Coin";
+inline constexpr std::string_view kBeginCoinText = "Canvas/BeginPanel/Coin/Text";
+
+// The HUD.
+inline constexpr std::string_view kHud = "Canvas/MainPanel";
+inline constexpr std::string_view kFirstJump = "Canvas/MainPanel/FirstJump";
+inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
+inline constexpr std::string_view kMagnetTimer = "Canvas/MainPanel/MagnetTimer";
+inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
+inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
+inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+
+/// The object's own name: the last part of its path.
+constexpr std::string_view Leaf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace upshot::ui_names

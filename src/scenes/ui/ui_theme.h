@@ -1,0 +1,43 @@
+#pragma once
+// The look of the screens: colours and text styles shared by every panel builder, so a new
+// panel matches the others by naming a style instead of copying numbers. The face itself is
+// picked by the label from the language in force; a style says size, colour and outline.
+
+#include "platform/common/math.h"
+
+namespace upshot {
+
+struct TextStyle {
+  float size = 48;
+  Color color = Color::White();
+  bool outline = true;  ///< the dark rim that keeps light text readable over the field
+};
+
+struct UiTheme {
+  // Colours.
+  Color ink = Color::Hex(0x1b1530);       ///< dark text on light buttons and badges; the cover
+  Color cream = Color::Hex(0xfff8e7);     ///< light text over the field
+  Color gold = Color::Hex(0xffe066);      ///< buff announcements
+  Color pale = Color::Hex(0xfff3b0);      ///< the first-jump call and the bullet recovery
+  Color health = Color::Hex(0xff5d73);
+  Color cyan = Color::Hex(0x6ee7f2);      ///< bullet time
+  Color heightFill = Color::Hex(0x6ee7f2, 0.85f);
+  Color tapShade = Color::Hex(0x0b0820, 0.01f);  ///< all but clear: a full-screen tap target
+
+  // Text styles.
+  TextStyle counter{58, cream};           ///< numbers beside an icon
+  TextStyle hint{44, cream};              ///< a line of advice
+  TextStyle bigButton{78, ink, false};    ///< the word on a large button
+  TextStyle badge{42, ink, false};        ///< a number on a small badge
+  TextStyle announcement{60, gold};
+  TextStyle call{72, pale};               ///< a full-screen call to act
+  TextStyle gauge{40, cream};             ///< a gauge's reading
+};
+
+/// The game's one theme.
+inline const UiTheme& GameTheme() {
+  static const UiTheme theme;
+  return theme;
+}
+
+}  // namespace upshot

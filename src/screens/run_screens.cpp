@@ -1,0 +1,65 @@
+#include "run/run_screens.h"
+
+#include "platform/core/engine.h"
+#include "screens/base_panel.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "screens/ui_open_box_panel.h"
+
+namespace upshot::RunScreens {
+
+RunHud* Hud() {
+  if (UIMrg* mrg = UIMrg::Instance())
+    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) return hud;
+  return UIMainPanel::Instance();
+}
+
+RunHud* ShownHud() {
+  UIMainPanel* hud = nullptr;
+  if (UIMrg* mrg = UIMrg::Instance()) hud = mrg->uIMainPanel.Get();
+  if (!hud)
+    if (Engine* engine = Engine::Current()) hud = engine->FindComponent<UIMainPanel>();
+  return hud;
+}
+
+namespace {
+
+// Calls Active or UnActive on whatever panel type the slot holds.
+template <typename Panel>
+void SetShown(const Ref<Panel>& ref, bool shown) {
+  Panel* panel = ref.Get();
+  if (!panel) return;
+  if (shown)
+    panel->Active();
+  else
+    panel->UnActive();
+}
+
+void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
+  UIMrg* mrg = registry.Get();
+  if (!mrg) mrg = UIMrg::Instance();
+  if (!mrg) return;
+  switch (slot) {
+    case PanelSlot::Begin: SetShown(mrg->uIBeginPanel, shown); break;
+    case PanelSlot::Main: SetShown(mrg->uIMainPanel, shown); break;
+    case PanelSlot::OpenBox: SetShown(mrg->uIOpenBoxPanel, shown); break;
+    default: break;  // not built yet
+  }
+}
+
+}  // namespace
+
+void Show(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, true); }
+void Hide(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, false); }
+
+void SetPanelShown(const Ref<BasePanel>& panel, bool shown) {
+  BasePanel* p = panel.Get();
+  if (!p) return;
+  if (shown)
+    p->Active();
+  else
+    p->UnActive();
+}
+
+}  // namespace upshot::RunScreens

@@ -1,0 +1,218 @@
+// Faults that only the real "Main" scene shows: its layers and collision matrix, its pooled
+// templates, its lava picture, and what a second attempt or a second scene load inherits.
+
+#include <cmath>
+
+#include "level/coin_manager.h"
+#include "level/obstacle_manager.h"
+#include "level/steel.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_label.h"
+#include "run/background.h"
+#include "run/magma.h"
+#include "run/main_scene_rig.h"
+#include "scenes/main_templates.h"
+
+namespace upshot {
+namespace {
+
+/// Adds up the game time that the physics steps cover.
+class PhysicsTimeProbe : public Component {
+ public:
+  double seconds = 0;
+  void OnPhysicsStep() override { seconds += GetEngine().Clock().FixedDeltaTime(); }
+};
+
+class MainSceneTest : public MainSceneRig {
+ protected:
+  /// A screen point over the level, clear of every UI element.
+  Vec2 OpenField() { return {engine.ScreenSize().x * 0.5f, engine.ScreenSize().y * 0.35f}; }
+  void Press(Vec2 at) {
+    engine.GetInput().PointerDown(at);
+    Frame();
+  }
+  void Release(Vec2 at) {
+    engine.GetInput().PointerUp(at);
+    Frame();
+  }
+  Vec3 CharacterAt() { return P().GetTransform().Position(); }
+};
+
+TEST_F(MainSceneTest, TheMagnetPullsGoldAtTenUnitsPerSecondAtAnyFrameRate) {
+  for (const float frame : {1.0f / 60, 1.0f / 144}) {
+    LoadMain();
+    Tap("Canvas/BeginPanel/PlayButton");
+    P().MagneticBuffStart();
+    const Vec3 start = CharacterAt() + Vec3{3, 0, 0};
+    SceneObject* gold = PoolManager::GetPreparedObject(&Templates().gold, start);
+    ASSERT_NE(gold, nullptr);
+    const int frames = static_cast<int>(std::lround(0.2f / frame));
+    Frames(frames, frame);
+    const float moved = (gold->GetTransform().Position() - start).Length();
+    // The field meets the block from the first physics step after it is placed.
+    EXPECT_NEAR(moved, 10 * (frames * frame - FrameClock::DefaultFixedDeltaTime()), 0.05f) << "frame " << frame;
+  }
+}
+
+TEST_F(MainSceneTest, ASecondAttemptAfterDeathByABatStartsCleanAndBatsHurtAgain) {
+  LoadMain();
+  StartAttempt();
+  Hud().healthCount = 1;
+  Press(OpenField());
+  ASSERT_TRUE(P().isRotate);
+  SceneObject* killer = PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
+  for (int i = 0; i < 60 && P().Owner().ActiveSelf(); ++i) Frame();
+  ASSERT_FALSE(P().Owner().ActiveSelf()) << "the bat's touch kills";
+  engine.GetInput().PointerUp(OpenField());  // the finger leaves with the character gone
+  Frame();
+  killer->SetActive(false);  // cleared with the level, as the defeat settlement does
+
+  Game().LoadGame();
+  Tap("Canvas/BeginPanel/PlayButton");
+  EXPECT_EQ(LayerOf(P().Owner()), "Player");
+  EXPECT_FALSE(P().isInvincible);
+  EXPECT_FALSE(P().isRotate);
+  EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
+  Tap("Canvas/MainPanel/FirstJump");
+  Frame();
+  Hud().HealthRecovery(true);
+  const int health = Hud().healthCount;
+  PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
+  Frames(5);
+  EXPECT_EQ(Hud().healthCount, health - 1) << "the second attempt's bat hurts";
+}
+
+TEST_F(MainSceneTest, ThreeSceneLoadsKeepOneSecondOfPhysicsPerSecond) {
+  for (int load = 0; load < 3; ++load) {
+    LoadMain();
+    StartAttempt();
+    Press(OpenField());
+    Frames(3);
+    Release(OpenField());
+    EXPECT_FLOAT_EQ(engine.Clock().FixedDeltaTime(), FrameClock::DefaultFixedDeltaTime() / 10) << load;
+    Game().LoadMainMap();
+    Frame();
+  }
+  LoadMain();
+  auto& probe = engine.ActiveScene()->CreateObject("Probe").AddComponent<PhysicsTimeProbe>();
+  Frames(60);
+  EXPECT_NEAR(probe.seconds, 1.0, 0.02);
+}
+
+TEST_F(MainSceneTest, TheLavaPictureKeepsItsHeightAndWrapsByWholeTiles) {
+  LoadMain();
+  Magma& magma = *engine.FindComponent<Magma>();
+  Transform& picture = magma.magmaSprite->GetTransform();
+  const Vec3 start = picture.LocalPosition();
+  int wraps = 0;
+  float last = start.x;
+  for (int i = 0; i < 60 * 25; ++i) {
+    Frame();
+    const float x = picture.LocalPosition().x;
+    if (x > last) {
+      ++wraps;
+      const float jump = x - last;
+      EXPECT_NEAR(std::fmod(jump + 0.5f, 10.0f), 0.5f, 0.1f) << "jumped " << jump;
+    }
+    last = x;
+    ASSERT_FLOAT_EQ(picture.LocalPosition().y, start.y) << "frame " << i;
+    ASSERT_GT(x, start.x - 20.2f);
+    ASSERT_LE(x, start.x + 0.1f);
+  }
+  EXPECT_GE(wraps, 1);
+}
+
+TEST_F(MainSceneTest, APooledSteelBlockComesBackAsItsTemplateMadeIt) {
+  LoadMain();
+  SceneObject* steel = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
+  ASSERT_NE(steel, nullptr);
+  auto* body = steel->GetComponent<Rigidbody2D>();
+  const Constraints built = body->GetConstraints();
+  Collision hit;
+  hit.other = &P().Owner();
+  hit.normal = {0, 1};
+  steel->GetComponent<Steel>()->OnCollisionBegin(hit);
+  Frames(10);
+  steel->SetActive(false);  // cleared away within its second, its freeze still pending
+  SceneObject* again = nullptr;
+  for (int i = 0; i < 50 && again != steel; ++i) again = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
+  ASSERT_EQ(again, steel) << "the pool hands the copy out again";
+  EXPECT_EQ(body->GetConstraints(), built);
+  again->GetComponent<Steel>()->OnCollisionBegin(hit);
+  Frames(70);
+  EXPECT_EQ(body->GetConstraints(), Constraints::FreezeAll) << "the second hit freezes as the first would";
+}
+
+TEST_F(MainSceneTest, LoadGameLaysTheLevelOutAgainAndBringsTheGroundBack) {
+  LoadMain();
+  ObstacleManager& level = *engine.FindComponent<ObstacleManager>();
+  const int waves = level.waveCount;
+  const float top = level.beginPositionY;
+  StartAttempt();
+  Frames(120);
+  Background& background = *engine.FindComponent<Background>();
+  ASSERT_FALSE(background.bottom->ActiveSelf()) << "the ground slides away once the run starts";
+  level.SpawnObstacle();
+  ASSERT_NE(level.beginPositionY, top);
+
+  P().SetDeath();  // the run ends; the defeat settlement's retry lays the level out again
+  Game().LoadGame();
+  Frames(120);
+  EXPECT_TRUE(background.bottom->ActiveSelf());
+  EXPECT_EQ(level.waveCount, waves);
+  EXPECT_FLOAT_EQ(level.beginPositionY, top);
+  int active = 0;
+  for (const Ref<SceneObject>& o : level.tempList) active += o && o->ActiveInHierarchy();
+  EXPECT_GT(active, 0);
+}
+
+TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
+  LoadMain();
+  StartAttempt();
+  SceneObject* pause = engine.ActiveScene()->Find("Canvas/MainPanel/PauseButton");
+  ASSERT_NE(pause, nullptr);
+  const Vec2 button = pause->GetComponent<RectTransform>()->ScreenRect().Center();
+  const int bullets = Hud().bulletCount;
+  Press(button);
+  EXPECT_FALSE(P().isRotate);
+  EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
+  Release(button);
+  EXPECT_EQ(Hud().bulletCount, bullets) << "a tap on a button is no shot";
+  engine.Clock().SetTimeScale(1);
+
+  Press(OpenField());
+  ASSERT_TRUE(P().isRotate);
+  Release(button);
+  EXPECT_EQ(Hud().bulletCount, bullets) << "released over a button: no shot";
+  EXPECT_TRUE(P().isRotate);
+}
+
+TEST_F(MainSceneTest, AReleaseBeforeTheFirstJumpFiresNothing) {
+  LoadMain();
+  Tap("Canvas/BeginPanel/PlayButton");
+  Tap("Canvas/MainPanel/FirstJump");  // the run starts; the first jump comes next frame
+  ASSERT_FALSE(P().isCompletedFirst);
+  const int bullets = Hud().bulletCount;
+  engine.GetInput().PointerDown(OpenField());
+  engine.GetInput().PointerUp(OpenField());
+  Frame();
+  EXPECT_TRUE(P().isCompletedFirst);
+  EXPECT_EQ(Hud().bulletCount, bullets);
+}
+
+TEST_F(MainSceneTest, CreditedCoinsFlyToWhereTheCounterIsDrawn) {
+  LoadMain();
+  CoinManager& coins = *engine.FindComponent<CoinManager>();
+  ASSERT_FALSE(coins.flightTarget) << "the fallback is what this checks";
+  const Vec3 target = coins.FlightTarget();
+  const Vec2 drawn = coins.totalCoinText->Owner().GetComponent<RectTransform>()->ScreenRect().Center();
+  const Vec3 shown = engine.MainCamera()->WorldToScreenPoint(target);
+  EXPECT_NEAR(shown.x, drawn.x, 1);
+  EXPECT_NEAR(shown.y, drawn.y, 1);
+  EXPECT_FLOAT_EQ(target.z, coins.tuning.flightStart.z);
+}
+
+}  // namespace
+}  // namespace upshot

@@ -1,0 +1,168 @@
+// Every registered scene, built by its real builder: nothing it promises is left unwired, and
+// nothing has to stand in for a manager it forgot.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/singleton.h"
+#include "platform/audio/audio_device.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/system/key_value_store.h"
+#include "platform/render/follow_camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "run/game_manager.h"
+#include "run/magma.h"
+#include "run/player.h"
+#include "scenes/scene_registry.h"
+#include "scenes/ui/ui_layout.h"
+#include "scenes/ui/ui_names.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+
+namespace upshot {
+namespace {
+
+/// An engine with the game's scenes registered and the services they reach.
+struct Game {
+  Game() { RegisterScenes(engine); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.Step(1.0f / 60);
+      engine.GetInput().BeginFrame();
+    }
+  }
+  void Click(std::string_view path) {
+    SceneObject* object = engine.ActiveScene()->Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_NE(object->GetComponent<UiButton>(), nullptr) << path;
+    object->GetComponent<UiButton>()->Click();
+  }
+
+  MemoryStore store;
+  FakeClock deviceClock;
+  FakeClock trustedClock;
+  Culture culture{"en_US"};
+  SilentAudioDevice audio;
+  Engine engine{Services{.store = &store,
+                         .deviceClock = &deviceClock,
+                         .trustedClock = &trustedClock,
+                         .culture = &culture,
+                         .audio = &audio}};
+};
+
+/// The wires a scene promises: the GameManager's references and the registry's slots by name.
+using Promise = std::pair<std::string, bool (*)(const GameManager&)>;
+const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
+  static const std::map<std::string, std::vector<Promise>, std::less<>> promises = {
+      {"Main",
+       {{"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
+        {"startBtn", [](const GameManager& g) { return bool(g.startBtn); }},
+        {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
+        {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
+        {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
+        {"player", [](const GameManager& g) { return bool(g.player); }},
+        {"frame", [](const GameManager& g) { return bool(g.frame); }},
+        {"magma", [](const GameManager& g) { return bool(g.magma); }},
+        {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
+        {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
+        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }}}},
+      {"WindowTest", {}},
+  };
+  return promises;
+}
+
+void ExpectNoBareSingleton(const std::vector<Log::Line>& lines, std::string_view when) {
+  for (const Log::Line& line : lines)
+    EXPECT_EQ(line.text.find(kBareSingletonText), std::string::npos) << when << ": " << line.text;
+}
+
+TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
+  for (const SceneEntry& entry : GameScenes()) {
+    SCOPED_TRACE(std::string(entry.name));
+    GameManager::isStart = false;
+    GameManager::mapLevel = 1;
+    Game game;
+    const auto promised = Promises().find(entry.name);
+    ASSERT_NE(promised, Promises().end()) << "a new scene lists its promises in this test";
+    for (int load = 0; load < 2; ++load) {
+      Log::BeginCapture();
+      game.engine.LoadScene(entry.name);
+      game.Frames(30);
+      const bool running = game.engine.ActiveScene()->Find(ui_names::kPlayButton) != nullptr;
+      if (running) {
+        // Play, dismiss the hint and climb a little: the managers the run reaches are all there.
+        game.Click(ui_names::kPlayButton);
+        game.Frames(5);
+        game.Click(ui_names::kFirstJump);
+        game.Frames(60);
+      }
+      ExpectNoBareSingleton(Log::EndCapture(), "load " + std::to_string(load + 1));
+      GameManager* gm = game.engine.FindComponent<GameManager>();
+      if (promised->second.empty()) continue;
+      ASSERT_NE(gm, nullptr);
+      for (const auto& [name, wired] : promised->second) EXPECT_TRUE(wired(*gm)) << name << " is not wired";
+      GameManager::isStart = false;
+    }
+  }
+}
+
+TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
+  // The pace quickens from level 4; the magma starts each scene at level 1's.
+  struct Case {
+    int level;
+    float speed;
+  };
+  for (const Case c : {Case{1, 0.6f}, Case{5, 2.4f}, Case{9, 2.8f}}) {
+    SCOPED_TRACE(c.level);
+    GameManager::isStart = false;
+    Game game;
+    game.store.SetInt("MapLevel", c.level);
+    game.engine.LoadScene("Main");
+    game.Frames(2);
+    Scene& scene = *game.engine.ActiveScene();
+    GameManager& gm = *game.engine.FindComponent<GameManager>();
+    EXPECT_FLOAT_EQ(gm.magma->verticalSpeed, 0.6f);
+    game.Click(ui_names::kPlayButton);
+    game.Frames(2);
+    EXPECT_FALSE(scene.Find(ui_names::kBeginPanel)->ActiveInHierarchy());
+    EXPECT_TRUE(scene.Find(ui_names::kHud)->ActiveInHierarchy());
+    game.Click(ui_names::kFirstJump);
+    game.Frames(2);
+    EXPECT_TRUE(GameManager::isStart);
+    EXPECT_FLOAT_EQ(gm.magma->verticalSpeed, c.speed);
+    GameManager::isStart = false;
+  }
+}
+
+TEST(UiLayout, RowsAndGridsPlaceSlotsEvenlyAroundTheirCentre) {
+  const ui_layout::Row row{{10, 0}, {150, 0}, 5};
+  EXPECT_FLOAT_EQ(row.At(0).x, -290);
+  EXPECT_FLOAT_EQ(row.At(2).x, 10);
+  EXPECT_FLOAT_EQ(row.At(0.5f).x, -215);  // between the first two
+  const ui_layout::Row column{{95, 70}, {0, -150}, 3};
+  EXPECT_FLOAT_EQ(column.At(0).y, 220);
+  EXPECT_FLOAT_EQ(column.At(2).y, -80);
+  // A week of sign-in days as 4 + 3: the first cell top left, the fifth starting the second row.
+  const ui_layout::Grid week{{0, 100}, {200, 300}, 4, 2};
+  EXPECT_FLOAT_EQ(week.At(0).x, -300);
+  EXPECT_FLOAT_EQ(week.At(0).y, 250);
+  EXPECT_FLOAT_EQ(week.At(3).x, 300);
+  EXPECT_FLOAT_EQ(week.At(4).x, -300);
+  EXPECT_FLOAT_EQ(week.At(4).y, -50);
+}
+
+TEST(UiNames, TheLeafIsTheObjectsOwnName) {
+  EXPECT_EQ(ui_names::Leaf(ui_names::kPlayButton), "PlayButton");
+  EXPECT_EQ(ui_names::Leaf(ui_names::kCanvas), "Canvas");
+}
+
+}  // namespace
+}  // namespace upshot
