@@ -135,6 +135,7 @@ class BossFixture : public ::testing::Test, protected TestServices {
   void Build(Scene& scene) {
     auto& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
     for (const Template* t : {&heartDrop, &coinDrop, &bombTrap, &spikeTrap}) pools.otherPools.emplace_back(t, 2);
+    for (const Template* t : extraPools) pools.otherPools.emplace_back(t, 1);
 
     SceneObject& audioObj = scene.CreateObject("BackManager");
     audioObj.AddComponent<AudioSource>();
@@ -226,6 +227,9 @@ class BossFixture : public ::testing::Test, protected TestServices {
     rig.box = &box;
     rig.boxWin = box.win;
   }
+
+  /// More templates for the arena's pools; fill before Load.
+  std::vector<const Template*> extraPools;
 
   // Drops and traps are plain tagged copies here: what they do is tested on their own.
   Template heartDrop{"HeartDrop", [](SceneObject& o) { o.SetTag("Untagged"); }};

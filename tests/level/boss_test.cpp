@@ -2,6 +2,8 @@
 // death into the victory sequence, contact with the character, roaming and the arena clamp.
 
 #include "level/boss_fixture.h"
+#include "level/boss_drop.h"
+#include "level/boss_trap.h"
 
 namespace upshot {
 namespace {
@@ -150,6 +152,109 @@ TEST_F(BossTest, RoamsToItsTargetsChasesOnceAngryAndStaysInTheArena) {
   Frame();
   EXPECT_LT(t.Position().x, before.x);
   EXPECT_NEAR(before.x - t.Position().x, 6.0f / 60, 0.01f);
+}
+
+}  // namespace
+}  // namespace upshot
+
+namespace upshot {
+namespace {
+
+// The drops and traps as the scene's pools hand them out: real trigger colliders, met by the
+// character's body and by a shot, and a second use of the same pooled copy.
+class BossItemsTest : public BossFixture {
+ protected:
+  BossItemsTest() {
+    bulletDrop = {"BulletDrop", [](SceneObject& o) {
+                    o.AddComponent<CircleCollider2D>(0.5f).SetTrigger(true);
+                    o.AddComponent<BossDrop>().kind = BossDrop::Kind::Bullets;
+                  }};
+    heart = {"HeartItem", [](SceneObject& o) {
+               o.AddComponent<CircleCollider2D>(0.5f).SetTrigger(true);
+               o.AddComponent<BossDrop>().kind = BossDrop::Kind::Health;
+             }};
+    bag = {"CoinBag", [](SceneObject& o) {
+             o.AddComponent<CircleCollider2D>(0.5f).SetTrigger(true);
+             auto& drop = o.AddComponent<BossDrop>();
+             drop.kind = BossDrop::Kind::Coins;
+             drop.coins = 50;
+           }};
+    bomb = {"BombItem", [](SceneObject& o) {
+              o.SetTag("Trap");
+              o.AddComponent<CircleCollider2D>(0.5f).SetTrigger(true);
+              o.AddComponent<BossTrap>().fallSpeed = 2;
+            }};
+  }
+  void SetUp() override {
+    extraPools = {&bulletDrop, &heart, &bag, &bomb};
+    Load(10);
+    rig.hud->maxHealthCount = 3;
+    rig.hud->healthCount = 1;
+    rig.hud->maxBulletCount = 10;
+    rig.hud->bulletCount = 2;
+    rig.player->GetTransform().SetPosition({-6, 0, 0});
+    GameManager::isStart = true;
+  }
+  /// A copy of `tpl` from its pool laid on the character, and two frames for the overlap.
+  SceneObject* LayOnPlayer(const Template& tpl) {
+    SceneObject* item = PoolManager::GetPreparedObject(&tpl, rig.player->GetTransform().Position());
+    Frame();
+    Frame();
+    return item;
+  }
+
+  Template bulletDrop, heart, bag, bomb;
+};
+
+TEST_F(BossItemsTest, DropsGiveHealthBulletsOrCoinsOnceEachTime) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int health = rig.hud->healthCount;
+    SceneObject* h = LayOnPlayer(heart);
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(h->ActiveSelf());
+    EXPECT_EQ(rig.hud->healthCount, std::min(health + 1, 3));
+    rig.hud->bulletCount = 2;
+    EXPECT_FALSE(LayOnPlayer(bulletDrop)->ActiveSelf());
+    EXPECT_EQ(rig.hud->bulletCount, 10);
+    const int coins = rig.gm->collectedCoin;
+    EXPECT_FALSE(LayOnPlayer(bag)->ActiveSelf());
+    EXPECT_EQ(rig.gm->collectedCoin, coins + 50);
+  }
+}
+
+TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {
+  // Far from the character it sinks while the run is on and stands still when it is not.
+  SceneObject* far = PoolManager::GetPreparedObject(&bomb, {6, 10, 0});
+  Run(0.5f);
+  EXPECT_NEAR(far->GetTransform().Position().y, 9, 0.1f);
+  GameManager::isStart = false;
+  Run(0.5f);
+  EXPECT_NEAR(far->GetTransform().Position().y, 9, 0.1f);
+  GameManager::isStart = true;
+
+  // A shot knocks it out and is spent.
+  SceneObject& bullet = engine.ActiveScene()->CreateObject("Bullet");
+  bullet.SetTag("Bullet");
+  bullet.GetTransform().SetPosition(far->GetTransform().Position());
+  bullet.AddComponent<Rigidbody2D>().SetGravityScale(0);
+  bullet.AddComponent<CircleCollider2D>(0.2f);
+  Frame();
+  Frame();
+  EXPECT_FALSE(far->ActiveSelf());
+  EXPECT_FALSE(bullet.ActiveSelf());
+
+  // The same pooled copy, laid on the character, takes a health point and goes.
+  const int health = rig.hud->healthCount = 3;
+  SceneObject* again = LayOnPlayer(bomb);
+  EXPECT_EQ(again, far);
+  EXPECT_FALSE(again->ActiveSelf());
+  EXPECT_EQ(rig.hud->healthCount, health - 1);
+
+  // Below the arena's floor it is released.
+  SceneObject* low = PoolManager::GetPreparedObject(&bomb, {6, -3.9f, 0});
+  Run(0.2f);
+  EXPECT_FALSE(low->ActiveSelf());
 }
 
 }  // namespace
