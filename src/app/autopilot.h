@@ -6,9 +6,11 @@
 // bullet toward it, so a shot may also pick off gold, boxes and springs below or beside it).
 // It reads the world through the scene (the character, the level's objects, the magma, the
 // camera) and draws no random numbers, so one seed decides a whole game. Tests and the balance
-// checks lean on it; with --verbose it logs how each run ended.
+// checks lean on it; with --verbose it logs how each run ended. In the boss scene it stays low
+// and shoots the boss whenever a hit would count, and the traps and the boss that come close.
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
@@ -16,6 +18,7 @@
 
 namespace upshot {
 
+class Boss;
 class Engine;
 class GameManager;
 class Player;
@@ -49,6 +52,17 @@ class Autopilot {
   bool TapPlay(Engine& engine);
   bool DismissHint(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
+  /// Taps the UI object at `path` if it is shown.
+  bool TapShown(Engine& engine, std::string_view path);
+
+  // The boss fight: shots at the boss while it can be hurt, at a trap coming close, and at a
+  // boss that comes close (the recoil carries the character away from it).
+  bool FightBoss(Engine& engine, Player& player, const UIMainPanel& hud);
+  /// The world point worth a bullet now, if any.
+  bool BossTarget(Engine& engine, const Player& player, const UIMainPanel& hud, const Boss& boss,
+                  Vec3& target) const;
+  /// Follows the boss's movement, to lead the shots.
+  void WatchBoss(Engine& engine, const Boss& boss);
 
   // Climbing.
   void Climb(Engine& engine, Player& player, const UIMainPanel& hud);
@@ -76,6 +90,10 @@ class Autopilot {
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
   Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
+  Ref<Boss> boss_;             ///< the boss of a boss scene, found once it is there
+  Vec2 bossLast_;              ///< where the boss was last frame
+  Vec2 bossVelocity_;          ///< its smoothed velocity, units per second of game time
+  bool bossSeen_ = false;
 
   bool wasRunning_ = false;
   uint64_t runStart_ = 0;      ///< frame the current run began

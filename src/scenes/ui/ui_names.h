@@ -25,6 +25,15 @@ inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
 inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
 
+// The boss level.
+inline constexpr std::string_view kBossBar = "Canvas/BossBar";
+inline constexpr std::string_view kOpenBoxPanel = "Canvas/OpenBoxPanel";
+inline constexpr std::string_view kOpenBoxWin = "Canvas/OpenBoxPanel/Win";
+inline constexpr std::string_view kOpenBoxClaim = "Canvas/OpenBoxPanel/Win/ClaimButton";
+inline constexpr std::string_view kOpenBoxCoinClaim = "Canvas/OpenBoxPanel/Win/CoinClaimButton";
+inline constexpr std::string_view kOpenBoxSkip = "Canvas/OpenBoxPanel/Win/SkipButton";
+inline constexpr std::string_view kOpenBoxCoinText = "Canvas/OpenBoxPanel/Win/CoinText";
+
 /// The object's own name: the last part of its path.
 constexpr std::string_view Leaf(std::string_view path) {
   const size_t slash = path.rfind('/');
