@@ -133,7 +133,10 @@ void Boss::OnCollisionBegin(const Collision& collision) {
   SceneObject* other = collision.other;
   if (!other) return;
   if (other->CompareTag("Player")) {
-    if (Player* player = other->GetComponent<Player>()) player->SetHurt();
+    // Its death blow taken, the boss does no more harm: a touch in its last second must not
+    // turn the victory into a defeat.
+    if (!isDeath)
+      if (Player* player = other->GetComponent<Player>()) player->SetHurt();
     ChangeTarget();
   } else if (other->CompareTag("Bullet")) {
     SetHurt();

@@ -66,6 +66,7 @@ class Boss : public Component {
   void OnFrame() override;
   /// The arena clamp, after every other update of the frame (also before the run starts).
   void OnLateFrame() override;
+  /// A bullet hits it; the character's body is hurt (not once the boss is dying) and sends it on.
   void OnCollisionBegin(const Collision& collision) override;
 
   /// The tier's look and animations, trap count, full health and a full bar.

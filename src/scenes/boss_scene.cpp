@@ -140,6 +140,13 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
     reading->SetActive(false);
   hud.Owner().SetActive(true);
 
+  // The camera holds the whole arena in view instead of following the character.
+  FollowCamera& camera = *parts.camera;
+  SceneObject& view = canvas.GetScene().CreateObject("ArenaView");
+  view.GetTransform().SetPosition({0, B::kViewCentreY, 0});
+  camera.SetFollow(&view);
+  camera.screenY = 0.5f;
+
   boss.slider = &BuildBossBar(canvas, theme);
 
   SceneObject& arrow = canvas.GetEngine().Instantiate(BossSceneTemplates().arrow, &canvas);

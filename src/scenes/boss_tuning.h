@@ -12,6 +12,7 @@ inline constexpr float kFloorThickness = 3;
 inline constexpr float kCeilingBottom = 19;   ///< keeps the character's highest shots in the arena
 inline constexpr float kWallTop = 22;
 inline constexpr float kWallBottom = -8;
+inline constexpr float kViewCentreY = 7.5f;   ///< the camera keeps this height mid-screen: floor to ceiling in view
 
 // The boss.
 inline constexpr Vec3 kBossStart{9, 8, 0};    ///< at the right edge; the intro slides it to x 7

@@ -104,7 +104,7 @@ TEST_F(BossTest, DeathSoundsAtOnceAndEndsTheFightASecondLater) {
   EXPECT_EQ(TodayProgress("BossTask"), 1);
 }
 
-TEST_F(BossTest, TouchingTheCharacterHurtsItNotTheBoss) {
+TEST_F(BossTest, TouchingTheCharacterHurtsItNotTheBossUntilTheBossIsDying) {
   Load(10);
   rig.hud->maxHealthCount = rig.hud->healthCount = 3;
   GameManager::isStart = true;
@@ -117,6 +117,18 @@ TEST_F(BossTest, TouchingTheCharacterHurtsItNotTheBoss) {
   EXPECT_EQ(rig.boss->health, 10);
   EXPECT_NE(rig.boss->targetPosition, target);
   EXPECT_GE(rig.boss->targetPosition.y, -1.5f);
+
+  // Once it has taken its death blow its touch is harmless.
+  rig.player->GetTransform().SetPosition({-14, -6, 0});
+  Run(1.5f);  // the character's blinking is over
+  rig.boss->health = 1;
+  Recover();
+  Shoot();
+  ASSERT_TRUE(rig.boss->isDeath);
+  rig.player->GetTransform().SetPosition(rig.boss->GetTransform().Position() + Vec3{-0.8f, 0, 0});
+  Frame();
+  Frame();
+  EXPECT_EQ(rig.hud->healthCount, 2);
 }
 
 TEST_F(BossTest, RoamsToItsTargetsChasesOnceAngryAndStaysInTheArena) {

@@ -1,0 +1,62 @@
+// The boss level as the player meets it: the play button at a stored tenth level opens the
+// "Boss" scene, and the pilot beats the boss there, opens the box and skips it.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "e2e/game_run.h"
+
+namespace upshot::e2e {
+namespace {
+
+constexpr uint64_t kFightFrames = 3600;  // a minute at 60 fps: the pilot needs 15 to 40 s
+
+/// Today's progress of a daily task in the dump's store (its keys end in the date).
+int TaskProgress(const nlohmann::json& store, std::string_view task) {
+  for (const auto& [key, value] : store.items())
+    if (key.rfind(task, 0) == 0 && value.is_number_integer()) return value.get<int>();
+  return 0;
+}
+
+TEST(BossRun, PlayAtAStoredTenthLevelOpensTheBossScene) {
+  GameLaunch game;
+  game.Store({{"MapLevel", 10}}).Script(R"({"frame": 5, "tap": ")" + std::string(ui_names::kPlayButton) + R"("})");
+  const GameRun run = game.Run(30, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.dump["scene"], "Boss");
+  EXPECT_EQ(run.dump["mapLevel"], 10);
+  EXPECT_TRUE(run.dump["boss"]["active"].get<bool>());
+  EXPECT_EQ(run.dump["boss"]["health"], 10);
+}
+
+TEST(BossRun, ThePilotBeatsTheBossOpensTheBoxAndSkipsIt) {
+  std::vector<std::future<GameRun>> runs;
+  for (uint64_t seed = 1; seed <= 8; ++seed)
+    runs.push_back(std::async(std::launch::async, [seed] {
+      GameLaunch game;
+      game.Store({{"MapLevel", 10}});
+      return game.Run(kFightFrames, seed, {"--scene", "Boss", "--autoplay"});
+    }));
+  int wins = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const GameRun run = runs[i].get();
+    SCOPED_TRACE("seed " + std::to_string(i + 1));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const nlohmann::json& boss = run.dump["boss"];
+    if (boss["active"].get<bool>()) continue;  // not beaten in time
+    ++wins;
+    EXPECT_TRUE(boss["isDeath"].get<bool>());
+    EXPECT_TRUE(run.dump["player"]["active"].get<bool>());
+    EXPECT_EQ(TaskProgress(run.dump["store"], "BossTask"), 1);
+    // The box revealed skin 1 in the store; skipped, it stays locked.
+    EXPECT_EQ(run.dump["store"].value("Skin1", -1), 0);
+    EXPECT_FALSE(run.dump["panels"]["UIOpenBoxPanel"].get<bool>());
+  }
+  EXPECT_GE(wins, 3) << "the pilot beat the level-10 boss in " << wins << " of 8 seeds";
+}
+
+}  // namespace
+}  // namespace upshot::e2e
