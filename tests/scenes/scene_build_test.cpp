@@ -34,28 +34,33 @@ namespace {
 
 /// The wires a scene promises: the GameManager's references and the registry's slots by name.
 using Promise = std::pair<std::string, bool (*)(const GameManager&)>;
+
+/// What every playing scene wires, followed by `own`.
+std::vector<Promise> PlayingScene(std::vector<Promise> own) {
+  std::vector<Promise> all = {
+      {"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
+      {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
+      {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
+      {"player", [](const GameManager& g) { return bool(g.player); }},
+      {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
+      {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }}};
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
 const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
   static const std::map<std::string, std::vector<Promise>, std::less<>> promises = {
-      {"Main",
-       {{"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
-        {"startBtn", [](const GameManager& g) { return bool(g.startBtn); }},
-        {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
-        {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
-        {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
-        {"player", [](const GameManager& g) { return bool(g.player); }},
-        {"frame", [](const GameManager& g) { return bool(g.frame); }},
-        {"magma", [](const GameManager& g) { return bool(g.magma); }},
-        {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
-        {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
-        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }}}},
-      {"Boss",
-       {{"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
-        {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
-        {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
-        {"player", [](const GameManager& g) { return bool(g.player); }},
-        {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
-        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
-        {"registry uIOpenBoxPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIOpenBoxPanel); }}}},
+      {"Main", PlayingScene({
+                   {"startBtn", [](const GameManager& g) { return bool(g.startBtn); }},
+                   {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
+                   {"frame", [](const GameManager& g) { return bool(g.frame); }},
+                   {"magma", [](const GameManager& g) { return bool(g.magma); }},
+                   {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
+               })},
+      {"Boss", PlayingScene({
+                   {"registry uIOpenBoxPanel",
+                    [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIOpenBoxPanel); }},
+               })},
       {"WindowTest", {}},
   };
   return promises;
