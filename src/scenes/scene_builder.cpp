@@ -7,6 +7,7 @@
 #include "level/coin_manager.h"
 #include "level/props_manager.h"
 #include "level/ui_prop_item.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -39,6 +40,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 #include "services/localization.h"
 
 namespace upshot {
@@ -186,6 +188,10 @@ PoolManager& BuildPools(Scene& scene, const MainTemplates& t) {
 // --- Services, UI and the managers that tie them -----------------------------------------------
 
 void BuildServices(Scene& scene) {
+  // Only the first scene's manager stays: it carries its adverts across every scene load.
+  const AdSettings* ads = scene.GetEngine().GetServices().adSettings;
+  AddAdManager(scene, ads ? *ads : AdSettings{});
+
   SceneObject& audio = scene.CreateObject("BackManager");
   auto& source = audio.AddComponent<AudioSource>();
   source.volume = 0.55f;

@@ -1,7 +1,9 @@
 #include "platform/backend/sdl_backend.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/common/log.h"
+#include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
@@ -66,7 +68,16 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   return true;
 }
 
+void SdlBackend::DrawNotice() {
+  if (!notice_) return;
+  const std::string text = notice_();
+  if (text.empty()) return;
+  if (!overlay_) overlay_ = std::make_unique<NoticeOverlay>();
+  overlay_->Draw(*renderer_, text);
+}
+
 void SdlBackend::Close() {
+  overlay_.reset();   // its texture belongs to the renderer
   renderer_.reset();  // textures and fonts go before the window and SDL_ttf
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -109,8 +120,10 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
     engine.SetScreenSize(DrawableSize());
+    if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
+    DrawNotice();
     if (screenshotPending_) SaveTimestampedScreenshot();
     renderer_->Present();
     ++frames_;

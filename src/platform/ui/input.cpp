@@ -26,6 +26,11 @@ void Input::PointerUp(Vec2 screen) {
   held_ = false;
 }
 
+void Input::Clear() {
+  BeginFrame();
+  held_ = false;
+}
+
 TouchPhase Input::FirstTouchPhase() const {
   if (pressed_) return TouchPhase::Began;
   if (released_) return TouchPhase::Ended;

@@ -17,6 +17,9 @@ class Input {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
+  /// Takes the whole frame's pointer input away (an overlay covering the game keeps it): no
+  /// press, release or hold is seen this frame, and a press in progress is dropped.
+  void Clear();
 
   // Read by the game.
   bool PointerPressed() const { return pressed_; }    ///< the primary pointer went down this frame
