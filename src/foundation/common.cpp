@@ -36,6 +36,13 @@ TimePoint TrustedNow() {
   return std::chrono::system_clock::now();
 }
 
+/// Now on the device's own clock; the system clock where a run has none.
+TimePoint DeviceNow() {
+  if (Engine* engine = Engine::Current())
+    if (const Clock* clock = engine->GetServices().deviceClock) return clock->Now();
+  return std::chrono::system_clock::now();
+}
+
 std::string Compact(float scaled, char suffix) {
   std::string text = DeviceCulture().FormatFixed1(scaled);
   text += suffix;
@@ -69,6 +76,12 @@ int Common::TaskMaxNum(std::string_view name) {
 
 std::string Common::TodayKey(std::string_view base) {
   return StoreKey::DayKey(base, DeviceCulture().ShortDate(TrustedNow()));
+}
+
+bool Common::IsLaterDay(std::string_view lastDate) {
+  const std::optional<std::chrono::sys_days> last = DeviceCulture().ParseShortDate(lastDate);
+  if (!last) return true;
+  return std::chrono::sys_days{LocalDate(DeviceNow())} > *last;
 }
 
 void Common::AddProgress(std::string_view name, int num) {

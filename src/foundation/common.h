@@ -32,6 +32,12 @@ class Common {
   /// too, so that both always agree on the day.
   static std::string TodayKey(std::string_view base);
 
+  /// Whether today, by the device's local clock, is a later calendar day than `lastDate`, a
+  /// short date of the device culture as "LastTime" holds it. A text the culture cannot read
+  /// (written under another culture, or damaged) counts as an earlier day, so that the day's
+  /// sign-in is offered rather than lost.
+  static bool IsLaterDay(std::string_view lastDate);
+
   /// The digits of `value` read as one number, everything else dropped ("Lv.12" -> 12); nullopt
   /// when there is no digit or the digits overflow a 32-bit integer.
   static std::optional<int> FilterNumbers(std::string_view value);

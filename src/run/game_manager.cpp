@@ -76,11 +76,11 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
 }
 
 void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-  // The pause panel opens here, through RunScreens, once it is built.
+  RunScreens::Show(uIMrg, PanelSlot::Pause);
 }
 
 void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-  // The settings panel opens here, through RunScreens, once it is built.
+  RunScreens::Show(uIMrg, PanelSlot::Setting);
 }
 
 void GameManager::GameStart() {
@@ -141,7 +141,7 @@ void GameManager::LoadGame() {
     cam->screenY = tuning.readyScreenY;
   }
   RunLevel::Reload();
-  // The start screen's coin counter slides away here once the start screen exists.
+  RunScreens::HideBeginCoin(uIMrg);
 }
 
 void GameManager::LoadMainMap() {

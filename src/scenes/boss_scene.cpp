@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/render/animator.h"
 #include "platform/render/follow_camera.h"
@@ -33,6 +34,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot {
 namespace {
@@ -163,6 +165,10 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   // it is built (UIOpenBoxPanel::successSettlePanel).
   UIOpenBoxPanel& box = BuildOpenBox(canvas, theme, SkinPictures());
   parts.registry->uIOpenBoxPanel = &box;
+  // Its advert buttons are clickable only while an advert is ready.
+  if (AdBtnManager* ads = parts.adButtons)
+    for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
+      if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) ads->BtnList.emplace_back(b);
 }
 
 }  // namespace

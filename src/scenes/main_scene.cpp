@@ -23,6 +23,8 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/loading_ui.h"
+#include "screens/ui_main_panel.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
@@ -155,6 +157,12 @@ SceneConfig MainSceneConfig() {
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
     parts.registry->uIBeginPanel = &begin;
+    // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
+    // begins, and its settings button passes over the pause button on its way.
+    SceneObject& hud = parts.hud->Owner();
+    hud.SetParent(nullptr);
+    hud.SetParent(parts.canvas);
+    BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_label.h"
 #include "run/game_manager.h"
 #include "screens/panel_window.h"
+#include "services/google_ad_manager.h"
 
 // The victory settlement is built on its own; until its header exists the box just closes.
 #if __has_include("screens/ui_success_settle_panel.h")
@@ -26,15 +27,22 @@ namespace {
 constexpr int kRevealed = 0;  ///< the store shows the skin with its price instead of the lock
 constexpr int kUnlocked = 1;
 
-/// The one place the box asks for its advert. The ad manager hands the reward back through
-/// UIOpenBoxPanel::GetReward; until it is in the game no advert is ever ready, so this asks
-/// nothing and the panel stays as it is.
-void AskForOpenBoxAdvert() {}
+/// The box's advert; its reward comes back through the grant registered in OnCreated. Nothing
+/// happens while no advert is ready (or no ad manager is in the game).
+void AskForOpenBoxAdvert() {
+  if (GoogleAdManager* ads = GoogleAdManager::Kept()) ads->ShowRewardAd(AdType::OpenBox);
+}
 
 void Show(const Ref<SceneObject>& object) {
   if (SceneObject* o = object.Get()) o->SetActive(true);
 }
 }  // namespace
+
+void UIOpenBoxPanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::OpenBox, *this, [this] { GetReward(); });
+}
+
+void UIOpenBoxPanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::OpenBox, *this); }
 
 bool UIOpenBoxPanel::IsSkinPrize() const {
   // Skin 0 is the one every player starts with: a box never holds it, whatever the level.

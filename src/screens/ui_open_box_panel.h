@@ -42,6 +42,9 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
     int coinsBase = 1000;
   } tuning;
 
+  /// Registers GetReward as the grant of the box's adverts; OnDestroyed drops it.
+  void OnCreated() override;
+  void OnDestroyed() override;
   void OnFirstFrame() override { Init(); }
   /// Turns the rays.
   void OnFrame() override;
@@ -50,7 +53,8 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   void Active();
   /// Asks for a rewarded advert that claims the prize; nothing when none is ready.
   void ViewAd();
-  /// The advert's reward: unlocks the skin or pays the coins, then closes.
+  /// The advert's reward (granted by the ad manager): unlocks the skin or pays the coins, then
+  /// closes.
   void GetReward();
   /// Closes the box and then shows the victory settlement; once per showing.
   void UnActive();

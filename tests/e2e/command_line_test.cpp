@@ -83,7 +83,8 @@ TEST(CommandLine, ATapOnAMissingObjectStopsTheGameWithExitTwoAndThePath) {
   GameLaunch game;
   const GameRun run = game.Script(R"({"frame": 3, "tap": "Canvas/NoSuchPanel/Button"})").Run(30, 1);
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.errors.find("frame 3"), std::string::npos) << run.errors;
+  const std::string frame = "frame " + std::to_string(3 + GameLaunch::kStartScreenFrames);
+  EXPECT_NE(run.errors.find(frame), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("Canvas/NoSuchPanel/Button"), std::string::npos) << run.errors;
 }
 

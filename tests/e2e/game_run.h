@@ -60,15 +60,35 @@ class GameLaunch {
       if (store) store->SetInt(key, value);
     return *this;
   }
-  /// Writes `events` (the inside of a JSON array, or any text) as the input script.
+  /// Frames at 60 a second from the launch until the start screen shows its play button: the
+  /// two-second loading bar, then the one-second slide. The frames of a script written with
+  /// Script(events) and of Run count from there.
+  static constexpr uint64_t kStartScreenFrames = 185;
+
+  /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved
+  /// on by kStartScreenFrames; with `wrapInArray` false, any text exactly as given.
   GameLaunch& Script(const std::string& events, bool wrapInArray = true) {
-    std::ofstream(dir_ / "script.json") << (wrapInArray ? "[" + events + "]" : events);
+    std::string text = events;
+    if (wrapInArray) {
+      nlohmann::json list = nlohmann::json::parse("[" + events + "]", nullptr, /*allow_exceptions=*/false);
+      if (list.is_array()) {
+        for (nlohmann::json& event : list)
+          if (event.is_object() && event.contains("frame") && event["frame"].is_number_unsigned())
+            event["frame"] = event["frame"].get<uint64_t>() + kStartScreenFrames;
+        text = list.dump();
+      } else {
+        text = "[" + events + "]";
+      }
+    }
+    std::ofstream(dir_ / "script.json") << text;
     script_ = true;
     return *this;
   }
 
-  /// Runs `frames` headless frames with `seed` and the extra arguments, then reads the dump.
+  /// Runs `frames` headless frames after the loading screen with `seed` and the extra
+  /// arguments, then reads the dump.
   GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
+    frames += kStartScreenFrames;
     std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                      "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
     if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});

@@ -111,7 +111,10 @@ ChainResult KillChain(const fs::path& dir, int kills, unsigned seed) {
     result.writesSeen += static_cast<int>(logged.size());
     for (const auto& [key, value] : logged) expected[key] = value;
     Values stored;
-    const std::string verdict = ReadStore(dir / "data" / "progress.sqlite3", stored);
+    const fs::path file = dir / "data" / "progress.sqlite3";
+    // A kill before the store was first made (a slow start) loses nothing: nothing was saved yet.
+    if (!fs::exists(file) && expected.empty()) continue;
+    const std::string verdict = ReadStore(file, stored);
     if (verdict != "ok") result.faults.push_back("kill " + std::to_string(k) + ": integrity_check says " + verdict);
     // Only the write in flight at the kill may be on disk without its line.
     int differing = 0;

@@ -75,7 +75,7 @@ class BossScene : public ::testing::Test, protected Game {
 TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
   engine.GetServices().store->SetInt("MapLevel", 10);
   engine.LoadScene("Main");
-  Frames(30);
+  Frames(kStartScreenFrames);
   Click(ui_names::kPlayButton);
   Frames(2);
   ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");

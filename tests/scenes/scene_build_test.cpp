@@ -28,6 +28,8 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 
 namespace upshot {
 namespace {
@@ -43,7 +45,9 @@ std::vector<Promise> PlayingScene(std::vector<Promise> own) {
       {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
       {"player", [](const GameManager& g) { return bool(g.player); }},
       {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
-      {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }}};
+      {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
+      {"registry uISettingPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
+      {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}};
   all.insert(all.end(), own.begin(), own.end());
   return all;
 }
@@ -82,7 +86,7 @@ TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
     for (int load = 0; load < 2; ++load) {
       Log::BeginCapture();
       game.engine.LoadScene(entry.name);
-      game.Frames(30);
+      game.Frames(kStartScreenFrames);
       const bool running = game.engine.ActiveScene()->Find(ui_names::kPlayButton) != nullptr;
       if (running) {
         // Play, dismiss the hint and climb a little: the managers the run reaches are all there.
@@ -113,12 +117,14 @@ TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
     Game game;
     game.store.SetInt("MapLevel", c.level);
     game.engine.LoadScene("Main");
-    game.Frames(2);
+    game.Frames(kStartScreenFrames);
     Scene& scene = *game.engine.ActiveScene();
     GameManager& gm = *game.engine.FindComponent<GameManager>();
     EXPECT_FLOAT_EQ(gm.magma->verticalSpeed, 0.6f);
     game.Click(ui_names::kPlayButton);
     game.Frames(2);
+    EXPECT_FALSE(scene.Find(ui_names::kPlayButton)->ActiveInHierarchy());
+    game.Frames(60);  // the start screen slides out for a second
     EXPECT_FALSE(scene.Find(ui_names::kBeginPanel)->ActiveInHierarchy());
     EXPECT_TRUE(scene.Find(ui_names::kHud)->ActiveInHierarchy());
     game.Click(ui_names::kFirstJump);

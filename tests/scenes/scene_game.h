@@ -14,6 +14,10 @@
 
 namespace upshot {
 
+/// Frames at 60 a second until the start screen shows its play button: the two-second loading
+/// bar, then the one-second slide.
+constexpr int kStartScreenFrames = 185;
+
 struct Game : TestServices {
   Game() { RegisterScenes(engine); }
   void Frames(int n) {

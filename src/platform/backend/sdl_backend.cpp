@@ -150,7 +150,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      HandleWindowEvent(event.window.event, input);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:  // the phone's home key: the app leaves the screen
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.SetWindowMinimized(false);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -158,6 +165,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       if (event.key.repeat) break;
       if (key == SDLK_F11) ToggleFullscreen();
       if (key == SDLK_F12) screenshotPending_ = true;
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.KeyDown(InputKey::Back);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -195,6 +203,29 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       }
       break;
     }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input.WindowLeft();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      input.SetWindowMinimized(false);
+      break;
     default:
       break;
   }

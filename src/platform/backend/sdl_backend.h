@@ -16,6 +16,7 @@ namespace upshot {
 
 class Engine;
 class NoticeOverlay;
+class Input;
 class Renderer;
 
 struct WindowOptions {
@@ -64,6 +65,8 @@ class SdlBackend {
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
   void DrawNotice();
+  /// Closing quits; losing the focus or being minimized tells the game the player left.
+  void HandleWindowEvent(uint8_t windowEvent, Input& input);
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();

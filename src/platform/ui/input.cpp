@@ -6,7 +6,11 @@ void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
   moved_ = false;
+  keysPressed_ = 0;
+  windowLeft_ = false;
 }
+
+void Input::KeyDown(InputKey key) { keysPressed_ |= KeyBit(key); }
 
 void Input::PointerDown(Vec2 screen) {
   position_ = screen;

@@ -9,6 +9,7 @@
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
+#include "screens/fail_wait.h"
 #include "screens/ui_open_box_panel.h"
 
 namespace upshot {
@@ -31,6 +32,13 @@ SceneObject& PillButton(SceneObject& win, std::string_view path, std::string_vie
                              std::move(key), theme.badge);
   node.SetActive(false);
   return node;
+}
+
+/// The turning wait mark of an advert button, shown while no advert is ready.
+void AddFailWait(SceneObject& button) {
+  SceneObject& wait = kit::UiNode(button, "FailWait", {{0, 0.5f}, {60, 0}, {64, 64}});
+  kit::Picture(wait, "ad_fail_wait");
+  wait.AddComponent<FailWait>();
 }
 
 }  // namespace
@@ -72,10 +80,12 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
   SceneObject& adBtn =
       PillButton(win, names::kOpenBoxClaim, "settle_btn_claim", {0, -300}, {400, 120}, "box.claim", theme);
   adBtn.GetComponent<UiButton>()->AddClickListener(claim);
+  AddFailWait(adBtn);
   panel.adBtn = &adBtn;
   SceneObject& coinAdBtn =
       PillButton(win, names::kOpenBoxCoinClaim, "settle_btn_claim", {0, -300}, {400, 120}, "box.claim", theme);
   coinAdBtn.GetComponent<UiButton>()->AddClickListener(claim);
+  AddFailWait(coinAdBtn);
   panel.coinAdBtn = &coinAdBtn;
   SceneObject& skip = PillButton(win, names::kOpenBoxSkip, "settle_btn_skip", {0, -440}, {320, 110}, "box.skip", theme);
   skip.GetComponent<UiButton>()->AddClickListener([self] {

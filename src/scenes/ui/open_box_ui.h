@@ -1,6 +1,7 @@
 #pragma once
 // The reward box panel of the boss level: the window over a dim cover, the turning rays, the
-// skin or coin prize, the claim-by-advert buttons and the skip button. Built hidden.
+// skin or coin prize, the claim-by-advert buttons (each with its "FailWait" mark, for the
+// scene's advert buttons) and the skip button. Built hidden.
 
 #include <vector>
 

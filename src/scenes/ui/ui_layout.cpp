@@ -1,5 +1,7 @@
 #include "scenes/ui/ui_layout.h"
 
+#include "platform/core/scene_object.h"
+
 #include "platform/ui/ui_label.h"
 #include "scenes/scene_kit.h"
 
@@ -38,6 +40,18 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
   UiLabel& label = Styled(text, "", theme.counter);
   label.align = UiLabel::Align::Left;
   return label;
+}
+
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
+                         Vec2 size, std::string titleKey, const UiTheme& theme) {
+  SceneObject& root = kit::UiFill(canvas, std::move(panelName));
+  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
+  SceneObject& win = kit::UiNode(root, std::move(windowName), {{0.5f, 0.5f}, {}, size});
+  kit::Picture(win, sprite, Color::White(), /*raycast=*/true);
+  win.GetTransform().SetLocalScale({0, 0, 0});
+  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {size.x - 160, 110}});
+  LocalizedStyled(title, std::move(titleKey), theme.title);
+  return win;
 }
 
 }  // namespace upshot::ui_layout

@@ -45,5 +45,11 @@ UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& st
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
                  const UiTheme& theme);
 
+/// A window panel's frame on `canvas`: a full-screen shade named `panelName` that takes the
+/// taps (nothing under an open window is pressed), and in its middle the window, at scale zero
+/// so that it pops in, with its title at the top. Returns the window; its parent is the panel.
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
+                         Vec2 size, std::string titleKey, const UiTheme& theme);
+
 }  // namespace ui_layout
 }  // namespace upshot
