@@ -108,16 +108,36 @@ bool Autopilot::Navigate(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount();
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
   // The hint first: a start screen that slides away may still show its play button meanwhile.
-  // The box is skipped (its advert would only pay out). The settlements' next-level and
-  // restart buttons join this list as those panels are built.
-  if (!DismissHint(engine) && !TapShown(engine, ui_names::kOpenBoxSkip)) TapPlay(engine);
+  // The box is claimed by advert, or skipped. The settlements' next-level and restart buttons
+  // join this list as those panels are built.
+  if (!DismissHint(engine) && !OpenBox(engine)) TapPlay(engine);
   return true;
 }
 
-bool Autopilot::TapShown(Engine& engine, std::string_view path) {
-  SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-  return target && Tap(engine, *target);
+bool Autopilot::OpenBox(Engine& engine) {
+  SceneObject* skip = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kOpenBoxSkip) : nullptr;
+  if (!Shown(skip)) return false;
+  const uint64_t frame = engine.Clock().FrameCount();
+  // The prize grows before its advert button shows: look at it a moment first.
+  if (boxSeenAt_ == 0) boxSeenAt_ = frame;
+  if (frame - boxSeenAt_ < P::kBoxLookFrames) return true;
+  // Claim by advert once, when one is ready; skip if it brought nothing after a fair wait.
+  if (boxClaimedAt_ == 0) {
+    for (std::string_view path : {ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim}) {
+      SceneObject* claim = engine.ActiveScene()->Find(path);
+      const auto* button = claim ? claim->GetComponent<UiButton>() : nullptr;
+      if (Shown(claim) && button && button->interactable && Tap(engine, *claim)) {
+        boxClaimedAt_ = frame;
+        return true;
+      }
+    }
+  } else if (frame - boxClaimedAt_ < P::kAdvertWait) {
+    return true;
+  }
+  return Tap(engine, *skip);
 }
+
+
 
 bool Autopilot::TapPlay(Engine& engine) {
   // The pilot finds the screens' buttons by the same paths as a scripted tap.

@@ -7,10 +7,10 @@
 // It reads the world through the scene (the character, the level's objects, the magma, the
 // camera) and draws no random numbers, so one seed decides a whole game. Tests and the balance
 // checks lean on it; with --verbose it logs how each run ended. In the boss scene it stays low
-// and shoots the boss whenever a hit would count, and the traps and the boss that come close.
+// and shoots the boss whenever a hit would count, and the traps and the boss that come close;
+// it claims the box by advert.
 
 #include <cstdint>
-#include <string_view>
 
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
@@ -52,8 +52,9 @@ class Autopilot {
   bool TapPlay(Engine& engine);
   bool DismissHint(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
-  /// Taps the UI object at `path` if it is shown.
-  bool TapShown(Engine& engine, std::string_view path);
+  /// The boss's box: claimed by advert once one is ready, else (or when that brought nothing)
+  /// skipped. False while no box is shown.
+  bool OpenBox(Engine& engine);
 
   // The boss fight: shots at the boss while it can be hurt, at a trap coming close, and at a
   // boss that comes close (the recoil carries the character away from it).
@@ -94,6 +95,8 @@ class Autopilot {
   Vec2 bossLast_;              ///< where the boss was last frame
   Vec2 bossVelocity_;          ///< its smoothed velocity, units per second of game time
   bool bossSeen_ = false;
+  uint64_t boxSeenAt_ = 0;     ///< frame the box was first seen open (0: not yet)
+  uint64_t boxClaimedAt_ = 0;  ///< frame the box's advert was asked for (0: not yet)
 
   bool wasRunning_ = false;
   uint64_t runStart_ = 0;      ///< frame the current run began

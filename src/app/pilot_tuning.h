@@ -79,6 +79,8 @@ inline constexpr float kBossDodge = 5;      ///< a boss this close is shot at ev
 inline constexpr float kTrapWatch = 4.5f;   ///< a trap this close is shot before the boss
 inline constexpr float kDodgeToX = 6;       ///< the open room a dodge heads for: this far from the centre ...
 inline constexpr float kDodgeToY = 6;       ///< ... at this height
+inline constexpr uint64_t kBoxLookFrames = 60;  ///< frames the open box is looked at before a choice
+inline constexpr uint64_t kAdvertWait = 600;  ///< frames an advert may take before the box is skipped
 inline constexpr int kBossLowBullets = 3;   ///< with this few bullets left ...
 inline constexpr float kBossSureRange = 9;  ///< ... only a boss this close is worth one
 

@@ -53,6 +53,7 @@ std::string UIOpenBoxPanel::SkinKey() const { return StoreKey::ItemKey("Skin", i
 
 void UIOpenBoxPanel::Active() {
   isClosing_ = false;
+  isRewarded_ = false;
   PanelWindow::Show(Owner(), win.Get(), WindowStyle::OpenBox());
 }
 
@@ -95,7 +96,10 @@ void UIOpenBoxPanel::ViewAd() {
 }
 
 void UIOpenBoxPanel::GetReward() {
-  if (isClosing_) return;
+  // An advert watched to the end pays once, even if its reward arrives after a skip began
+  // the close.
+  if (isRewarded_) return;
+  isRewarded_ = true;
   if (IsSkinPrize())
     Prefs::SetInt(SkinKey(), kUnlocked);
   else

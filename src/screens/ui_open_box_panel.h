@@ -68,7 +68,8 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
 
  private:
   void ShowSettlement();
-  bool isClosing_ = false;  ///< the window is closing: the prize is settled
+  bool isClosing_ = false;   ///< the window is closing: the settlement follows once
+  bool isRewarded_ = false;  ///< the advert's prize is paid
 };
 
 }  // namespace upshot

@@ -1,5 +1,6 @@
 // The boss level as the player meets it: the play button at a stored tenth level opens the
-// "Boss" scene, and the pilot beats the boss there, opens the box and skips it.
+// "Boss" scene, and the pilot beats the boss there and claims the box by advert (or, when the
+// advert closes early, skips it).
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,50 @@ TEST(BossRun, PlayAtAStoredTenthLevelOpensTheBossScene) {
   EXPECT_EQ(run.dump["boss"]["health"], 10);
 }
 
-TEST(BossRun, ThePilotBeatsTheBossOpensTheBoxAndSkipsIt) {
+/// The pilot's boss fights over eight seeds, each in a launch of its own.
+std::vector<GameRun> Fights(const std::vector<std::string>& extra = {}) {
   std::vector<std::future<GameRun>> runs;
   for (uint64_t seed = 1; seed <= 8; ++seed)
-    runs.push_back(std::async(std::launch::async, [seed] {
+    runs.push_back(std::async(std::launch::async, [seed, extra] {
       GameLaunch game;
       game.Store({{"MapLevel", 10}});
-      return game.Run(kFightFrames, seed, {"--scene", "Boss", "--autoplay"});
+      std::vector<std::string> args = {"--scene", "Boss", "--autoplay"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      return game.Run(kFightFrames, seed, args);
     }));
+  std::vector<GameRun> done;
+  for (auto& run : runs) done.push_back(run.get());
+  return done;
+}
+
+/// Checks a fight the pilot won and says whether it did.
+bool Won(const GameRun& run, int skinKey) {
+  const nlohmann::json& boss = run.dump["boss"];
+  if (boss["active"].get<bool>()) return false;  // not beaten in time
+  EXPECT_TRUE(boss["isDeath"].get<bool>());
+  EXPECT_TRUE(run.dump["player"]["active"].get<bool>());
+  EXPECT_EQ(TaskProgress(run.dump["store"], "BossTask"), 1);
+  EXPECT_EQ(run.dump["store"].value("Skin1", -1), skinKey);
+  EXPECT_FALSE(run.dump["panels"]["UIOpenBoxPanel"].get<bool>());  // closed, one way or the other
+  return true;
+}
+
+TEST(BossRun, ThePilotBeatsTheBossAndTheAdvertUnlocksTheSkin) {
   int wins = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const GameRun run = runs[i].get();
-    SCOPED_TRACE("seed " + std::to_string(i + 1));
+  for (const GameRun& run : Fights()) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const nlohmann::json& boss = run.dump["boss"];
-    if (boss["active"].get<bool>()) continue;  // not beaten in time
-    ++wins;
-    EXPECT_TRUE(boss["isDeath"].get<bool>());
-    EXPECT_TRUE(run.dump["player"]["active"].get<bool>());
-    EXPECT_EQ(TaskProgress(run.dump["store"], "BossTask"), 1);
-    // The box revealed skin 1 in the store; skipped, it stays locked.
-    EXPECT_EQ(run.dump["store"].value("Skin1", -1), 0);
-    EXPECT_FALSE(run.dump["panels"]["UIOpenBoxPanel"].get<bool>());
+    wins += Won(run, 1);
   }
   EXPECT_GE(wins, 3) << "the pilot beat the level-10 boss in " << wins << " of 8 seeds";
+}
+
+TEST(BossRun, AnAdvertClosedEarlyLeavesTheSkinRevealedAndTheBoxIsSkipped) {
+  int wins = 0;
+  for (const GameRun& run : Fights({"--ads-close-early"})) {
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    wins += Won(run, 0);
+  }
+  EXPECT_GE(wins, 3);
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ TEST_F(OpenBoxTest, SkippingPaysNothingAndClosesOnce) {
     TakeSoundNames();
     rig.box->UnActive();
     rig.box->UnActive();  // a second press while the window closes
-    rig.box->GetReward();  // and a reward arriving late
     EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"UnActive"});
     Run(0.6f);
     EXPECT_FALSE(rig.box->Owner().ActiveSelf());
@@ -96,6 +95,17 @@ TEST_F(OpenBoxTest, SkippingPaysNothingAndClosesOnce) {
       EXPECT_EQ(Prefs::GetInt("Skin1", -1), 0);  // revealed, still locked
     }
   }
+}
+
+TEST_F(OpenBoxTest, AnAdvertWatchedToTheEndPaysOnceEvenAfterASkip) {
+  Open(50);
+  const int coins = Coins();
+  TakeSoundNames();
+  rig.box->UnActive();   // skip pressed as the advert closes ...
+  rig.box->GetReward();  // ... and its reward arrives after
+  rig.box->GetReward();
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"UnActive"});
+  EXPECT_EQ(Coins(), coins + 3500);
 }
 
 TEST_F(OpenBoxTest, AnUnlockedSkinStaysUnlockedWhenItsBoxOpensAgain) {
