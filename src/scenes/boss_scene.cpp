@@ -148,6 +148,7 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   view.GetTransform().SetPosition({0, B::kViewCentreY, 0});
   camera.SetFollow(&view);
   camera.screenY = 0.5f;
+  camera.lockX = false;  // the intro pans across the arena
 
   boss.slider = &BuildBossBar(canvas, theme);
 

@@ -11,7 +11,9 @@
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
+#include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "scenes/scene_game.h"
@@ -149,6 +151,36 @@ TEST_F(BossScene, LeavingLoadsMainAtTheStoredLevel) {
   Frames(2);
   EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
   EXPECT_EQ(GameManager::mapLevel, 11);
+}
+
+}  // namespace
+}  // namespace upshot
+
+namespace upshot {
+namespace {
+
+class BossSceneArrow : public BossScene {};
+
+TEST_F(BossSceneArrow, PointsAtTheBossWhileTheViewHasLostItAndHidesAgain) {
+  LoadBoss(10);
+  auto arrow = [] { return DrawArrowForOutOfSight::arrowObject.Get(); };
+  Frames(200);  // through the intro: the whole arena is in view
+  EXPECT_TRUE(arrow() == nullptr || !arrow()->ActiveInHierarchy());
+  // A view far to the right of the arena, as on a screen too narrow for it.
+  FollowCamera& camera = *engine.FindComponent<GameManager>()->followCamera;
+  SceneObject* view = camera.followTarget.Get();
+  camera.SetFollow(nullptr);
+  camera.GetTransform().SetPosition({40, 7.5f, -10});
+  Frames(3);
+  ASSERT_NE(arrow(), nullptr);
+  EXPECT_TRUE(arrow()->ActiveInHierarchy());
+  EXPECT_EQ(arrow()->Parent(), engine.ActiveScene()->Find(ui_names::kCanvas));
+  // On the screen's left edge, turned from up toward the left (counter-clockwise).
+  EXPECT_NEAR(arrow()->GetTransform().Position().x, 0, 1);
+  EXPECT_NEAR(arrow()->GetTransform().Euler().z, 90, 15);
+  camera.SetFollow(view);
+  Frames(60);
+  EXPECT_FALSE(arrow()->ActiveInHierarchy());
 }
 
 }  // namespace
