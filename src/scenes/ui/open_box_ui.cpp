@@ -19,7 +19,7 @@ namespace names = ui_names;
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kPrizeAt{0, 90};
+constexpr Vec2 kPrizeAt{0, 20};
 
 std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)); }
 
@@ -44,33 +44,30 @@ void AddFailWait(SceneObject& button) {
 }  // namespace
 
 UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vector<Sprite> skinPictures) {
-  SceneObject& root = kit::UiFill(canvas, LeafOf(names::kOpenBoxPanel));
-  kit::Picture(root, "ui_shadow", Color::Hex(0x0b0820, 0.72f), /*raycast=*/true);  // taps stop here
+  // The shade keeps the arena under it from being aimed at.
+  SceneObject& win = ui_layout::WindowFrame(canvas, LeafOf(names::kOpenBoxPanel), LeafOf(names::kOpenBoxWin),
+                                            "box_window", {900, 1100}, "box.title", theme);
+  SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UIOpenBoxPanel>();
   panel.skinSpriteList = std::move(skinPictures);
-
-  SceneObject& win = kit::UiNode(root, LeafOf(names::kOpenBoxWin), {kCentre, {}, {900, 1100}});
-  kit::Picture(win, "box_window");
   panel.win = &win;
-  ui_layout::LocalizedStyled(kit::UiNode(win, "Title", {{0.5f, 1}, {0, -70}, {800, 110}}), "box.title",
-                             theme.bigButton);
 
-  SceneObject& rays = kit::UiNode(win, "Rays", {kCentre, kPrizeAt, {820, 820}});
+  SceneObject& rays = kit::UiNode(win, "Rays", {kCentre, kPrizeAt, {680, 680}});
   kit::Picture(rays, "box_rays", Color::Hex(0xffffff, 0.8f));
   panel.BG = &rays;
 
   // Both prizes start at nothing; the box grows the one it holds.
-  SceneObject& skin = kit::UiNode(win, "Skin", {kCentre, kPrizeAt, {380, 380}});
+  SceneObject& skin = kit::UiNode(win, "Skin", {kCentre, kPrizeAt, {360, 360}});
   panel.skin = &kit::Picture(skin, "box_prize_skin");
   panel.skin->preserveAspect = true;
   ui_layout::LocalizedStyled(kit::UiNode(skin, "Caption", {{0.5f, 0}, {0, -40}, {700, 80}}), "box.new_skin",
                              theme.announcement);
   skin.GetTransform().SetLocalScale({0, 0, 0});
-  SceneObject& coin = kit::UiNode(win, "Coin", {kCentre, kPrizeAt, {380, 380}});
+  SceneObject& coin = kit::UiNode(win, "Coin", {kCentre, kPrizeAt, {360, 360}});
   kit::Picture(coin, "box_prize_coins").preserveAspect = true;
   coin.GetTransform().SetLocalScale({0, 0, 0});
   panel.coin = &coin;
-  SceneObject& coinText = kit::UiNode(win, LeafOf(names::kOpenBoxCoinText), {kCentre, {0, -170}, {600, 100}});
+  SceneObject& coinText = kit::UiNode(win, LeafOf(names::kOpenBoxCoinText), {kCentre, {0, -200}, {600, 100}});
   panel.coinText = &ui_layout::Styled(coinText, "", theme.announcement);
 
   const Ref<UIOpenBoxPanel> self(&panel);
