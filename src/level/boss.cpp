@@ -1,7 +1,5 @@
 #include "level/boss.h"
 
-#include <algorithm>
-
 #include "foundation/common.h"
 #include "foundation/pool_manager.h"
 #include "foundation/store_keys.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/ui_slider.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+
+#include <algorithm>
 
 namespace upshot {
 
@@ -53,7 +53,8 @@ void Boss::Init() {
   if (SpriteRenderer* r = spriteRenderer.Get(); r && !skinList.empty())
     r->sprite = skinList[static_cast<size_t>(std::min<int>(tier, static_cast<int>(skinList.size()) - 1))];
   if (Animator* a = animator.Get(); a && !animatorList.empty())
-    a->states = animatorList[static_cast<size_t>(std::min<int>(tier, static_cast<int>(animatorList.size()) - 1))];
+    a->states =
+        animatorList[static_cast<size_t>(std::min<int>(tier, static_cast<int>(animatorList.size()) - 1))];
   trapCount = TrapCount();
   maxHealth_ = MaxHealth(GameManager::mapLevel);
   health = maxHealth_;
@@ -66,8 +67,8 @@ void Boss::OnFrame() {
   timer += dt;
   if (isFollow) {
     if (Player* player = LevelSupport::ScenePlayer()) {
-      const Vec2 next = MoveTowards(GetTransform().Position().xy(),
-                                          player->GetTransform().Position().xy(), moveSpeed * dt);
+      const Vec2 next =
+          MoveTowards(GetTransform().Position().xy(), player->GetTransform().Position().xy(), moveSpeed * dt);
       GetTransform().SetPosition({next.x, next.y, 0});
     }
   } else {

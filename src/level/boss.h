@@ -4,13 +4,13 @@
 // each time it recovers, adds traps once angry, and ends the level in victory when it dies.
 // All its timing runs on the frame clock, so bullet time slows it too.
 
-#include <vector>
-
 #include "platform/common/math.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -37,22 +37,22 @@ class Boss : public Component {
   int health = 0;         ///< hits still needed
   Ref<Animator> animator;
   Ref<SpriteRenderer> spriteRenderer;
-  int trapCount = 0;      ///< traps per angry recovery
-  float timer = 0;        ///< seconds since the last hit, anger or death
-  bool isIdle = false;    ///< idle and vulnerable
-  bool isAngry = false;   ///< never cleared
+  int trapCount = 0;     ///< traps per angry recovery
+  float timer = 0;       ///< seconds since the last hit, anger or death
+  bool isIdle = false;   ///< idle and vulnerable
+  bool isAngry = false;  ///< never cleared
   bool isDeath = false;
 
   struct Tuning {
-    float recoverSeconds = 1;           ///< non-idle time after a hit, anger or death
-    Vec2 roamMin{-8, 1.5f};             ///< where roaming and drops may head
+    float recoverSeconds = 1;  ///< non-idle time after a hit, anger or death
+    Vec2 roamMin{-8, 1.5f};    ///< where roaming and drops may head
     Vec2 roamMax{8, 15};
-    float retargetMinY = -1.5f;         ///< a recovery or a touch may also send it this low
-    Vec2 clampMin{-9, -3};              ///< the arena the boss is kept in
+    float retargetMinY = -1.5f;  ///< a recovery or a touch may also send it this low
+    Vec2 clampMin{-9, -3};       ///< the arena the boss is kept in
     Vec2 clampMax{9, 16};
-    float dropJumpHeight = 1;           ///< the hop of a dropped item
+    float dropJumpHeight = 1;  ///< the hop of a dropped item
     float dropJumpSeconds = 0.5f;
-    int chaseFromHealth = 5;            ///< an angry hit that finds this much health or less starts the chase
+    int chaseFromHealth = 5;  ///< an angry hit that finds this much health or less starts the chase
   } tuning;
 
   /// The look index for boss level `level`: level / 10 - 1 below 50, else 4.

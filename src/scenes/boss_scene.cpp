@@ -1,20 +1,16 @@
 #include "scenes/boss_scene.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "foundation/pool_manager.h"
 #include "level/boss.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_slider.h"
 #include "platform/render/animator.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_slider.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -36,6 +32,10 @@
 #include "screens/ui_open_box_panel.h"
 #include "services/ad_btn_manager.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace upshot {
 namespace {
 
@@ -54,16 +54,23 @@ Sprite BossFrame(int tier, std::string_view frame) {
 
 /// "Status_Int" 0 idle, 1 angry, 2 hurt, 3 death.
 std::vector<AnimatorState> TierAnimations(int tier) {
-  return {{"Status_Int", Boss::kIdle, {BossFrame(tier, "idle0"), BossFrame(tier, "idle1")}, B::kBossFramesPerSecond},
-          {"Status_Int", Boss::kAngry, {BossFrame(tier, "angry0"), BossFrame(tier, "angry1")},
+  return {{"Status_Int",
+           Boss::kIdle,
+           {BossFrame(tier, "idle0"), BossFrame(tier, "idle1")},
+           B::kBossFramesPerSecond},
+          {"Status_Int",
+           Boss::kAngry,
+           {BossFrame(tier, "angry0"), BossFrame(tier, "angry1")},
            B::kBossAngryFramesPerSecond},
           {"Status_Int", Boss::kHurt, {BossFrame(tier, "hurt")}, 1},
           {"Status_Int", Boss::kDeath, {BossFrame(tier, "death")}, 1}};
 }
 
 void PoolBossItems(PoolManager& pools, const BossTemplates& bt) {
-  for (const Template* drop : {&bt.heart, &bt.bullets, &bt.coinBag}) pools.otherPools.emplace_back(drop, B::kDropPoolSize);
-  for (const Template* trap : {&bt.bomb, &bt.spikes}) pools.obstaclePools.emplace_back(trap, B::kTrapPoolSize);
+  for (const Template* drop : {&bt.heart, &bt.bullets, &bt.coinBag})
+    pools.otherPools.emplace_back(drop, B::kDropPoolSize);
+  for (const Template* trap : {&bt.bomb, &bt.spikes})
+    pools.obstaclePools.emplace_back(trap, B::kTrapPoolSize);
 }
 
 Boss& BuildBoss(Scene& scene, const BossTemplates& bt, const MainTemplates& t) {
@@ -110,10 +117,10 @@ void Slab(SceneObject& parent, std::string name, Vec2 centre, Vec2 size, std::st
 void BuildArena(Scene& scene) {
   SceneObject& arena = scene.CreateObject("Arena");
   const float width = 2 * T::kWallInnerX;
-  Slab(arena, "GroundWall", {0, B::kFloorTop - B::kFloorThickness / 2}, {width + 2, B::kFloorThickness}, "ground",
-       DO::kGround);
-  Slab(arena, "CeilingWall", {0, B::kCeilingBottom + T::kWallThickness / 2}, {width, T::kWallThickness}, "wall",
-       DO::kWall);
+  Slab(arena, "GroundWall", {0, B::kFloorTop - B::kFloorThickness / 2}, {width + 2, B::kFloorThickness},
+       "ground", DO::kGround);
+  Slab(arena, "CeilingWall", {0, B::kCeilingBottom + T::kWallThickness / 2}, {width, T::kWallThickness},
+       "wall", DO::kWall);
   const float height = B::kWallTop - B::kWallBottom;
   for (float side : {-1.0f, 1.0f})
     Slab(arena, side < 0 ? "LeftWall" : "RightWall",

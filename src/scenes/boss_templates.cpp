@@ -1,7 +1,5 @@
 #include "scenes/boss_templates.h"
 
-#include <string>
-
 #include "foundation/auto_deactivate.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
@@ -13,6 +11,8 @@
 #include "scenes/draw_order.h"
 #include "scenes/main_templates.h"
 #include "scenes/scene_kit.h"
+
+#include <string>
 
 namespace upshot {
 namespace {

@@ -2,9 +2,9 @@
 // The templates of the "Boss" scene beyond the shared ones: the boss's drops and traps and the
 // off-screen arrow. They live for the whole process (the pools key their copies by address).
 
-#include <array>
-
 #include "platform/core/scene.h"
+
+#include <array>
 
 namespace upshot {
 

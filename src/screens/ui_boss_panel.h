@@ -21,7 +21,7 @@ class UIBossPanel : public Component {
     float revealSeconds = 1;  ///< the HUD's cover shrinks to nothing
     float bossX = 7;          ///< world x the boss slides to
     float bossSeconds = 1;
-    float panFrom = -0.5f;    ///< framing's horizontal screen position, start and end of the pan
+    float panFrom = -0.5f;  ///< framing's horizontal screen position, start and end of the pan
     float panTo = 0.5f;
     float panSeconds = 1;
   } tuning;

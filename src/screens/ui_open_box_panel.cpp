@@ -1,9 +1,5 @@
 #include "screens/ui_open_box_panel.h"
 
-#include <algorithm>
-#include <limits>
-#include <string>
-
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/coin_manager.h"
@@ -14,6 +10,10 @@
 #include "run/game_manager.h"
 #include "screens/panel_window.h"
 #include "services/google_ad_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
 
 // The victory settlement is built on its own; until its header exists the box just closes.
 #if __has_include("screens/ui_success_settle_panel.h")
@@ -69,7 +69,8 @@ void UIOpenBoxPanel::Init() {
     // A skin already unlocked stays unlocked: the store never locks an item again.
     if (Prefs::GetInt(SkinKey(), kRevealed) != kUnlocked) Prefs::SetInt(SkinKey(), kRevealed);
   } else {
-    const long long prize = static_cast<long long>(GameManager::mapLevel) * tuning.coinsPerLevel + tuning.coinsBase;
+    const long long prize =
+        static_cast<long long>(GameManager::mapLevel) * tuning.coinsPerLevel + tuning.coinsBase;
     rewardCoin = static_cast<int>(std::clamp<long long>(prize, 0, std::numeric_limits<int>::max()));
     auto reveal = [label = coinText, btn = coinAdBtn, amount = rewardCoin] {
       if (UiLabel* l = label.Get()) l->SetText("+ " + std::to_string(amount));

@@ -4,11 +4,11 @@
 // level. An advert claims the prize outright; skipping closes the box without it. The victory
 // settlement follows when the window has closed.
 
-#include <vector>
-
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -23,10 +23,10 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   /// Skin pictures by skin index; index 0 is the starting skin, never in a box. Their count
   /// decides from which boss level on the box holds coins.
   std::vector<Sprite> skinSpriteList;
-  Ref<UiImage> skin;  ///< the skin prize; grows to scale 1 from the scene's scale
-  Ref<SceneObject> coin;  ///< the coin prize; grows to scale 1 from the scene's scale
-  Ref<SceneObject> BG;    ///< the ray background, always turning
-  int index = 0;          ///< the skin index of this box
+  Ref<UiImage> skin;           ///< the skin prize; grows to scale 1 from the scene's scale
+  Ref<SceneObject> coin;       ///< the coin prize; grows to scale 1 from the scene's scale
+  Ref<SceneObject> BG;         ///< the ray background, always turning
+  int index = 0;               ///< the skin index of this box
   Ref<SceneObject> adBtn;      ///< advert button offered for a skin
   Ref<SceneObject> coinAdBtn;  ///< advert button offered for coins
   Ref<UiLabel> coinText;       ///< "+ " and the coin prize

@@ -24,7 +24,8 @@ int TaskProgress(const nlohmann::json& store, std::string_view task) {
 
 TEST(BossRun, PlayAtAStoredTenthLevelOpensTheBossScene) {
   GameLaunch game;
-  game.Store({{"MapLevel", 10}}).Script(R"({"frame": 5, "tap": ")" + std::string(ui_names::kPlayButton) + R"("})");
+  game.Store({{"MapLevel", 10}})
+      .Script(R"({"frame": 5, "tap": ")" + std::string(ui_names::kPlayButton) + R"("})");
   const GameRun run = game.Run(30, 1);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.dump["scene"], "Boss");

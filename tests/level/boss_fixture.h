@@ -6,12 +6,6 @@
 // the box panel (hidden) and the boss itself, with five looks and a still body (moveSpeed 0) so
 // that shots land where the test puts them. A test changes what it needs before Load.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "foundation/common.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
@@ -34,6 +28,13 @@
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
 #include "services/back_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "test_services.h"
 
 namespace upshot {
@@ -134,7 +135,8 @@ class BossFixture : public ::testing::Test, protected TestServices {
 
   void Build(Scene& scene) {
     auto& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
-    for (const Template* t : {&heartDrop, &coinDrop, &bombTrap, &spikeTrap}) pools.otherPools.emplace_back(t, 2);
+    for (const Template* t : {&heartDrop, &coinDrop, &bombTrap, &spikeTrap})
+      pools.otherPools.emplace_back(t, 2);
     for (const Template* t : extraPools) pools.otherPools.emplace_back(t, 1);
 
     SceneObject& audioObj = scene.CreateObject("BackManager");
@@ -222,7 +224,8 @@ class BossFixture : public ::testing::Test, protected TestServices {
     box.adBtn = rig.boxAdBtn = child("AdBtn", false);
     box.coinAdBtn = rig.boxCoinAdBtn = child("CoinAdBtn", false);
     box.skipBtn = rig.boxSkipBtn = child("SkipBtn", false);
-    for (int s = 0; s < kTiers; ++s) box.skinSpriteList.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
+    for (int s = 0; s < kTiers; ++s)
+      box.skinSpriteList.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
     panel.SetActive(false);
     rig.box = &box;
     rig.boxWin = box.win;

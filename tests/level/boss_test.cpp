@@ -1,8 +1,8 @@
 // The boss fight: hits, anger, chase, traps and drops by level, the one hit per recovery, the
 // death into the victory sequence, contact with the character, roaming and the arena clamp.
 
-#include "level/boss_fixture.h"
 #include "level/boss_drop.h"
+#include "level/boss_fixture.h"
 #include "level/boss_trap.h"
 
 namespace upshot {
@@ -19,7 +19,8 @@ struct LevelCase {
 };
 
 TEST_F(BossTest, HitsAngerChaseAndTrapsFollowTheLevel) {
-  for (const LevelCase c : {LevelCase{10, 10, 6, 1, 0}, LevelCase{20, 15, 11, 2, 1}, LevelCase{50, 30, 26, 3, 4}}) {
+  for (const LevelCase c :
+       {LevelCase{10, 10, 6, 1, 0}, LevelCase{20, 15, 11, 2, 1}, LevelCase{50, 30, 26, 3, 4}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     Load(c.level);
     Boss& boss = *rig.boss;

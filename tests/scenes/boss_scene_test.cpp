@@ -2,10 +2,6 @@
 // a tenth level, the intro into the run, the player's own bullets against the boss, drops and
 // traps from the scene's pools, the boss's touch, the box at the end, and the way back to "Main".
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
 #include "level/boss.h"
@@ -21,6 +17,10 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -60,8 +60,9 @@ class BossScene : public ::testing::Test, protected Game {
   void Shoot() {
     Boss* boss = TheBoss();
     ASSERT_NE(boss, nullptr);
-    ASSERT_NE(PoolManager::GetPreparedObject(ThePlayer()->bulletList.front(), boss->GetTransform().Position()),
-              nullptr);
+    ASSERT_NE(
+        PoolManager::GetPreparedObject(ThePlayer()->bulletList.front(), boss->GetTransform().Position()),
+        nullptr);
     Frames(2);
   }
   /// Through the intro, then a tap on the hint: the run is on.

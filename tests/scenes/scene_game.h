@@ -2,14 +2,15 @@
 // The game's scenes on an engine of the test services, with a silent audio device that records
 // what is played: a scene test loads them by name, steps frames and clicks UI objects by path.
 
-#include <gtest/gtest.h>
-
-#include <string_view>
-
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
 #include "scenes/scene_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
 #include "test_services.h"
 
 namespace upshot {

@@ -1,7 +1,5 @@
 #include "scenes/ui/open_box_ui.h"
 
-#include <string>
-
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -11,6 +9,8 @@
 #include "scenes/ui/ui_theme.h"
 #include "screens/fail_wait.h"
 #include "screens/ui_open_box_panel.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -79,12 +79,13 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
   adBtn.GetComponent<UiButton>()->AddClickListener(claim);
   AddFailWait(adBtn);
   panel.adBtn = &adBtn;
-  SceneObject& coinAdBtn =
-      PillButton(win, names::kOpenBoxCoinClaim, "settle_btn_claim", {0, -300}, {400, 120}, "box.claim", theme);
+  SceneObject& coinAdBtn = PillButton(win, names::kOpenBoxCoinClaim, "settle_btn_claim", {0, -300},
+                                      {400, 120}, "box.claim", theme);
   coinAdBtn.GetComponent<UiButton>()->AddClickListener(claim);
   AddFailWait(coinAdBtn);
   panel.coinAdBtn = &coinAdBtn;
-  SceneObject& skip = PillButton(win, names::kOpenBoxSkip, "settle_btn_skip", {0, -440}, {320, 110}, "box.skip", theme);
+  SceneObject& skip =
+      PillButton(win, names::kOpenBoxSkip, "settle_btn_skip", {0, -440}, {320, 110}, "box.skip", theme);
   skip.GetComponent<UiButton>()->AddClickListener([self] {
     if (UIOpenBoxPanel* p = self.Get()) p->UnActive();
   });

@@ -3,9 +3,9 @@
 // skin or coin prize, the claim-by-advert buttons (each with its "FailWait" mark, for the
 // scene's advert buttons) and the skip button. Built hidden.
 
-#include <vector>
-
 #include "platform/render/sprite.h"
+
+#include <vector>
 
 namespace upshot {
 
