@@ -65,6 +65,8 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
   skin.GetTransform().SetLocalScale({0, 0, 0});
   SceneObject& coin = kit::UiNode(win, "Coin", {kCentre, kPrizeAt, {360, 360}});
   kit::Picture(coin, "box_prize_coins").preserveAspect = true;
+  ui_layout::LocalizedStyled(kit::UiNode(coin, "Caption", {{0.5f, 1}, {0, 40}, {700, 80}}), "box.coins",
+                             theme.announcement);
   coin.GetTransform().SetLocalScale({0, 0, 0});
   panel.coin = &coin;
   SceneObject& coinText = kit::UiNode(win, LeafOf(names::kOpenBoxCoinText), {kCentre, {0, -200}, {600, 100}});
