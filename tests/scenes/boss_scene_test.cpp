@@ -90,6 +90,10 @@ TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->health, 10);
   EXPECT_EQ(boss->Owner().GetComponent<SpriteRenderer>()->sprite.Name(), "boss_0_idle0");
+  for (std::string_view path : {ui_names::kBossBar, ui_names::kOpenBoxPanel, ui_names::kOpenBoxWin,
+                                 ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim, ui_names::kOpenBoxSkip,
+                                 ui_names::kOpenBoxCoinText, ui_names::kPauseButton})
+    EXPECT_NE(engine.ActiveScene()->Find(path), nullptr) << path;
   EXPECT_EQ(engine.ActiveScene()->Find("Magma"), nullptr);
   EXPECT_EQ(engine.ActiveScene()->Find("FinishLine"), nullptr);
   EXPECT_EQ(engine.ActiveScene()->Find("SplitLine"), nullptr);
