@@ -136,6 +136,15 @@ std::vector<Sprite> SkinPictures() {
   return list;
 }
 
+/// The camera holds the whole arena in view instead of following the character.
+void FrameTheArena(Scene& scene, FollowCamera& camera) {
+  SceneObject& view = scene.CreateObject("ArenaView");
+  view.GetTransform().SetPosition({0, B::kViewCentreY, 0});
+  camera.SetFollow(&view);
+  camera.screenY = 0.5f;
+  camera.lockX = false;  // the intro pans across the arena
+}
+
 void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   SceneObject& canvas = *parts.canvas;
   // The HUD is up from the start, under its cover; the intro reveals it and offers the jump.
@@ -145,17 +154,8 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   if (MapLevelList* strip = hud.mapLevelList.Get())
     if (SceneObject* nodes = strip->allList.Get()) nodes->SetActive(false);
   if (DistanceSlider* height = hud.distanceSlider.Get()) height->Owner().SetActive(false);
-  if (SceneObject* reading = canvas.GetScene().Find(std::string(ui_names::kHud) + "/HeightText"))
-    reading->SetActive(false);
+  if (SceneObject* reading = canvas.GetScene().Find(ui_names::kHeightText)) reading->SetActive(false);
   hud.Owner().SetActive(true);
-
-  // The camera holds the whole arena in view instead of following the character.
-  FollowCamera& camera = *parts.camera;
-  SceneObject& view = canvas.GetScene().CreateObject("ArenaView");
-  view.GetTransform().SetPosition({0, B::kViewCentreY, 0});
-  camera.SetFollow(&view);
-  camera.screenY = 0.5f;
-  camera.lockX = false;  // the intro pans across the arena
 
   boss.slider = &BuildBossBar(canvas, theme);
 
@@ -196,6 +196,7 @@ SceneConfig BossSceneConfig() {
     parts.player->GetTransform().SetPosition({0, B::kFloorTop + T::kPlayerRadius, 0});
   };
   config.panels = [boss](SceneParts& parts, const UiTheme& theme) {
+    FrameTheArena(parts.canvas->GetScene(), *parts.camera);
     if (Boss* b = boss->Get()) BuildBossScreens(parts, theme, *b);
   };
   return config;

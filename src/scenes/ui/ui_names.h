@@ -50,7 +50,10 @@ inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
 inline constexpr std::string_view kMagnetTimer = "Canvas/MainPanel/MagnetTimer";
 inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
-inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+inline constexpr std::string_view kHeightText =
+    "Canvas/MainPanel/HeightText";  ///< the height gauge's reading
+inline constexpr std::string_view kBuffTips =
+    "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
 
 // The boss level.
 inline constexpr std::string_view kBossBar = "Canvas/BossBar";
