@@ -50,7 +50,19 @@ inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
 inline constexpr std::string_view kMagnetTimer = "Canvas/MainPanel/MagnetTimer";
 inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
-inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+inline constexpr std::string_view kHeightText =
+    "Canvas/MainPanel/HeightText";  ///< the height gauge's reading
+inline constexpr std::string_view kBuffTips =
+    "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+
+// The boss level.
+inline constexpr std::string_view kBossBar = "Canvas/BossBar";
+inline constexpr std::string_view kOpenBoxPanel = "Canvas/OpenBoxPanel";
+inline constexpr std::string_view kOpenBoxWin = "Canvas/OpenBoxPanel/Win";
+inline constexpr std::string_view kOpenBoxClaim = "Canvas/OpenBoxPanel/Win/ClaimButton";
+inline constexpr std::string_view kOpenBoxCoinClaim = "Canvas/OpenBoxPanel/Win/CoinClaimButton";
+inline constexpr std::string_view kOpenBoxSkip = "Canvas/OpenBoxPanel/Win/SkipButton";
+inline constexpr std::string_view kOpenBoxCoinText = "Canvas/OpenBoxPanel/Win/CoinText";
 
 // The skin store. Its items are named "Skin" and "Ball" in the scene and take their store keys
 // as names ("Skin0", "Ball3") when the store is first shown: their paths hold from then on.
