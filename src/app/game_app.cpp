@@ -233,6 +233,7 @@ int RunGame(const Options& given) {
   if (o.autoplay) pilot = std::make_unique<Autopilot>();
   SaveWatch saves(*platform.store);
   std::function<void()> quit;
+  script.onQuit = [&] { quit(); };
   auto beforeFrame = [&](Engine& e) {
     saves.Tick();
     script.Feed(e);

@@ -205,6 +205,13 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Screenshot;
         if (!value.is_string() || value.get<std::string>().empty()) return fail("\"screenshot\" needs a PNG file name");
         step.name = value.get<std::string>();
+      } else if (key == "quit") {
+        step.action = Action::Quit;
+        if (value != true) return fail("\"quit\" needs true");
+      } else if (key == "waitFor") {
+        step.action = Action::WaitFor;
+        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"waitFor\" needs an object's name path");
+        step.name = value.get<std::string>();
       } else if (key == "event") {
         step.action = Action::Event;
         if (!value.is_string() || !IsClickEventName(value.get<std::string>()))
@@ -215,7 +222,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad or screenshot)");
+                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad, screenshot, waitFor or quit)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
@@ -224,6 +231,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
   std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
   steps_ = std::move(steps);
   next_ = 0;
+  waited_ = 0;
   failure_.clear();
   return true;
 }
@@ -232,9 +240,17 @@ void ScriptedInput::Feed(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount() + 1;  // the frame about to run
   Input& input = engine.GetInput();
   Vec2 screen = engine.ScreenSize();
-  for (; next_ < steps_.size() && steps_[next_].frame <= frame; ++next_) {
+  for (; next_ < steps_.size() && steps_[next_].frame + waited_ <= frame; ++next_) {
     const Step& s = steps_[next_];
     switch (s.action) {
+      case Action::WaitFor: {
+        const SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
+        if (!target || !target->ActiveInHierarchy()) {
+          waited_ = frame - s.frame;  // due again next frame
+          return;
+        }
+        break;
+      }
       case Action::Down: input.PointerDown(CanvasToScreen(s.canvas, screen)); break;
       case Action::Move: input.PointerMove(CanvasToScreen(s.canvas, screen)); break;
       case Action::Up: input.PointerUp(CanvasToScreen(s.canvas, screen)); break;
@@ -257,6 +273,9 @@ void ScriptedInput::Feed(Engine& engine) {
       case Action::Control: input.Feed(s.control); break;
       case Action::Screenshot:
         if (onScreenshot) onScreenshot(s.name);
+        break;
+      case Action::Quit:
+        if (onQuit) onQuit();
         break;
     }
   }

@@ -24,7 +24,7 @@ class Engine;
 
 class ScriptedInput {
  public:
-  enum class Action { Down, Move, Up, Tap, Event, Control, Screenshot };
+  enum class Action { Down, Move, Up, Tap, Event, Control, Screenshot, WaitFor, Quit };
   /// A point in canvas units, origin top-left; double, so that a recorded pixel survives.
   using CanvasPoint = std::array<double, 2>;
   struct Step {
@@ -32,19 +32,22 @@ class ScriptedInput {
     Action action = Action::Down;
     CanvasPoint canvas{};  ///< for Down, Move, Up
     std::string name;   ///< for Tap: the UI object's name path; for Event: the event's name;
-                        ///< for Screenshot: the PNG file
+                        ///< for Screenshot: the PNG file; for WaitFor: the object's name path
     InputEvent control; ///< for Control: the key, button, axis or plug change
   };
 
   /// Takes the screenshots the script asks for (the picture as the frame begins, before
   /// its input); without one they are skipped.
   std::function<void(const std::string& file)> onScreenshot;
+  /// Ends the game after the frame, as if its window were closed ("quit": true).
+  std::function<void()> onQuit;
 
   /// Reads and checks a script; false with a message naming the bad event.
   bool Load(const std::filesystem::path& file, std::string* error);
   /// Parses a script from text (tests).
   bool Parse(const std::string& text, std::string* error);
-  /// Feeds the steps due at the frame about to run. A step that cannot be played (a tap on
+  /// Feeds the steps due at the frame about to run. A WaitFor step holds the script until its
+  /// object is active: every later step then comes as many frames later as it waited. A step that cannot be played (a tap on
   /// an object that is not there) ends the script: Failure() then says why.
   void Feed(Engine& engine);
   /// Why the script stopped; empty while it plays.
@@ -67,6 +70,7 @@ class ScriptedInput {
   std::optional<uint64_t> seed_;
   std::string now_;
   size_t next_ = 0;
+  uint64_t waited_ = 0;  // frames the WaitFor steps have held the script so far
   std::string failure_;
 };
 

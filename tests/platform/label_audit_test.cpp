@@ -80,9 +80,11 @@ TEST_F(LabelAuditTest, NamesEveryKindOfProblemWithTheLabelsPath) {
   Label("KeyLike", "hud.no_such_text", {540, 200}, {700, 80});
   Label("Glyph", "Coins \U0010FFFD", {540, 100});
   Label("Off", "Play", {1060, 1700});
-  // Numbers and versions are not keys; a wide rectangle may hang off screen if its text does not.
+  // Numbers and versions are not keys; a wide rectangle may hang off screen if its text does
+  // not, and a label wholly off screen is out of sight, not cut.
   Label("Number", "1.5", {540, 1800});
   Label("WideBox", "x2.5", {540, 1600}, {1400, 80});
+  Label("Parked", "Play", {540, 2300});  // slid away out of sight
   EXPECT_EQ(Found(), (std::vector<std::string>{
                          "overflow Canvas/Wide", "overflow Canvas/Tall", "overflow Canvas/Wrapped",
                          "keyShown Canvas/Key", "keyShown Canvas/KeyLike", "missingGlyph Canvas/Glyph",

@@ -107,8 +107,11 @@ void AuditLabel(const UiLabel& label, const RectTransform& rt, Vec2 screen, cons
   if (label.align == UiLabel::Align::Center) left += (std::fabs(shown.width) - textWidth) / 2;
   if (label.align == UiLabel::Align::Right) left += std::fabs(shown.width) - textWidth;
   const float bottom = shown.y + (std::fabs(shown.height) - textHeight) / 2;
-  if (left < -kSlack || bottom < -kSlack || left + textWidth > screen.x + kSlack ||
-      bottom + textHeight > screen.y + kSlack)
+  // Wholly outside is parked out of sight (a part slid away); cut by an edge is a fault.
+  const bool outside = left >= screen.x || bottom >= screen.y || left + textWidth <= 0 || bottom + textHeight <= 0;
+  const bool inside = left >= -kSlack && bottom >= -kSlack && left + textWidth <= screen.x + kSlack &&
+                      bottom + textHeight <= screen.y + kSlack;
+  if (!outside && !inside)
     report(LabelProblem::Kind::OffScreen,
            fmt::format("text at {:.0f},{:.0f} {:.0f}x{:.0f} px on a {:.0f}x{:.0f} screen", left, bottom, textWidth,
                        textHeight, screen.x, screen.y));
