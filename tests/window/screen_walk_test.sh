@@ -40,11 +40,13 @@ fail() {
   exit 1
 }
 
-# A fresh data directory with `key=value` pairs stored in the progress (the game makes it).
+# A fresh data directory with `key=value` pairs stored in the progress. The game makes it,
+# and keeps the system's language there on its first launch.
 prepare() {
-  local dir=$1
-  shift
-  "$upshot" --headless --data-dir "$dir" --frames 1 >/dev/null 2>&1 || fail "cannot prepare $dir"
+  local dir=$1 language=$2
+  shift 2
+  "$upshot" --headless --data-dir "$dir" --system-language "$language" --frames 1 >/dev/null 2>&1 ||
+    fail "cannot prepare $dir"
   for pair in "$@"; do
     sqlite3 "$dir/progress.sqlite3" "INSERT OR REPLACE INTO progress (key, int_value) VALUES ('${pair%%=*}', ${pair#*=})"
   done
@@ -69,7 +71,7 @@ sys.exit(1 if problems or missing else 0)
 PY
 }
 
-# The scripts, with @ standing for the screenshot folder and % for the scratch folder.
+# The scripts, with @ standing for the screenshot folder and % for the run's scratch files.
 # Frames after a waitFor count from the frame the awaited object showed.
 menus_script() {  # $1: "window" leaves the settings, play, aim and pause presses to the pointer
   local settings='{"frame": 261, "tap": "Canvas/BeginPanel/SettingButton"},'
@@ -100,7 +102,7 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
  $play
  {"frame": 521, "waitFor": "Canvas/MainPanel/FirstJump"},
  {"frame": 540, "tap": "Canvas/MainPanel/FirstJump"},
- {"frame": 570, "screenshot": "%/running.png"},
+ {"frame": 570, "screenshot": "%-running.png"},
  $pause
  {"frame": 641, "waitFor": "Canvas/PausePanel/Window"},
  {"frame": 690, "screenshot": "@/pause.png"},
@@ -150,7 +152,7 @@ headless() {
   local name=$1 language=$2 shots=$3 frames=$4 script=$5
   shift 5
   mkdir -p "$shots"
-  echo "$script" | sed "s#@#$shots#g; s#%#$work#g" >"$work/$name.json"
+  echo "$script" | sed "s#@#$shots#g; s#%#$work/$name#g" >"$work/$name.json"
   "$upshot" --headless --data-dir "$work/data-$name" --seed 4 --now "$now" --system-language "$language" \
     --frames "$frames" --script "$work/$name.json" --dump-state "$work/$name.dump.json" "$@" \
     >/dev/null 2>"$work/$name.err" || fail "$name: the game failed: $(tail -n 5 "$work/$name.err")"
@@ -173,7 +175,7 @@ windowed() {
   local name=$1 shots=$2 frames=$3 script=$4 drive=$5
   shift 5
   mkdir -p "$shots"
-  echo "$script" | sed "s#@#$shots#g; s#%#$work#g" >"$work/$name.json"
+  echo "$script" | sed "s#@#$shots#g; s#%#$work/$name#g" >"$work/$name.json"
   xvfb-run -a -s "-screen 0 540x960x24" bash -c '
     "$@" &
     game=$!
@@ -215,7 +217,7 @@ drive_menus() {
   wait_for_file "$en/offer.png" "the coin offer"
   sleep 0.5
   pointer "$name" mousemove 270 676 click 1                 # Play
-  wait_for_file "$work/running.png" "the run"
+  wait_for_file "$work/$name-running.png" "the run"
   pointer "$name" mousemove 270 750 mousedown 1           # hold: bullet time
   sleep 0.1
   pointer "$name" mousemove 150 850
@@ -228,7 +230,7 @@ drive_menus() {
 # Finds the first frame of the pilot's boss fight (seed 4) at which the boss is angry.
 angry_frame() {
   local frame
-  prepare "$work/data-probe" MapLevel=10
+  prepare "$work/data-probe" English MapLevel=10
   for frame in 600 900 1200 1500 1800 2100 2400; do
     rm -rf "$work/data-probe-$frame"
     cp -r "$work/data-probe" "$work/data-probe-$frame"
@@ -253,11 +255,11 @@ rm -rf "${out:?}/sizes"
 angry=$(angry_frame)
 
 # English in the window.
-prepare "$work/data-menus-en" TotalCoin=999999
+prepare "$work/data-menus-en" English TotalCoin=999999
 windowed menus-en "$out/en" 2000 "$(menus_script window)" drive_menus
-prepare "$work/data-defeat-en"
+prepare "$work/data-defeat-en" English
 windowed defeat-en "$out/en" 1500 "$(defeat_script)" ""
-prepare "$work/data-victory-en"
+prepare "$work/data-victory-en" English
 windowed victory-en "$out/en" 6000 "$(victory_script)" "" --autoplay
 
 # Everything else headless, in parallel.
@@ -266,21 +268,21 @@ for entry in "${languages[@]}"; do
   code=${entry%%:*} language=${entry#*:}
   (
     if [[ $code != en ]]; then
-      prepare "$work/data-menus-$code" TotalCoin=999999
+      prepare "$work/data-menus-$code" "$language" TotalCoin=999999
       headless "menus-$code" "$language" "$out/$code" 800 "$(menus_script headless)"
-      prepare "$work/data-defeat-$code"
+      prepare "$work/data-defeat-$code" "$language"
       headless "defeat-$code" "$language" "$out/$code" 1500 "$(defeat_script)"
-      prepare "$work/data-victory-$code"
+      prepare "$work/data-victory-$code" "$language"
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
     fi
-    prepare "$work/data-boss-$code" MapLevel=10
+    prepare "$work/data-boss-$code" "$language" MapLevel=10
     headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" --scene Boss --autoplay
   ) &
   jobs+=($!)
 done
 for size in 1080x1920 1440x2560 540x1080 1280x720; do
   (
-    prepare "$work/data-size-$size" TotalCoin=999999
+    prepare "$work/data-size-$size" Arabic TotalCoin=999999
     headless "size-$size" Arabic "$out/sizes/$size" 800 "$(menus_script headless)" --window "$size"
   ) &
   jobs+=($!)
