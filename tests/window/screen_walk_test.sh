@@ -138,7 +138,7 @@ JSON
 boss_script() {  # $1: the frame the boss is angry at
   cat <<JSON
 [
- {"frame": 50, "screenshot": "@/boss_intro.png"},
+ {"frame": 90, "screenshot": "@/boss_intro.png"},
  {"frame": $1, "screenshot": "@/boss_angry.png"},
  {"frame": $(($1 + 1)), "waitFor": "Canvas/OpenBoxPanel/Win"},
  {"frame": $(($1 + 40)), "screenshot": "@/box.png"},
