@@ -61,6 +61,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   contacts_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
+  movers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
 }
 
@@ -217,11 +218,31 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
 
 void PhysicsWorld::FindTriggerOverlaps() {
   found_.clear();
+  // A pair needs a moving side: a trigger on a static body (a coin, a pickup) is only tested
+  // against the few shapes on moving bodies rather than queried through the whole tree. Every
+  // overlap the exact test accepts passes both broad tests, and the pairs are sorted below, so
+  // the pairs found are the same either way.
+  movers_.clear();
+  for (Collider2D* collider : colliders_) {
+    b2Fixture* fixture = collider->fixture_;
+    if (fixture && fixture->GetBody()->IsEnabled() && fixture->GetBody()->GetType() != b2_staticBody)
+      movers_.push_back(collider);
+  }
   for (Collider2D* trigger : colliders_) {
     b2Fixture* fixture = trigger->fixture_;
     if (!trigger->trigger_ || !fixture || !fixture->GetBody()->IsEnabled()) continue;
     querying_ = trigger;
-    world_->QueryAABB(callbacks_.get(), fixture->GetAABB(0));
+    if (fixture->GetBody()->GetType() != b2_staticBody) {
+      world_->QueryAABB(callbacks_.get(), fixture->GetAABB(0));
+      continue;
+    }
+    const b2AABB& box = fixture->GetAABB(0);
+    for (Collider2D* mover : movers_) {
+      b2AABB near = mover->fixture_->GetAABB(0);
+      near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+      near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+      if (b2TestOverlap(box, near)) ReportOverlap(*mover->fixture_);
+    }
   }
   querying_ = nullptr;
   // Two overlapping triggers find each other: keep one copy of each pair.

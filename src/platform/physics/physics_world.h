@@ -137,6 +137,7 @@ class PhysicsWorld {
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
+  std::vector<Collider2D*> movers_;     ///< this step's colliders on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 
