@@ -51,8 +51,18 @@ class Engine {
  public:
   static constexpr int kMaxPhysicsSteps = 64;
   /// The hook lists: components waiting for their first frame, and those with their own
-  /// each-frame, after-frame and physics-step hooks.
-  enum Hook { kFirstFrameHook, kFrameHook, kLateFrameHook, kPhysicsStepHook, kHookCount };
+  /// each-frame, after-frame and physics-step hooks. After them the rosters: the active and
+  /// enabled components of a kind the engine is often asked for (cameras, canvases), which
+  /// join by Component::JoinRoster.
+  enum Hook {
+    kFirstFrameHook,
+    kFrameHook,
+    kLateFrameHook,
+    kPhysicsStepHook,
+    kCameraRoster,
+    kCanvasRoster,
+    kHookCount
+  };
 
   explicit Engine(Services services = {});
   ~Engine();
@@ -112,6 +122,14 @@ class Engine {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  /// Calls `fn` for each active and enabled component of a roster, in creation order.
+  template <class Fn>
+  void ForEachInRoster(Hook roster, Fn&& fn) {
+    hooks_[roster].ForEach(order_.size(), [&](Component& c) {
+      if (c.IsActiveAndEnabled()) fn(c);
+    });
+  }
+
   /// Calls `fn` for each component that is active and enabled, in creation order.
   template <class Fn>
   void ForEachActive(Fn&& fn) const {
@@ -172,7 +190,8 @@ class Engine {
   std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
   size_t orderHoles_ = 0;
   std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
-                                          HookList(kLateFrameHook), HookList(kPhysicsStepHook)};
+                                          HookList(kLateFrameHook),  HookList(kPhysicsStepHook),
+                                          HookList(kCameraRoster),   HookList(kCanvasRoster)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;
