@@ -20,6 +20,51 @@ Collider2D* ColliderOf(b2Fixture& fixture) {
 
 Vec2 ToVec2(const b2Vec2& v) { return {v.x, v.y}; }
 
+// Box2D keeps its body list private; parking needs the links and the little that Box2D's step
+// does to every listed body. A pointer to a private member may be named in an explicit
+// instantiation, and a friend function defined there hands it out.
+template <class Tag, typename Tag::Type M>
+struct Expose {
+  friend typename Tag::Type Member(Tag) { return M; }
+};
+struct BodyPrev {
+  using Type = b2Body* b2Body::*;
+  friend Type Member(BodyPrev);
+};
+struct BodyNext {
+  using Type = b2Body* b2Body::*;
+  friend Type Member(BodyNext);
+};
+struct BodyFlags {
+  using Type = uint16 b2Body::*;
+  friend Type Member(BodyFlags);
+};
+struct BodySweep {
+  using Type = b2Sweep b2Body::*;
+  friend Type Member(BodySweep);
+};
+struct BodyForce {
+  using Type = b2Vec2 b2Body::*;
+  friend Type Member(BodyForce);
+};
+struct BodyTorque {
+  using Type = float b2Body::*;
+  friend Type Member(BodyTorque);
+};
+struct WorldBodies {
+  using Type = b2Body* b2World::*;
+  friend Type Member(WorldBodies);
+};
+template struct Expose<BodyPrev, &b2Body::m_prev>;
+template struct Expose<BodyNext, &b2Body::m_next>;
+template struct Expose<BodyFlags, &b2Body::m_flags>;
+template struct Expose<BodySweep, &b2Body::m_sweep>;
+template struct Expose<BodyForce, &b2Body::m_force>;
+template struct Expose<BodyTorque, &b2Body::m_torque>;
+template struct Expose<WorldBodies, &b2World::m_bodyList>;
+
+constexpr uint16 kIslandFlag = 0x0001;  // b2Body::e_islandFlag in Box2D 2.4
+
 /// Wakes every dynamic body whose shape the query meets.
 class Waker final : public b2QueryCallback {
  public:
@@ -63,9 +108,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   found_.reserve(kReserve);
   movers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
+  // Parking knows Box2D 2.4's body list; another version keeps every body listed.
+  parking_ = b2_version.major == 2 && b2_version.minor == 4;
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  // Box2D's world frees the shapes of the bodies in its list.
+  for (BodySlot* slot = slots_; slot; slot = slot->next) Relink(*slot);
+}
 
 Vec2 PhysicsWorld::Gravity() const { return ToVec2(world_->GetGravity()); }
 
@@ -121,6 +171,90 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 }
 
 int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kDefaultLayer; }
+
+// Bodies.
+
+b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
+  // Box2D puts a new body at the head of its list; its slot goes at the head of the slots.
+  slot.body = world_->CreateBody(&def);
+  slot.parked = false;
+  slot.prev = nullptr;
+  slot.next = slots_;
+  if (slots_) slots_->prev = &slot;
+  slots_ = &slot;
+  return slot.body;
+}
+
+void PhysicsWorld::DestroyBody(BodySlot& slot) {
+  if (!slot.body) return;
+  Relink(slot);  // Box2D unlinks the body it destroys
+  world_->DestroyBody(slot.body);
+  if (slot.prev) slot.prev->next = slot.next;
+  if (slot.next) slot.next->prev = slot.prev;
+  if (slots_ == &slot) slots_ = slot.next;
+  slot = BodySlot{};
+}
+
+std::vector<const Rigidbody2D*> PhysicsWorld::ListedBodies() const {
+  std::vector<const Rigidbody2D*> listed;
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    listed.push_back(reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer));
+  return listed;
+}
+
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::Park(BodySlot& slot) {
+  if (!parking_ || !slot.body || slot.parked || slot.body->IsEnabled()) return;
+  b2Body& body = *slot.body;
+  b2Body* prev = body.*Member(BodyPrev{});
+  b2Body* next = body.*Member(BodyNext{});
+  if (prev) prev->*Member(BodyNext{}) = next;
+  if (next) next->*Member(BodyPrev{}) = prev;
+  if (world_.get()->*Member(WorldBodies{}) == &body) world_.get()->*Member(WorldBodies{}) = next;
+  body.*Member(BodyPrev{}) = nullptr;
+  body.*Member(BodyNext{}) = nullptr;
+  slot.parked = true;
+  slot.parkedAtStep = stepCount_;
+}
+
+void PhysicsWorld::Unpark(BodySlot& slot) {
+  if (!slot.parked) return;
+  Relink(slot);
+  if (slot.parkedAtStep == stepCount_) return;
+  // What each step does to every listed body, enabled or not, would have happened to it.
+  b2Body& body = *slot.body;
+  body.*Member(BodyFlags{}) &= static_cast<uint16>(~kIslandFlag);
+  (body.*Member(BodySweep{})).alpha0 = 0.0f;
+  (body.*Member(BodyForce{})).SetZero();
+  body.*Member(BodyTorque{}) = 0.0f;
+}
+
+void PhysicsWorld::Relink(BodySlot& slot) {
+  if (!slot.parked) return;
+  slot.parked = false;
+  // Before the nearest listed body made before it, or else after the nearest made after it.
+  b2Body& body = *slot.body;
+  b2Body*& head = world_.get()->*Member(WorldBodies{});
+  BodySlot* after = slot.next;
+  while (after && after->parked) after = after->next;
+  b2Body* next = after ? after->body : nullptr;
+  b2Body* prev = nullptr;
+  if (next) {
+    prev = next->*Member(BodyPrev{});
+  } else {
+    BodySlot* before = slot.prev;
+    while (before && before->parked) before = before->prev;
+    if (before) prev = before->body;
+  }
+  body.*Member(BodyPrev{}) = prev;
+  body.*Member(BodyNext{}) = next;
+  if (next) next->*Member(BodyPrev{}) = &body;
+  if (prev)
+    prev->*Member(BodyNext{}) = &body;
+  else
+    head = &body;
+}
 
 // Membership. Swap-remove keeps enabling and disabling pooled objects constant-time.
 
