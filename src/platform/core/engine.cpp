@@ -97,6 +97,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   }
   std::vector<SceneObject*> roots = active_->Roots();
   for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
+  ++sceneLoads_;
 }
 
 SceneObject& Engine::Instantiate(const Template& tpl, SceneObject* parent) {

@@ -94,6 +94,8 @@ class Engine {
   /// Loads a registered scene at the end of the current frame (or at once outside a frame).
   void LoadScene(std::string_view name);
   Scene* ActiveScene() const { return active_.get(); }
+  /// Scenes loaded so far: a change tells the renderer to prepare the new scene's textures.
+  uint64_t SceneLoadCount() const { return sceneLoads_; }
   /// The scene that keeps objects marked to survive scene loads.
   Scene& SurvivorScene() { return *survivors_; }
 
@@ -186,6 +188,7 @@ class Engine {
   std::unique_ptr<Scene> survivors_;
   std::string pendingLoad_;
   bool loadPending_ = false;
+  uint64_t sceneLoads_ = 0;
 
   std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
   size_t orderHoles_ = 0;
