@@ -13,6 +13,8 @@ namespace {
 
 // Room for a level's worth of objects, so that the first steps of a run do not grow the lists.
 constexpr size_t kReserve = 512;
+/// Up to this many shapes, testing each beats a query of the broad phase's tree.
+constexpr size_t kFewShapes = 64;
 
 Collider2D* ColliderOf(b2Fixture& fixture) {
   return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
@@ -22,58 +24,29 @@ Vec2 ToVec2(const b2Vec2& v) { return {v.x, v.y}; }
 
 // Box2D keeps its body list private; parking needs the links and the little that Box2D's step
 // does to every listed body. A pointer to a private member may be named in an explicit
-// instantiation, and a friend function defined there hands it out.
+// instantiation, and a friend function defined there hands it out: EXPOSE(Tag, Class, field,
+// type) makes Member(Tag{}) the pointer to Class::field.
 template <class Tag, typename Tag::Type M>
 struct Expose {
   friend typename Tag::Type Member(Tag) { return M; }
 };
-struct BodyPrev {
-  using Type = b2Body* b2Body::*;
-  friend Type Member(BodyPrev);
-};
-struct BodyNext {
-  using Type = b2Body* b2Body::*;
-  friend Type Member(BodyNext);
-};
-struct BodyFlags {
-  using Type = uint16 b2Body::*;
-  friend Type Member(BodyFlags);
-};
-struct BodySweep {
-  using Type = b2Sweep b2Body::*;
-  friend Type Member(BodySweep);
-};
-struct BodyForce {
-  using Type = b2Vec2 b2Body::*;
-  friend Type Member(BodyForce);
-};
-struct BodyTorque {
-  using Type = float b2Body::*;
-  friend Type Member(BodyTorque);
-};
-struct WorldBodies {
-  using Type = b2Body* b2World::*;
-  friend Type Member(WorldBodies);
-};
-template struct Expose<BodyPrev, &b2Body::m_prev>;
-template struct Expose<BodyNext, &b2Body::m_next>;
-template struct Expose<BodyFlags, &b2Body::m_flags>;
-template struct Expose<BodySweep, &b2Body::m_sweep>;
-template struct Expose<BodyForce, &b2Body::m_force>;
-template struct Expose<BodyTorque, &b2Body::m_torque>;
-template struct Expose<WorldBodies, &b2World::m_bodyList>;
+#define EXPOSE(Tag, Class, field, type)   \
+  struct Tag {                            \
+    using Type = type Class::*;           \
+    friend Type Member(Tag);              \
+  };                                      \
+  template struct Expose<Tag, &Class::field>
+EXPOSE(BodyPrev, b2Body, m_prev, b2Body*);
+EXPOSE(BodyNext, b2Body, m_next, b2Body*);
+EXPOSE(BodyFlags, b2Body, m_flags, uint16);
+EXPOSE(BodySweep, b2Body, m_sweep, b2Sweep);
+EXPOSE(BodyForce, b2Body, m_force, b2Vec2);
+EXPOSE(BodyTorque, b2Body, m_torque, float);
+EXPOSE(WorldBodies, b2World, m_bodyList, b2Body*);
+EXPOSE(FixtureProxies, b2Fixture, m_proxies, b2FixtureProxy*);
+#undef EXPOSE
 
 constexpr uint16 kIslandFlag = 0x0001;  // b2Body::e_islandFlag in Box2D 2.4
-
-/// Wakes every dynamic body whose shape the query meets.
-class Waker final : public b2QueryCallback {
- public:
-  bool ReportFixture(b2Fixture* fixture) override {
-    b2Body* body = fixture->GetBody();
-    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -106,6 +79,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   contacts_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
+  listed_.reserve(kReserve);
   movers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
   // Parking knows Box2D 2.4's body list; another version keeps every body listed.
@@ -292,11 +266,28 @@ void PhysicsWorld::ForgetTriggerPairs(const Collider2D& collider) {
   std::erase_if(pairs_, [&](const TriggerPair& p) { return p.a == &collider || p.b == &collider; });
 }
 
+const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
+  return world_->GetContactManager().m_broadPhase.GetFatAABB((fixture.*Member(FixtureProxies{}))[0].proxyId);
+}
+
 void PhysicsWorld::WakeAround(b2Body& body) {
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
-  Waker waker;
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
+  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
+  // as a query of the broad phase would find them: the dynamic bodies in the broad phase are
+  // those in play (and this one, which may be leaving), a few against the whole tree.
+  auto wake = [&](b2Body& other) {
+    if (other.GetType() != b2_dynamicBody || !other.IsEnabled()) return;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+      for (b2Fixture* g = other.GetFixtureList(); g; g = g->GetNext())
+        if (b2TestOverlap(f->GetAABB(0), BroadPhaseBox(*g))) {
+          other.SetAwake(true);
+          return;
+        }
+  };
+  wake(body);
+  for (Rigidbody2D* rigidbody : bodies_)
+    if (rigidbody->body_ != &body) wake(*rigidbody->body_);
 }
 
 // The step.
@@ -352,31 +343,31 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
 
 void PhysicsWorld::FindTriggerOverlaps() {
   found_.clear();
-  // A pair needs a moving side: a trigger on a static body (a coin, a pickup) is only tested
-  // against the few shapes on moving bodies rather than queried through the whole tree. Every
-  // overlap the exact test accepts passes both broad tests, and the pairs are sorted below, so
-  // the pairs found are the same either way.
+  // Each trigger meets the shapes in play whose broad-phase boxes its own box meets: through a
+  // query of the broad phase's tree, or among the listed shapes when they are few, which finds
+  // the same. A pair needs a moving side, so a trigger on a static body (a coin, a pickup)
+  // looks only at the shapes on moving bodies. The pairs are sorted below: the order the tests
+  // run in does not matter.
+  listed_.clear();
   movers_.clear();
   for (Collider2D* collider : colliders_) {
     b2Fixture* fixture = collider->fixture_;
-    if (fixture && fixture->GetBody()->IsEnabled() && fixture->GetBody()->GetType() != b2_staticBody)
-      movers_.push_back(collider);
+    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
+    listed_.push_back(collider);
+    if (fixture->GetBody()->GetType() != b2_staticBody) movers_.push_back(collider);
   }
-  for (Collider2D* trigger : colliders_) {
-    b2Fixture* fixture = trigger->fixture_;
-    if (!trigger->trigger_ || !fixture || !fixture->GetBody()->IsEnabled()) continue;
+  for (Collider2D* trigger : listed_) {
+    if (!trigger->trigger_) continue;
+    b2Fixture& fixture = *trigger->fixture_;
     querying_ = trigger;
-    if (fixture->GetBody()->GetType() != b2_staticBody) {
-      world_->QueryAABB(callbacks_.get(), fixture->GetAABB(0));
+    const b2AABB& box = fixture.GetAABB(0);
+    const std::vector<Collider2D*>& near = fixture.GetBody()->GetType() == b2_staticBody ? movers_ : listed_;
+    if (near.size() > kFewShapes) {
+      world_->QueryAABB(callbacks_.get(), box);
       continue;
     }
-    const b2AABB& box = fixture->GetAABB(0);
-    for (Collider2D* mover : movers_) {
-      b2AABB near = mover->fixture_->GetAABB(0);
-      near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
-      near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
-      if (b2TestOverlap(box, near)) ReportOverlap(*mover->fixture_);
-    }
+    for (Collider2D* other : near)
+      if (b2TestOverlap(box, BroadPhaseBox(*other->fixture_))) ReportOverlap(*other->fixture_);
   }
   querying_ = nullptr;
   // Two overlapping triggers find each other: keep one copy of each pair.

@@ -21,6 +21,7 @@ class b2Body;
 class b2Fixture;
 class b2Contact;
 struct b2BodyDef;
+struct b2AABB;
 
 namespace upshot {
 
@@ -122,6 +123,8 @@ class PhysicsWorld {
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
   /// it: Box2D only looks at contacts of awake bodies.
   void WakeAround(b2Body& body);
+  /// The box the broad phase keeps for a shape of an enabled body.
+  const b2AABB& BroadPhaseBox(b2Fixture& fixture) const;
 
   void SyncBeforeStep(float seconds);
   void SyncAfterStep();
@@ -157,7 +160,8 @@ class PhysicsWorld {
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
-  std::vector<Collider2D*> movers_;     ///< this step's colliders on moving bodies
+  std::vector<Collider2D*> listed_;     ///< this step's colliders in the broad phase
+  std::vector<Collider2D*> movers_;     ///< those of them on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 
