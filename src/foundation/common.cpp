@@ -10,6 +10,7 @@
 #include "foundation/game_types.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/task_badge.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/core/engine.h"
@@ -33,6 +34,13 @@ TimePoint TrustedNow() {
     if (services.trustedClock) return services.trustedClock->Now();
     if (services.deviceClock) return services.deviceClock->Now();
   }
+  return std::chrono::system_clock::now();
+}
+
+/// Now on the device's own clock; the system clock where a run has none.
+TimePoint DeviceNow() {
+  if (Engine* engine = Engine::Current())
+    if (const Clock* clock = engine->GetServices().deviceClock) return clock->Now();
   return std::chrono::system_clock::now();
 }
 
@@ -71,6 +79,12 @@ std::string Common::TodayKey(std::string_view base) {
   return StoreKey::DayKey(base, DeviceCulture().ShortDate(TrustedNow()));
 }
 
+bool Common::IsLaterDay(std::string_view lastDate) {
+  const std::optional<std::chrono::sys_days> last = DeviceCulture().ParseShortDate(lastDate);
+  if (!last) return true;
+  return std::chrono::sys_days{LocalDate(DeviceNow())} > *last;
+}
+
 void Common::AddProgress(std::string_view name, int num) {
   const std::string key = TodayKey(name);
   const int target = TaskMaxNum(name);
@@ -84,9 +98,7 @@ void Common::AddProgress(std::string_view name, int num) {
   if (progress == target) ShowTaskTips();
 }
 
-void Common::ShowTaskTips() {
-  // Reaches the start panel's task badge once the panel registry has a start panel.
-}
+void Common::ShowTaskTips() { TaskBadge::Show(); }
 
 std::optional<int> Common::FilterNumbers(std::string_view value) {
   std::string digits;
@@ -130,5 +142,7 @@ std::string Common::GetDate(std::chrono::system_clock::time_point value) {
   const char* culture = TextLanguage::current == LanguageType::Chinese ? "zh-cn" : "en-US";
   return DeviceCulture().MonthDay(value, culture);
 }
+
+std::string Common::DeviceToday() { return DeviceCulture().ShortDate(DeviceNow()); }
 
 }  // namespace upshot

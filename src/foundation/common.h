@@ -32,6 +32,12 @@ class Common {
   /// too, so that both always agree on the day.
   static std::string TodayKey(std::string_view base);
 
+  /// Whether today, by the device's local clock, is a later calendar day than `lastDate`, a
+  /// short date of the device culture as "LastTime" holds it. A text the culture cannot read
+  /// (written under another culture, or damaged) counts as an earlier day, so that the day's
+  /// sign-in is offered rather than lost.
+  static bool IsLaterDay(std::string_view lastDate);
+
   /// The digits of `value` read as one number, everything else dropped ("Lv.12" -> 12); nullopt
   /// when there is no digit or the digits overflow a 32-bit integer.
   static std::optional<int> FilterNumbers(std::string_view value);
@@ -47,6 +53,10 @@ class Common {
   /// The month and day of `value` ("December 18"), written the Chinese way ("12月18日") while
   /// the game speaks simplified Chinese and the US way otherwise.
   static std::string GetDate(std::chrono::system_clock::time_point value);
+
+  /// Today by the device's local clock as a short date of the device culture: what "LastTime"
+  /// holds after a sign-in claim, and what IsLaterDay reads back.
+  static std::string DeviceToday();
 
  private:
   static void ShowTaskTips();

@@ -1,0 +1,24 @@
+#include "foundation/task_badge.h"
+
+#include "platform/core/engine.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_mrg.h"
+
+namespace upshot::TaskBadge {
+namespace {
+
+/// The scene's start screen, if it has one. Looked up without the registry's accessor, which
+/// would make a bare registry in a scene that has none (the boss scene counts tasks too).
+UIBeginPanel* BeginPanel() {
+  Engine* engine = Engine::Current();
+  UIMrg* mrg = engine ? engine->FindComponent<UIMrg>() : nullptr;
+  return mrg ? mrg->uIBeginPanel.Get() : nullptr;
+}
+
+}  // namespace
+
+// The start screen's badge joins here once the start screen carries one.
+void Show() { (void)BeginPanel(); }
+void Hide() { (void)BeginPanel(); }
+
+}  // namespace upshot::TaskBadge
