@@ -41,11 +41,6 @@ void Task::OnEnabled() {
   InitTask();
 }
 
-bool Task::IsFull() const {
-  const UiSlider* s = slider.Get();
-  return s && s->Value() == s->maxValue;
-}
-
 void Task::InitTask() {
   if (taskStatus != TaskStatus::Uncompleted) return;
   const int target = std::max(1, maxProgress);
@@ -67,8 +62,7 @@ void Task::InitTask() {
       button->interactable = true;
       SetLook(*button, claimableLook);
       tweener = Tweens::Scale(t, tuning.pulseScale, tuning.pulseSeconds)
-                    .SetLoops(-1, LoopType::Yoyo)
-                    .SetTarget(&button->Owner());
+                    .SetLoops(-1, LoopType::Yoyo);
     }
     taskStatus = TaskStatus::Completed;
   }
@@ -90,7 +84,7 @@ void Task::CompleteTask() {
   // The coins are the player's from the press on: leaving before the slide ends loses nothing.
   CoinManager::CoinCount(rewardCoin);
   Ref<SceneObject> entry = &Owner();
-  Tweens::LocalMoveX(GetTransform(), tuning.slideX, tuning.slideSeconds).SetTarget(&Owner()).OnComplete([entry] {
+  Tweens::LocalMoveX(GetTransform(), tuning.slideX, tuning.slideSeconds).OnComplete([entry] {
     if (SceneObject* e = entry.Get()) e->SetActive(false);
   });
 }

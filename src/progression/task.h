@@ -45,8 +45,6 @@ class Task : public Component {
   void CompleteTask();
   /// Back to a fresh day's entry: in place, shown, counting from today's progress.
   void ResetForNewDay();
-  /// The slider stands at its end: the target is reached.
-  bool IsFull() const;
 
  private:
   float homeX_ = 0;

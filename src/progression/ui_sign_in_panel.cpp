@@ -57,7 +57,7 @@ void UISignInPanel::ShowTips() {
   t->GetTransform().SetLocalPosition({0, 0, 0});
   t->SetActive(true);
   Ref<SceneObject> notice = t;
-  Tweens::LocalMoveY(t->GetTransform(), tuning.tipsRise, tuning.tipsSeconds).SetTarget(t).OnComplete([notice] {
+  Tweens::LocalMoveY(t->GetTransform(), tuning.tipsRise, tuning.tipsSeconds).OnComplete([notice] {
     SetShown(notice, false);
   });
 }
@@ -82,7 +82,7 @@ void UISignInPanel::OpenBox() {
   }
   if (SceneObject* back = boxBg.Get()) {
     back->GetTransform().SetLocalScale({0, 0, 0});
-    Tweens::Scale(back->GetTransform(), 1, tuning.boxSeconds).SetTarget(back);
+    Tweens::Scale(back->GetTransform(), 1, tuning.boxSeconds);
   }
   SetShown(boxPanel, true);
 }
@@ -107,7 +107,7 @@ void UISignInPanel::ShowDoubleReward(int value) {
   SceneObject* popup = doubleReward.Get();
   if (!popup) return;
   Ref<SceneObject> shownLater = no;
-  Tweens::Scale(popup->GetTransform(), 1, 1).SetTarget(popup).OnComplete([shownLater] { SetShown(shownLater, true); });
+  Tweens::Scale(popup->GetTransform(), 1, 1).OnComplete([shownLater] { SetShown(shownLater, true); });
 }
 
 }  // namespace upshot

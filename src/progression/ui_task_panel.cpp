@@ -58,12 +58,18 @@ void UITaskPanel::InitTaskList() {
 bool UITaskPanel::Waiting(int i) const {
   if (i < 0 || i >= static_cast<int>(taskList.size()) || i >= static_cast<int>(taskStatusList.size())) return false;
   const Task* t = taskList[i].Get();
-  return t && t->IsFull() && taskStatusList[i] == 0;
+  // Read from the store, where the progress is counted: right also before the entry has been
+  // shown today, and for progress counted while the panel was closed.
+  return t && taskStatusList[i] == 0 && Prefs::GetInt(Common::TodayKey(t->Owner().Name()), 0) == t->maxProgress;
 }
 
 void UITaskPanel::VerTask() {
+  // Today's list as stored: the panel may not have been opened yet today.
+  std::vector<int> stored = Prefs::GetIntArray(TodayListKey());
+  stored.resize(kTaskCount, 0);
+  taskStatusList = stored;
   bool any = false;
-  for (int j = 0; j < static_cast<int>(taskStatusList.size()); ++j) any = Waiting(j) || any;
+  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j) || any;
   if (any)
     TaskBadge::Show();
   else
@@ -83,6 +89,12 @@ void UITaskPanel::MarkTaken(int position) {
 void UITaskPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::Task()); }
 
 void UITaskPanel::UnActive() {
+  // Closing a panel that is not open (the start screen does so once after loading, to set the
+  // badge) only checks the tasks: no sound, no window.
+  if (!Owner().ActiveInHierarchy()) {
+    VerTask();
+    return;
+  }
   Ref<UITaskPanel> self = this;
   PanelWindow::Hide(Owner(), win.Get(), WindowStyle::Task(), [self] {
     if (UITaskPanel* p = self.Get()) p->VerTask();

@@ -30,6 +30,8 @@ class Upgrade : public Component {
   int level = 1;
   int price = 0;             ///< level x upgradePrice
 
+  /// Refreshes the entry whenever it is shown.
+  void OnEnabled() override { Init(); }
   /// Reads the level and refreshes the texts.
   void Init();
   /// The level label in the language in force ("Level 3"; the number first in Arabic).

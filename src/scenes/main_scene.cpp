@@ -23,6 +23,9 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/signin_ui.h"
+#include "scenes/ui/task_ui.h"
+#include "scenes/ui/upgrade_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
@@ -135,6 +138,13 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   return manager;
 }
 
+/// The sign-in, the tasks and the upgrades, with the start screen's ways into them.
+void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& theme) {
+  BuildSignIn(canvas, theme);
+  BuildTasks(canvas, theme);
+  BuildUpgrades(begin.Owner(), theme);
+}
+
 }  // namespace
 
 SceneConfig MainSceneConfig() {
@@ -160,6 +170,7 @@ SceneConfig MainSceneConfig() {
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
+    BuildProgression(begin, *parts.canvas, theme);
   };
   return config;
 }

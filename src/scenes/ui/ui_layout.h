@@ -12,6 +12,7 @@
 namespace upshot {
 
 class SceneObject;
+class UiButton;
 class UiLabel;
 
 namespace ui_layout {
@@ -44,6 +45,18 @@ UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& st
 /// end, so the icon never slips off the screen's edge.
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
                  const UiTheme& theme);
+
+/// The parts of a window panel: the panel's own object over the whole canvas, dimming and
+/// blocking what lies under it, and the window that pops in and out on it.
+struct WindowParts {
+  SceneObject& root;
+  SceneObject& win;
+  UiButton& close;  ///< the round close button at the window's top right
+};
+/// A window panel named `name` on `canvas` with the `sprite` window of `size`, its title (a
+/// translation key) on the header band and a close button.
+WindowParts Window(SceneObject& canvas, std::string name, std::string_view sprite, Vec2 size, std::string titleKey,
+                   const UiTheme& theme);
 
 }  // namespace ui_layout
 }  // namespace upshot

@@ -1,0 +1,71 @@
+#include "scenes/ui/upgrade_ui.h"
+
+#include <string>
+
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_label.h"
+#include "progression/upgrade.h"
+#include "scenes/progression_tuning.h"
+#include "scenes/scene_kit.h"
+#include "scenes/ui/ui_layout.h"
+#include "scenes/ui/ui_names.h"
+
+namespace upshot {
+namespace {
+
+namespace P = progression_tuning;
+namespace names = ui_names;
+
+constexpr Vec2 kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
+
+Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, const UiTheme& theme) {
+  SceneObject& row = kit::UiNode(list, std::string(config.name), {kCentre, at, {880, 180}});
+  kit::Picture(row, "upgrade_entry");
+  auto& upgrade = row.AddComponent<Upgrade>();
+  upgrade.maxLevel = config.maxLevel;
+  upgrade.upgradePrice = config.upgradePrice;
+  kit::Picture(kit::UiNode(row, "Icon", {kLeft, {95, 0}, {110, 110}}), config.icon);
+  SceneObject& name = kit::UiNode(row, "Name", {kLeft, {380, 30}, {360, 64}});
+  ui_layout::LocalizedStyled(name, std::string(config.textKey), theme.body).align = UiLabel::Align::Left;
+  SceneObject& level = kit::UiNode(row, "Level", {kLeft, {380, -34}, {360, 56}});
+  upgrade.levelText = &ui_layout::Styled(level, "", theme.gauge);
+  upgrade.levelText->align = UiLabel::Align::Left;
+
+  SceneObject& buy = kit::UiNode(row, std::string(names::kUpgradeButton), {{1, 0.5f}, {-150, 0}, {240, 100}});
+  UiButton& button = kit::Button(buy, "upgrade_btn");
+  SceneObject& price = kit::UiNode(buy, "Price", {kLeft, {150, 0}, {130, 70}});
+  upgrade.priceText = &ui_layout::Styled(price, "", theme.small);
+  upgrade.upgradeBtn = &button;
+  upgrade.maxLook = Sprite::Named("upgrade_btn_max");
+  // The entry's own hint: a badge on the button's corner.
+  SceneObject& hint = kit::UiNode(buy, "Tips", {{1, 1}, {-6, -6}, {44, 44}});
+  kit::Picture(hint, "start_badge");
+  upgrade.tips = &hint;
+  Ref<Upgrade> self = &upgrade;
+  button.AddClickListener([self] {
+    if (Upgrade* u = self.Get()) u->UpgradeLevel();
+  });
+  return upgrade;
+}
+
+}  // namespace
+
+UpgradeParts BuildUpgrades(SceneObject& parent, const UiTheme& theme) {
+  SceneObject& panel = kit::UiNode(parent, names::LeafName(names::kUpgradePanel), {kCentre, {0, -120}, {960, 760}});
+  kit::Picture(panel, "upgrade_panel", Color::White(), /*raycast=*/true);
+  ui_layout::LocalizedStyled(kit::UiNode(panel, "Title", {{0.5f, 1}, {0, -68}, {720, 110}}), "upgrade.title",
+                             theme.title);
+  SceneObject& close = kit::UiNode(panel, "CloseButton", {{1, 1}, {-70, -68}, {110, 110}});
+  kit::Button(close, "ui_button_round");
+  kit::Picture(kit::UiNode(close, "Icon", {kCentre, {}, {64, 64}}), "icon_close");
+
+  SceneObject& list = kit::UiNode(panel, names::LeafName(names::kUpgradeList), {kCentre, {0, -60}, {900, 600}});
+  const ui_layout::Row rows{{}, {0, -195}, static_cast<int>(P::kUpgrades.size())};
+  std::vector<Upgrade*> entries;
+  for (int i = 0; i < rows.count; ++i)
+    entries.push_back(&BuildEntry(list, P::kUpgrades[i], rows.At(static_cast<float>(i)), theme));
+  panel.SetActive(false);
+  return {panel, std::move(entries), close};
+}
+
+}  // namespace upshot
