@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/common/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/rect_transform.h"
@@ -15,6 +16,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_event_system.h"
+#include "progression/day.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
@@ -103,8 +105,22 @@ bool Autopilot::Navigate(Engine& engine) {
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
   // The hint first: a start screen that slides away may still show its play button meanwhile.
   // The settlements' next-level and restart buttons join this list as those panels are built.
-  if (!DismissHint(engine)) TapPlay(engine);
+  if (!DismissHint(engine) && !TakeSignIn(engine)) TapPlay(engine);
   return true;
+}
+
+bool Autopilot::TakeSignIn(Engine& engine) {
+  // The day's sign-in opens over the start screen: take what is due, then close it.
+  Scene* scene = engine.ActiveScene();
+  SceneObject* panel = scene ? scene->Find(ui_names::kSignInPanel) : nullptr;
+  if (!Shown(panel)) return false;
+  if (SceneObject* box = scene->Find(ui_names::kSignInBoxClaim); Shown(box)) return Tap(engine, *box);
+  if (SceneObject* days = scene->Find(ui_names::kSignInDays))
+    for (SceneObject* entry : days->Children())
+      if (const Day* day = entry->GetComponent<Day>(); day && day->isToday && day->button && day->button->interactable)
+        return Tap(engine, *entry);
+  SceneObject* close = scene->Find(ui_names::kSignInClose);
+  return close && Tap(engine, *close);
 }
 
 bool Autopilot::TapPlay(Engine& engine) {

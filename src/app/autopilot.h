@@ -48,6 +48,8 @@ class Autopilot {
   bool Navigate(Engine& engine);
   bool TapPlay(Engine& engine);
   bool DismissHint(Engine& engine);
+  /// Claims the day's sign-in and closes its panel, one tap a call; false when it is not open.
+  bool TakeSignIn(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
 
   // Climbing.

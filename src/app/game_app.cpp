@@ -1,12 +1,16 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <system_error>
 
 #include "app/autopilot.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
 #include "platform/audio/audio_device.h"
@@ -16,6 +20,7 @@
 #include "platform/backend/headless_backend.h"
 #include "platform/common/log.h"
 #include "platform/backend/sdl_backend.h"
+#include "platform/system/instance_lock.h"
 #include "platform/system/sqlite_store.h"
 #include "scenes/scene_registry.h"
 #include "services/localization.h"
@@ -39,25 +44,70 @@ uint64_t SeedFromClock() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// Often enough that a freed disk is noticed soon, rarely enough that a failing store does
+// not cost every frame.
+constexpr std::chrono::seconds kRetrySavingEvery{2};
+
+void PrintLines(const std::string& text) {
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    const auto end = std::min(text.find('\n', start), text.size());
+    std::cerr << "upshot: " << text.substr(start, end - start) << "\n";
+    start = end + 1;
+  }
+}
+
 /// The platform services of one run; they outlive the engine that uses them.
 struct Platform {
+  std::unique_ptr<InstanceLock> lock;  // first in, last out: held until the store is closed
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<DeviceClock> deviceClock;
   std::unique_ptr<TrustedClock> trustedClock;
   std::unique_ptr<Culture> culture;
   std::unique_ptr<AudioDevice> audio;
+  AdSettings adSettings;
+  std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get()};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get(), &adSettings};
   }
 };
+
+/// The ad network's settings: settings.json over the defaults, the flags over both. A file's
+/// problems are reported and lose nothing: the values concerned keep their defaults.
+AdSettings ReadAdSettings(const Options& o) {
+  std::vector<std::string> problems;
+  AdSettings settings = LoadAdSettings(o.dataDir / "settings.json", &problems);
+  for (const std::string& problem : problems) std::cerr << "upshot: " << problem << "\n";
+  if (o.adsFill) settings.fillRate = *o.adsFill;
+  if (o.adsLatencyMs) settings.latencyMs = *o.adsLatencyMs;
+  return settings;
+}
+
+std::unique_ptr<SimulatedAdsSdk> MakeAdsSdk(const Options& o, const AdSettings& settings) {
+  SimulatedAdsConfig config;
+  config.fillRate = settings.fillRate;
+  config.latencyMs = settings.latencyMs;
+  // Headless runs repeat exactly: the network keeps the frames' time and works between frames.
+  config.virtualTime = o.headless;
+  config.overlay.closesBySelf = o.headless;
+  config.overlay.closeEarly = o.adsCloseEarly;
+  config.seed = o.seed.value_or(1);
+  return std::make_unique<SimulatedAdsSdk>(config);
+}
 
 /// Opens the services; false (after saying why on stderr) when the game cannot run.
 bool OpenPlatform(const Options& o, Platform& p) {
   if (!PrepareDataDir(o.dataDir)) return false;
   std::string message;
+  // Before anything is read: a second game on the same store would undo the first's progress.
+  p.lock = InstanceLock::Acquire(o.dataDir, &message);
+  if (!p.lock) {
+    PrintLines(message);
+    return false;
+  }
   p.store = SqliteStore::Open(o.dataDir / "progress.sqlite3", &message);
-  if (!message.empty()) std::cerr << "upshot: " << message << "\n";
+  PrintLines(message);
   if (!p.store) return false;
   std::optional<TimePoint> start;
   if (!o.now.empty()) start = ParseLocalTime(o.now);
@@ -68,8 +118,40 @@ bool OpenPlatform(const Options& o, Platform& p) {
     p.audio = std::make_unique<SilentAudioDevice>();
   else
     p.audio = std::make_unique<SdlAudioDevice>();
+  p.adSettings = ReadAdSettings(o);
+  p.ads = MakeAdsSdk(o, p.adSettings);
   return true;
 }
+
+/// Writes again what the store could not take, now and then, and says on screen that
+/// progress is not being saved while it cannot.
+class SaveWatch {
+ public:
+  explicit SaveWatch(SqliteStore& store) : store_(store) {}
+  void Tick() {
+    if (store_.Unsaved().empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextTry_) return;
+    nextTry_ = now + kRetrySavingEvery;
+    store_.SaveUnsaved();
+  }
+  std::string Notice() const {
+    return store_.Unsaved().empty() ? "" : "Progress is not being saved: " + store_.LastError();
+  }
+  /// The last try at exit; false (after saying what is lost) when something stays unsaved.
+  bool Finish() const {
+    if (store_.SaveUnsaved()) return true;
+    std::string keys;
+    for (const std::string& key : store_.Unsaved()) keys += (keys.empty() ? "" : ", ") + key;
+    std::cerr << "upshot: progress not saved to " << store_.File().string() << " (" << store_.LastError()
+              << "): " << keys << "\n";
+    return false;
+  }
+
+ private:
+  SqliteStore& store_;
+  std::chrono::steady_clock::time_point nextTry_{};
+};
 
 }  // namespace
 
@@ -98,14 +180,22 @@ int RunGame(const Options& o) {
 
   std::unique_ptr<Autopilot> pilot;
   if (o.autoplay) pilot = std::make_unique<Autopilot>();
+  SaveWatch saves(*platform.store);
+  std::function<void()> quit;
   auto beforeFrame = [&](Engine& e) {
+    saves.Tick();
     script.Feed(e);
+    if (!script.Failure().empty()) {
+      quit();
+      return;
+    }
     if (pilot) pilot->Feed(e);
   };
 
   int code = 0;
   if (o.headless) {
     HeadlessBackend backend;
+    quit = [&backend] { backend.RequestQuit(); };
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     std::string error;
@@ -115,6 +205,8 @@ int RunGame(const Options& o) {
     }
   } else {
     SdlBackend backend;
+    quit = [&backend] { backend.RequestQuit(); };
+    backend.SetNotice([&saves] { return saves.Notice(); });
     WindowOptions window;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
@@ -136,6 +228,11 @@ int RunGame(const Options& o) {
   if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState)) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << "\n";
     code = 1;
+  }
+  if (!saves.Finish()) code = 1;
+  if (!script.Failure().empty()) {
+    std::cerr << "upshot: --script " << o.script.string() << ": " << script.Failure() << "\n";
+    code = 2;
   }
   return code;
 }

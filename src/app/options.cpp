@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -28,6 +29,26 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return width >= 100 && height >= 100 && width <= 16384 && height <= 16384;
 }
 
+// An empty directory name would silently fall back to the default directory.
+CLI::Validator NonEmpty() {
+  return CLI::Validator([](std::string& text) { return text.empty() ? "expected a directory, got an empty name" : ""; },
+                        "DIR");
+}
+
+// CLI11 would wrap "-1" and clamp "99999999999999999999" into a uint64_t; only plain digits that fit.
+CLI::Validator WholeNumber(std::optional<uint64_t>* out) {
+  return CLI::Validator(
+      [out](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+          return "expected a whole number from 0 to 18446744073709551615";
+        *out = value;
+        return "";
+      },
+      "N");
+}
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -35,12 +56,13 @@ ParseResult ParseOptions(int argc, char** argv) {
   Options& o = result.options;
   CLI::App app{"Upshot: a portrait arcade climber. Hold to aim in slow motion, release to fire; the recoil throws you up."};
   app.name("upshot");
-  std::string dataDir, window;
-  uint64_t seed = 0;
+  std::string dataDir, window, seed;
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
-  app.add_option("--data-dir", dataDir, "Directory of the saved progress (default: $XDG_DATA_HOME/upshot or ~/.local/share/upshot)");
-  auto* seedOpt = app.add_option("--seed", seed, "Seed of the random numbers (default: from the clock)");
+  app.add_option("--data-dir", dataDir, "Directory of the saved progress (default: $XDG_DATA_HOME/upshot or ~/.local/share/upshot)")
+      ->check(NonEmpty());
+  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (default: from the clock)")
+      ->check(WholeNumber(&o.seed));
   app.add_flag("--headless", o.headless, "Run without a window or sound");
   const CLI::Validator wholeFrames(
       [](std::string& text) -> std::string {
@@ -60,6 +82,11 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play");
   app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)");
   app.add_flag("--verbose", o.verbose, "Log information lines too");
+  app.add_option("--ads-fill", o.adsFill, "Share of ad loads that succeed, 0 to 1 (default 1)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--ads-latency", o.adsLatencyMs, "Milliseconds an ad load takes (default 500)")
+      ->check(CLI::Range(0, 600000));
+  app.add_flag("--ads-close-early", o.adsCloseEarly, "Close every advert before its reward");
 
   try {
     app.parse(argc, argv);
@@ -83,12 +110,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     return result;
   }
   if (!o.now.empty() && !ParseLocalTime(o.now)) {
-    std::cerr << "upshot: --now: expected an ISO 8601 local time such as 2026-12-23T08:30:00, got \"" << o.now
-              << "\"\n\n" << app.help();
+    std::cerr << "upshot: --now: expected an ISO 8601 local time from " << kEarliestLocalTime << " to "
+              << kLatestLocalTime << " such as 2026-12-23T08:30:00, got \"" << o.now << "\"\n\n" << app.help();
     result.exitCode = 2;
     return result;
   }
-  if (*seedOpt) o.seed = seed;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   return result;
 }

@@ -21,6 +21,10 @@ struct Options {
   bool autoplay = false;
   std::string now;  ///< ISO 8601 local time the clocks start at
   bool verbose = false;
+  // The simulated ad network; unset values come from settings.json, then the defaults.
+  std::optional<double> adsFill;      ///< share of ad loads that succeed, 0..1
+  std::optional<int> adsLatencyMs;    ///< how long an ad load takes
+  bool adsCloseEarly = false;         ///< every advert is closed before its reward
 };
 
 /// What parsing decided: run with the options, or exit at once with a code.

@@ -28,8 +28,11 @@ class ScriptedInput {
   bool Load(const std::filesystem::path& file, std::string* error);
   /// Parses a script from text (tests).
   bool Parse(const std::string& text, std::string* error);
-  /// Feeds the steps due at the frame about to run.
+  /// Feeds the steps due at the frame about to run. A step that cannot be played (a tap on
+  /// an object that is not there) ends the script: Failure() then says why.
   void Feed(Engine& engine);
+  /// Why the script stopped; empty while it plays.
+  const std::string& Failure() const { return failure_; }
   const std::vector<Step>& Steps() const { return steps_; }
 
   /// Screen pixels (origin bottom-left) of a canvas point (1080 x 1920, origin top-left).
@@ -38,6 +41,7 @@ class ScriptedInput {
  private:
   std::vector<Step> steps_;
   size_t next_ = 0;
+  std::string failure_;
 };
 
 }  // namespace upshot

@@ -18,13 +18,13 @@ KeyValueStore& Prefs::Store() {
 
 int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+bool Prefs::SetInt(std::string_view key, int value) { return Store().SetInt(key, value); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+bool Prefs::SetString(std::string_view key, std::string_view value) { return Store().SetString(key, value); }
 
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
@@ -57,8 +57,7 @@ std::vector<int> Prefs::DecodeIntArray(std::string_view text) {
 bool Prefs::SetIntArray(std::string_view key, const std::vector<int>& intArray) {
   if (intArray.empty()) return false;
   try {
-    SetString(key, EncodeIntArray(intArray));
-    return true;
+    return SetString(key, EncodeIntArray(intArray));
   } catch (const std::exception& e) {
     Log::Error("could not store the array under {}: {}", key, e.what());
     return false;

@@ -17,17 +17,19 @@ class Prefs {
 
   /// The integer under `key`; `defaultValue` when absent or when a text is stored there.
   static int GetInt(std::string_view key, int defaultValue);
-  /// Stores an integer under `key`, replacing whatever was there.
-  static void SetInt(std::string_view key, int value);
+  /// Stores an integer under `key`, replacing whatever was there. False when the store could
+  /// not write it to disk: the game still reads the new value, held unsaved until it can.
+  static bool SetInt(std::string_view key, int value);
   /// The text under `key`; `defaultValue` when absent or when an integer is stored there.
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-  /// Stores a text under `key`, replacing whatever was there.
-  static void SetString(std::string_view key, std::string_view value);
+  /// Stores a text under `key`, replacing whatever was there; false as SetInt.
+  static bool SetString(std::string_view key, std::string_view value);
   /// Whether any value is stored under `key`.
   static bool HasKey(std::string_view key);
 
   /// Stores the array as its decimals joined by "|" ([0,1,0] as "0|1|0"). An empty array is not
-  /// written and gives false, leaving the key as it was; so does a store that throws.
+  /// written and gives false, leaving the key as it was. A store that cannot write it gives false
+  /// too; GetIntArray then reads the new array, held unsaved until the store takes it.
   static bool SetIntArray(std::string_view key, const std::vector<int>& intArray);
   /// The array stored under `key`; empty when the key is absent or when any piece of the text
   /// is not a plain decimal 32-bit integer (the caller then writes a fresh one). Never throws.

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
 #include "run/run_screens.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 
@@ -25,6 +26,16 @@ int CoinManager::SaturatedAdd(int balance, int coin) {
   if (sum < INT_MIN) return INT_MIN;
   return static_cast<int>(sum);
 }
+
+void CoinManager::OnCreated() {
+  // The coins-for-advert reward is paid by the coin manager of the scene in force.
+  GoogleAdManager::RegisterGrant(AdType::AddCoin, *this, [this] {
+    CoinCount(kAdCoinReward);
+    CloseViewAd();
+  });
+}
+
+void CoinManager::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::AddCoin, *this); }
 
 void CoinManager::OnFirstFrame() {
   totalCoin = Prefs::GetInt(StoreKey::TotalCoin, 0);

@@ -32,7 +32,12 @@ class CoinManager : public Singleton<CoinManager> {
     float countSeconds = 1;     ///< length of the count
   } tuning;
 
+  /// Coins the coins-for-advert offer pays.
+  static constexpr int kAdCoinReward = 1000;
+
+  void OnCreated() override;
   void OnFirstFrame() override;
+  void OnDestroyed() override;
 
   /// Credits (positive) or debits (negative) the balance, saturating at the limits of a 32-bit
   /// integer; stores it at once, then animates the counter over about 2 seconds of game time.

@@ -20,6 +20,7 @@
 #include "run/run_level.h"
 #include "run/run_screens.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 #include "services/localization.h"
 
 namespace upshot {
@@ -63,7 +64,7 @@ void GameManager::OnDisabled() {
 }
 
 void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
-  // The ad manager will hide its banner here.
+  GoogleAdManager::HideBanner();
   if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
   if (mapLevel % 10 == 0) {
     LoadBossMap();
@@ -75,11 +76,11 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
 }
 
 void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-  // The pause panel opens here, through RunScreens, once it is built.
+  RunScreens::Show(uIMrg, PanelSlot::Pause);
 }
 
 void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-  // The settings panel opens here, through RunScreens, once it is built.
+  RunScreens::Show(uIMrg, PanelSlot::Setting);
 }
 
 void GameManager::GameStart() {
@@ -139,7 +140,7 @@ void GameManager::LoadGame() {
     cam->screenY = tuning.readyScreenY;
   }
   RunLevel::Reload();
-  // The start screen's coin counter slides away here once the start screen exists.
+  RunScreens::HideBeginCoin(uIMrg);
 }
 
 void GameManager::LoadMainMap() {
@@ -161,7 +162,8 @@ void GameManager::UpgradeLevel() {
 bool GameManager::AddAdCount() {
   ++showAdByCount;
   const bool due = tuning.adEvery > 0 && showAdByCount % tuning.adEvery == 0 && mapLevel > tuning.adFromLevel;
-  // The ad manager will show its interstitial here when `due`.
+  if (due)
+    if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
 }
 

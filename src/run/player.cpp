@@ -15,6 +15,7 @@
 #include "run/game_manager.h"
 #include "run/player_line.h"
 #include "run/run_screens.h"
+#include "services/google_ad_manager.h"
 #include "services/back_manager.h"
 
 namespace upshot {
@@ -162,7 +163,7 @@ void Player::MoveRotate() {
 }
 
 void Player::FirstJump() {
-  // The ad manager will hide its banner here, on every running frame.
+  GoogleAdManager::HideBanner();  // on every running frame: no banner over a level in play
   if (isCompletedFirst) return;
   Play("FirstJump", 1);
   GetEngine().Clock().SetTimeScale(1);

@@ -45,6 +45,8 @@ RunHud* ShownHud();
 /// registry). Nothing when the slot is empty or its panel is not built yet.
 void Show(const Ref<UIMrg>& registry, PanelSlot slot);
 void Hide(const Ref<UIMrg>& registry, PanelSlot slot);
+/// Slides the start screen's coin counter of `registry` (none: the scene's) out of view.
+void HideBeginCoin(const Ref<UIMrg>& registry);
 /// Shows or hides `panel`; nothing when it reads as none.
 void SetPanelShown(const Ref<BasePanel>& panel, bool shown);
 

@@ -15,6 +15,10 @@
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
 #include "run/finish_line.h"
+#include "progression/ui_sign_in_panel.h"
+#include "progression/ui_task_panel.h"
+#include "progression/upgrade.h"
+#include "progression/upgrade_tips.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "scenes/draw_order.h"
@@ -23,9 +27,11 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/loading_ui.h"
 #include "scenes/ui/signin_ui.h"
 #include "scenes/ui/task_ui.h"
 #include "scenes/ui/upgrade_ui.h"
+#include "screens/ui_main_panel.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
@@ -138,11 +144,24 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   return manager;
 }
 
-/// The sign-in, the tasks and the upgrades, with the start screen's ways into them.
+/// The sign-in, the tasks and the upgrades, with the start screen's ways into them and its
+/// badges.
 void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& theme) {
-  BuildSignIn(canvas, theme);
-  BuildTasks(canvas, theme);
-  BuildUpgrades(begin.Owner(), theme);
+  begin.uISignInPanel = &BuildSignIn(canvas, theme);
+  begin.taskPanel = &BuildTasks(canvas, theme);
+  UpgradeParts upgrades = BuildUpgrades(begin.Owner(), theme);
+  begin.upgrade = &upgrades.panel;
+  Ref<UIBeginPanel> start = &begin;
+  upgrades.close.GetComponent<UiButton>()->AddClickListener([start] {
+    if (UIBeginPanel* b = start.Get()) b->OpenUpgrade();
+  });
+  SceneObject& upgradeButton = begin.upgradeBtn->Owner();
+  SceneObject& badge = kit::UiNode(upgradeButton, "Badge", {{1, 1}, {-18, -18}, {48, 48}});
+  kit::Picture(badge, "start_badge");
+  badge.SetActive(false);
+  auto& tips = upgradeButton.AddComponent<UpgradeTips>();
+  tips.tips = &badge;
+  for (Upgrade* entry : upgrades.entries) tips.upgradeList.push_back(entry);
 }
 
 }  // namespace
@@ -165,12 +184,18 @@ SceneConfig MainSceneConfig() {
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
     parts.registry->uIBeginPanel = &begin;
+    // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
+    // begins, and its settings button passes over the pause button on its way.
+    SceneObject& hud = parts.hud->Owner();
+    hud.SetParent(nullptr);
+    hud.SetParent(parts.canvas);
+    BuildProgression(begin, *parts.canvas, theme);
+    BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
-    BuildProgression(begin, *parts.canvas, theme);
   };
   return config;
 }

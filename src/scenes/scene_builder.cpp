@@ -7,6 +7,7 @@
 #include "level/coin_manager.h"
 #include "level/props_manager.h"
 #include "level/ui_prop_item.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -32,13 +33,20 @@
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/pause_ui.h"
+#include "scenes/ui/setting_ui.h"
+#include "screens/ui_app_events.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/distance_slider.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "services/ad_btn_manager.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 #include "services/localization.h"
 
 namespace upshot {
@@ -184,7 +192,12 @@ void BuildPools(Scene& scene, const MainTemplates& t) {
 
 // --- Services, UI and the managers that tie them -----------------------------------------------
 
-void BuildServices(Scene& scene) {
+AdBtnManager& BuildServices(Scene& scene) {
+  // Only the first scene's manager stays: it carries its adverts across every scene load.
+  const AdSettings* ads = scene.GetEngine().GetServices().adSettings;
+  AddAdManager(scene, ads ? *ads : AdSettings{});
+  AdBtnManager& adButtons = scene.CreateObject("AdBtnManager").AddComponent<AdBtnManager>();
+
   SceneObject& audio = scene.CreateObject("BackManager");
   auto& source = audio.AddComponent<AudioSource>();
   source.volume = 0.55f;
@@ -193,6 +206,7 @@ void BuildServices(Scene& scene) {
   SceneObject& language = scene.CreateObject("Localization");
   auto& package = language.AddComponent<LocalizationPackage>();
   language.AddComponent<Localization>().localizationPackage = &package;
+  return adButtons;
 }
 
 SceneObject& BuildCanvas(Scene& scene) {
@@ -223,6 +237,20 @@ void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
   flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
 }
 
+/// Pause and settings, over every other panel, and the device's back key and window events
+/// that reach them. Every scene has them: the run can be paused in both.
+void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme) {
+  // The settings can open over the pause panel, so they are made after it and drawn over it.
+  UIPausePanel& pause = BuildPause(*parts.canvas, theme);
+  UISettingPanel& settings = BuildSetting(*parts.canvas, theme);
+  pause.settingPanel = &settings;
+  parts.registry->uISettingPanel = &settings;
+  parts.registry->uIPausePanel = &pause;
+  auto& device = scene.CreateObject("AppEvents").AddComponent<UIAppEvents>();
+  device.pausePanel = &pause;
+  device.panels = {&pause, &settings};
+}
+
 }  // namespace
 
 bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
@@ -238,7 +266,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
 
   BuildPools(scene, t);
   if (config.level) config.level(scene, parts);
-  BuildServices(scene);
+  parts.adButtons = &BuildServices(scene);
 
   parts.player = &BuildPlayer(scene, t);
   if (config.field) config.field(scene, parts);
@@ -252,6 +280,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   parts.registry->uIMainPanel = parts.hud;
   if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
+  BuildPauseAndSettings(scene, parts, theme);
 
   BuildBuffsAndCoins(scene, parts);
 

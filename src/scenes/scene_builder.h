@@ -13,6 +13,7 @@
 namespace upshot {
 
 class FollowCamera;
+class AdBtnManager;
 class GameManager;
 class Player;
 class Scene;
@@ -32,6 +33,9 @@ struct SceneParts {
   UIMrg* registry = nullptr;
   UIMainPanel* hud = nullptr;
   UiLabel* coinText = nullptr;  ///< the coin total's label, if one of the scene's panels shows it
+  /// The scene's advert buttons: a panel with a button that starts a rewarded advert adds it
+  /// here (the button needs a child "FailWait").
+  AdBtnManager* adButtons = nullptr;
 };
 
 struct SceneConfig {

@@ -3,6 +3,7 @@
 // it holds (the start screen, pause and settings).
 
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 
 namespace upshot {
 
@@ -12,6 +13,8 @@ class BasePanel : public Component {
   virtual void Active() = 0;
   /// Hides the panel; the object may stay active until its hide animation completes.
   virtual void UnActive() = 0;
+  /// Shown and not on its way out: the back key closes the topmost open panel.
+  virtual bool IsOpen() const { return Owner().ActiveInHierarchy(); }
 };
 
 }  // namespace upshot

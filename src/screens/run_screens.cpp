@@ -5,6 +5,8 @@
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 
 namespace upshot::RunScreens {
 
@@ -42,6 +44,8 @@ void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
   switch (slot) {
     case PanelSlot::Begin: SetShown(mrg->uIBeginPanel, shown); break;
     case PanelSlot::Main: SetShown(mrg->uIMainPanel, shown); break;
+    case PanelSlot::Setting: SetShown(mrg->uISettingPanel, shown); break;
+    case PanelSlot::Pause: SetShown(mrg->uIPausePanel, shown); break;
     default: break;  // not built yet
   }
 }
@@ -50,6 +54,13 @@ void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
 
 void Show(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, true); }
 void Hide(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, false); }
+
+void HideBeginCoin(const Ref<UIMrg>& registry) {
+  UIMrg* mrg = registry.Get();
+  if (!mrg) mrg = UIMrg::Instance();
+  if (mrg)
+    if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->HideCoin();
+}
 
 void SetPanelShown(const Ref<BasePanel>& panel, bool shown) {
   BasePanel* p = panel.Get();

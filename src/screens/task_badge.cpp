@@ -17,8 +17,12 @@ UIBeginPanel* BeginPanel() {
 
 }  // namespace
 
-// The start screen's badge joins here once the start screen carries one.
-void Show() { (void)BeginPanel(); }
-void Hide() { (void)BeginPanel(); }
+void Show() {
+  if (UIBeginPanel* begin = BeginPanel()) begin->ShowTaskTips();
+}
+
+void Hide() {
+  if (UIBeginPanel* begin = BeginPanel()) begin->HideTaskTips();
+}
 
 }  // namespace upshot::TaskBadge

@@ -1,27 +1,90 @@
 #pragma once
-// The start screen: the play button, the settings button and the coin counter. For now it only
-// comes and goes; its slide, the loading panel before it and the ways into the store, sign-in,
-// tasks and upgrades join it as those screens are built.
+// The start screen: the play button and the ways into the meta-game (settings, skin store,
+// daily sign-in, daily tasks, upgrades, coins for an advert) with the coin counter. Its parts
+// slide in from the screen's edges and out again when a level starts.
 
 #include "platform/core/ref.h"
+#include "platform/core/tween.h"
 #include "screens/base_panel.h"
 
 namespace upshot {
 
 class RectTransform;
+class SceneObject;
+class UpgradeTips;
+class UITaskPanel;
+class UISignInPanel;
+class UIViewAdPanel;
 
 class UIBeginPanel : public BasePanel {
  public:
   // Configured in the scene.
-  Ref<SceneObject> logo;      ///< the title logo
-  Ref<RectTransform> setting; ///< the settings button
-  Ref<RectTransform> coin;    ///< the coin counter
-  Ref<SceneObject> start;     ///< the play button
+  Ref<RectTransform> bg;          ///< the background; slid up out of view when the screen leaves
+  Ref<SceneObject> logo;
+  Ref<RectTransform> setting;     ///< the settings button
+  Ref<RectTransform> coin;        ///< the coin counter
+  Ref<RectTransform> store;       ///< the skin store button
+  Ref<RectTransform> sign;        ///< the daily sign-in button
+  Ref<SceneObject> start;         ///< the play button, shown once the other parts are in
+  Ref<RectTransform> upgradeBtn;  ///< the upgrades button
+  Ref<RectTransform> task;        ///< the daily tasks button
+  Ref<SceneObject> taskTips;      ///< the badge of the tasks button: a task is ready to collect
+  Ref<SceneObject> upgrade;       ///< the upgrades panel, opened and closed in place
+  bool isOpenUpgrade = false;
+  // The progression panels; empty while the game has none of them, and their buttons then do
+  // nothing.
+  Ref<UpgradeTips> upgradeTips;
+  Ref<UITaskPanel> taskPanel;
+  Ref<UISignInPanel> uISignInPanel;
+  Ref<UIViewAdPanel> viewAdPanel;
 
-  /// Shows the start screen.
+  /// Where each part stands on screen and where it waits off screen, as anchored positions in
+  /// canvas units along the one axis it slides on. They go with the scene's anchors: a part
+  /// anchored to the left edge waits at a negative x, one anchored to the right at a positive x.
+  struct Slide {
+    float in = 0;
+    float out = 0;
+  };
+  struct Tuning {
+    Slide setting{75, 300};     ///< y
+    Slide coin{-61, 200};       ///< y
+    Slide store{88.5f, -200};   ///< x
+    Slide sign{-88.5f, 200};    ///< x
+    Slide task{-88.5f, 200};    ///< x
+    Slide upgradeBtn{100, -200};  ///< x
+    float bgIn = 0;             ///< y; out is the canvas height + bgOutMargin above
+    float bgOutMargin = 100;
+    float slideIn = 1;          ///< seconds; the play button shows when the slide ends
+    float slideOut = 0.5f;      ///< seconds of the buttons' and the logo's way out
+    float bgSlideOut = 1;       ///< seconds; the panel switches off when the background is out
+  } tuning;
+
+  /// Brings the start screen in: the parts slide in over 1 s, then the play button shows.
+  void Initialize();
+  /// Switches the panel on.
   void Active() override;
-  /// Hides the start screen (the play event calls this through the registry).
+  /// Sends the start screen out: the upgrades close, the play button goes at once, the parts
+  /// slide out and the panel switches off when the background has left (1 s).
   void UnActive() override;
+  void OpenStore();
+  void OpenSign();
+  void OpenTask();
+  void HideTask();
+  void OpenViewAd();
+  /// Opens or closes the upgrades panel in place.
+  void OpenUpgrade();
+  void ShowTaskTips();
+  void HideTaskTips();
+  /// Slides the coin counter away (0.5 s).
+  void HideCoin();
+
+ private:
+  /// Ends every slide still running on the parts.
+  void StopSlides();
+  /// The y that puts the background wholly above the screen.
+  float BgOutY() const;
+
+  Tween bgOut_;  ///< the slide-out that switches the panel off; a new slide-in cancels it
 };
 
 }  // namespace upshot

@@ -26,12 +26,19 @@ TEST(CommandLine, BadScriptsStopTheGameWithExitTwo) {
       {R"([{"frame": 3, "down": [1]}])", {"event 0", "\"down\""}},
       {R"([{"frame": 3, "event": "ClickNoSuchDownEvent"}])", {"event 0", "click event"}},
       {R"([{"frame": 3, "down": [1, 2], "up": [1, 2]}])", {"event 0", "exactly one action"}},
+      // Hostile files: nesting that would exhaust the stack, an event too long to echo.
+      {"deep", {"nested deeper than"}},
+      {"long", {"event 0", "..."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     GameLaunch game;
-    const GameRun run = game.Script(c.script, /*wrapInArray=*/false).Run(30, 1);
+    const std::string script = c.script == std::string("deep")   ? std::string(100000, '[') + std::string(100000, ']')
+                               : c.script == std::string("long") ? R"([{"frame": 1, "x": ")" + std::string(1 << 20, 'y') + "\"}]"
+                                                                 : std::string(c.script);
+    const GameRun run = game.Script(script, /*wrapInArray=*/false).Run(30, 1);
     EXPECT_EQ(run.exitCode, 2);
+    EXPECT_LT(run.errors.size(), 2000U) << "a message quotes at most an excerpt";
     for (const std::string& m : c.mentions) EXPECT_NE(run.errors.find(m), std::string::npos) << run.errors;
     EXPECT_TRUE(run.dump.is_null()) << "the game must not have started";
   }
@@ -48,6 +55,10 @@ TEST(CommandLine, BadFlagsExitTwoAndSayWhich) {
       {{"--headless", "--window", "big"}, "--window"},
       {{"--headless", "--now", "yesterday"}, "--now"},
       {{"--headless", "--script", "/no/such/script.json"}, "--script"},
+      {{"--headless", "--seed", "-1"}, "--seed"},
+      {{"--headless", "--seed", "99999999999999999999"}, "--seed"},
+      {{"--headless", "--now", "2300-01-01T00:00:00"}, "2199-12-31"},
+      {{"--headless", "--now", "1600-01-01"}, "1970-01-02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mentions);
@@ -59,6 +70,22 @@ TEST(CommandLine, BadFlagsExitTwoAndSayWhich) {
     EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(game.DataDir() / "progress.sqlite3")) << "nothing may be written";
   }
+}
+
+TEST(CommandLine, AnEmptyDataDirIsABadValue) {
+  GameLaunch game;
+  const GameRun run = game.RunArgs({"--headless", "--frames", "1", "--data-dir", ""});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("--data-dir"), std::string::npos) << run.errors;
+}
+
+TEST(CommandLine, ATapOnAMissingObjectStopsTheGameWithExitTwoAndThePath) {
+  GameLaunch game;
+  const GameRun run = game.Script(R"({"frame": 3, "tap": "Canvas/NoSuchPanel/Button"})").Run(30, 1);
+  EXPECT_EQ(run.exitCode, 2);
+  const std::string frame = "frame " + std::to_string(3 + GameLaunch::kStartScreenFrames);
+  EXPECT_NE(run.errors.find(frame), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Canvas/NoSuchPanel/Button"), std::string::npos) << run.errors;
 }
 
 TEST(CommandLine, DataDirUnderARegularFileExitsOneAndNamesIt) {

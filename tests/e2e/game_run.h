@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/system/culture.h"
 #include "platform/system/sqlite_store.h"
 #include "scenes/ui/ui_names.h"
 
@@ -60,15 +62,44 @@ class GameLaunch {
       if (store) store->SetInt(key, value);
     return *this;
   }
-  /// Writes `events` (the inside of a JSON array, or any text) as the input script.
+  /// Frames at 60 a second from the launch until the start screen shows its play button: the
+  /// two-second loading bar, then the one-second slide. The frames of a script written with
+  /// Script(events) and of Run count from there.
+  static constexpr uint64_t kStartScreenFrames = 185;
+
+  /// Leaves the day's sign-in to be taken, so that the loading screen opens it. Otherwise a run
+  /// of Run() starts with it taken until far ahead: the sign-in stays shut and the start screen
+  /// is free, whatever the date.
+  GameLaunch& SignInDue() {
+    signInDue_ = true;
+    return *this;
+  }
+
+  /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved
+  /// on by kStartScreenFrames; with `wrapInArray` false, any text exactly as given.
   GameLaunch& Script(const std::string& events, bool wrapInArray = true) {
-    std::ofstream(dir_ / "script.json") << (wrapInArray ? "[" + events + "]" : events);
+    std::string text = events;
+    if (wrapInArray) {
+      nlohmann::json list = nlohmann::json::parse("[" + events + "]", nullptr, /*allow_exceptions=*/false);
+      if (list.is_array()) {
+        for (nlohmann::json& event : list)
+          if (event.is_object() && event.contains("frame") && event["frame"].is_number_unsigned())
+            event["frame"] = event["frame"].get<uint64_t>() + kStartScreenFrames;
+        text = list.dump();
+      } else {
+        text = "[" + events + "]";
+      }
+    }
+    std::ofstream(dir_ / "script.json") << text;
     script_ = true;
     return *this;
   }
 
-  /// Runs `frames` headless frames with `seed` and the extra arguments, then reads the dump.
+  /// Runs `frames` headless frames after the loading screen with `seed` and the extra
+  /// arguments, then reads the dump.
   GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
+    frames += kStartScreenFrames;
+    if (!signInDue_) TakeSignInAhead();
     std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                      "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
     if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});
@@ -99,8 +130,20 @@ class GameLaunch {
     return out + "'";
   }
 
+  /// Stores a last sign-in far in the future, in the short date form the game reads (the same
+  /// culture: the game inherits this process's environment), unless one is stored already.
+  void TakeSignInAhead() const {
+    std::filesystem::create_directories(DataDir());
+    std::string message;
+    auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
+    if (!store || store->HasKey("LastTime")) return;
+    using namespace std::chrono;
+    store->SetString("LastTime", Culture().ShortDate(sys_days{year{2200} / December / 31} + hours{12}));
+  }
+
   std::filesystem::path dir_;
   bool script_ = false;
+  bool signInDue_ = false;
 };
 
 /// Whether the dump shows `level` won: the settlement has stored a later level, or (as the game

@@ -83,7 +83,7 @@ TEST(WholeGame, MagmaKillsACharacterThatNeverShoots) {
 // hashed, so that any change of behaviour shows here. When a change is meant (a retuned
 // scene, a fixed bug), run `test_e2e --gtest_filter=WholeGame.PinnedScriptedRun`, check that
 // the printed state is plausible and copy the printed hash into kPinnedHash.
-constexpr uint64_t kPinnedHash = 0x21f9e48a50d653a7ull;
+constexpr uint64_t kPinnedHash = 0x20b2beabd534522full;
 
 std::string PinnedState(const nlohmann::json& d) {
   char text[512];

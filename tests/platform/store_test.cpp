@@ -2,7 +2,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -13,6 +16,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/system/key_value_store.h"
 #include "platform/system/sqlite_store.h"
@@ -140,6 +145,16 @@ TYPED_TEST(StoreContract, AllIsSortedByKey) {
   EXPECT_EQ(store.All(), (Entries{{"C", 3}, {"a", std::string("one")}, {"b", 2}}));
 }
 
+// Runs SQL on a file directly, as another program would.
+void Sql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
 class SqliteStoreTest : public ::testing::Test {
  protected:
   fs::path File() const { return dir_.path() / "progress.sqlite3"; }
@@ -239,6 +254,155 @@ TEST_F(SqliteStoreTest, CorruptedPagesAreCaughtAtOpen) {
   EXPECT_TRUE(store->All().empty());
 }
 
+// Each way a file that is not this game's sound store reaches the open, and what the player
+// keeps: the store moved aside whole (and a fresh one), or the store without a journal that
+// does not fit it.
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& file, const fs::path& scratch)> apply;
+  bool storeKept;  ///< the store's own values survive (only its journal was put aside)
+};
+
+void Patch(const fs::path& file, std::streamoff at, std::string_view bytes) {
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteProgress(const fs::path& file, int mapLevel, int coins, int extraKeys) {
+  std::string message;
+  auto store = SqliteStore::Open(file, &message);
+  ASSERT_NE(store, nullptr) << message;
+  store->SetInt("MapLevel", mapLevel);
+  store->SetInt("TotalCoin", coins);
+  for (int i = 0; i < extraKeys; ++i) store->SetString(fmt::format("Key{:03}", i), "v");
+}
+
+// The same key in the index only, changed so that the index stays in order: quick_check
+// passes, integrity_check does not.
+void DamageOneIndexEntry(const fs::path& file) {
+  const std::string bytes = ReadBytes(file);
+  const std::size_t last = bytes.rfind("Key050");
+  ASSERT_NE(last, std::string::npos);
+  ASSERT_NE(bytes.find("Key050"), last) << "the key should be in the table and in its index";
+  Patch(file, static_cast<std::streamoff>(last), "Key05/");
+}
+
+const std::vector<Damage>& Damages() {
+  static const std::vector<Damage> damages = {
+      {"an index entry that quick_check misses", [](const fs::path& f, const fs::path&) { DamageOneIndexEntry(f); },
+       false},
+      {"an unsupported file format byte", [](const fs::path& f, const fs::path&) { Patch(f, 47, "\x05"); }, false},
+      {"a garbage journal", [](const fs::path& f, const fs::path&) { WriteBytes(fs::path(f) += "-wal", std::string(5000, 'x')); },
+       true},
+      {"another store's journal",
+       [](const fs::path& f, const fs::path& scratch) {
+         const fs::path other = scratch / "other.sqlite3";
+         std::string message;
+         auto store = SqliteStore::Open(other, &message);
+         store->SetInt("MapLevel", 2);
+         store->SetInt("TotalCoin", 5);
+         fs::copy_file(fs::path(other) += "-wal", fs::path(f) += "-wal");  // while the other is open
+       },
+       true},
+      {"a progress table without a primary key",
+       [](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         Sql(f, "CREATE TABLE progress (key TEXT, int_value INTEGER, text_value TEXT)");
+       },
+       false},
+      {"a progress view",
+       [](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         Sql(f, "CREATE VIEW progress AS SELECT 'MapLevel' AS key, 3 AS int_value, NULL AS text_value");
+       },
+       false},
+      {"another program's database",
+       [](const fs::path& f, const fs::path&) {
+         fs::remove(f);
+         Sql(f, "CREATE TABLE photos (name TEXT); INSERT INTO photos VALUES ('cat')");
+       },
+       false},
+  };
+  return damages;
+}
+
+TEST_F(SqliteStoreTest, DamageIsKeptAsideAndTheGamePlaysOn) {
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "progress.sqlite3";
+    WriteProgress(file, 7, 12345, 100);
+    const fs::path scratch = dir.path() / "scratch";
+    fs::create_directories(scratch);
+    damage.apply(file, scratch);
+    std::string before;
+    if (!damage.storeKept) before = ReadBytes(file);
+
+    std::string message;
+    auto store = SqliteStore::Open(file, &message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_NE(message.find("moved to " + file.string() + ".damaged-"), std::string::npos) << message;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().find(".damaged-") != std::string::npos) kept.push_back(entry.path());
+    ASSERT_FALSE(kept.empty());
+    if (damage.storeKept) {
+      EXPECT_EQ(store->GetInt("MapLevel", 1), 7);
+      EXPECT_EQ(store->GetInt("TotalCoin", 0), 12345);
+      EXPECT_EQ(store->All().size(), 102U);
+    } else {
+      EXPECT_TRUE(store->All().empty());
+      const auto copy = std::find_if(kept.begin(), kept.end(), [](const fs::path& p) {
+        return p.string().find("-wal") == std::string::npos && p.string().find("-shm") == std::string::npos;
+      });
+      ASSERT_NE(copy, kept.end());
+      EXPECT_EQ(ReadBytes(*copy), before) << "the damaged store is kept as it was, never written into";
+    }
+    // The fresh or repaired store takes writes and reads them back, one row per key.
+    EXPECT_TRUE(store->SetInt("MapLevel", 8));
+    EXPECT_TRUE(store->SetInt("MapLevel", 9));
+    store.reset();
+    auto reopened = SqliteStore::Open(file, &message);
+    ASSERT_NE(reopened, nullptr) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(reopened->GetInt("MapLevel", 1), 9);
+  }
+}
+
+TEST_F(SqliteStoreTest, ItsOwnJournalIsReplayedAfterAKill) {
+  // A copy of the files while the store is open is what a kill leaves behind.
+  const fs::path live = dir_.path() / "live" / "progress.sqlite3";
+  WriteProgress(live, 4, 40, 20);
+  std::string message;
+  auto store = SqliteStore::Open(live, &message);
+  store->SetInt("MapLevel", 5);
+  for (const char* companion : {"", "-wal"}) fs::copy_file(fs::path(live) += companion, fs::path(File()) += companion);
+  store.reset();
+  auto recovered = SqliteStore::Open(File(), &message);
+  ASSERT_NE(recovered, nullptr) << message;
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(recovered->GetInt("MapLevel", 1), 5);
+  EXPECT_EQ(recovered->All().size(), 22U);
+}
+
+TEST_F(SqliteStoreTest, AStoreThatCannotBeWrittenIsRefusedByName) {
+  WriteProgress(File(), 3, 30, 0);
+  {
+    // A writer holding the store: the open must not wait for it, nor pretend to write.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string message;
+    EXPECT_EQ(SqliteStore::Open(File(), &message), nullptr);
+    EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(OpenOrFail(File())->GetInt("MapLevel", 1), 3);
+  EXPECT_TRUE(DamagedCopies().empty());
+}
+
 TEST_F(SqliteStoreTest, DirectoryUnderARegularFileIsRefusedByName) {
   // A path below a regular file cannot be created even by root.
   WriteBytes(dir_.path() / "plain-file", "not a directory");
@@ -284,22 +448,30 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
-TEST_F(SqliteStoreTest, FailedWriteKeepsTheValueForTheSession) {
+TEST_F(SqliteStoreTest, AFailedWriteSaysSoAndIsWrittenOnceTheStoreTakesIt) {
   auto store = OpenOrFail(File());
-  store->SetString("Small", "kept");
+  EXPECT_TRUE(store->SetString("Small", "kept"));
   const std::string big(256 * 1024, 'z');
   {
     const FileSizeLimit full(16 * 1024);
-    store->SetString("Big", big);  // Must not crash or throw.
+    EXPECT_FALSE(store->SetString("Big", big));
+    EXPECT_FALSE(store->SetInt("During", 1));
+    EXPECT_FALSE(store->SaveUnsaved());
+    EXPECT_NE(store->LastError(), "");
   }
+  // The game reads what it wrote, and what it wrote is what reaches the disk.
   EXPECT_EQ(store->GetString("Big"), big);
-  store->SetInt("After", 1);  // The store still writes once there is room again.
+  EXPECT_EQ(store->Unsaved(), (std::vector<std::string>{"Big", "During"}));
+  EXPECT_TRUE(store->SetInt("After", 2));
+  EXPECT_TRUE(store->Unsaved().empty());
+  EXPECT_EQ(store->LastError(), "");
   store.reset();
 
   auto reopened = OpenOrFail(File());
-  EXPECT_FALSE(reopened->HasKey("Big"));
+  EXPECT_EQ(reopened->GetString("Big"), big);
   EXPECT_EQ(reopened->GetString("Small"), "kept");
-  EXPECT_EQ(reopened->GetInt("After", 0), 1);
+  EXPECT_EQ(reopened->GetInt("During", 0), 1);
+  EXPECT_EQ(reopened->GetInt("After", 0), 2);
 }
 
 }  // namespace

@@ -38,11 +38,13 @@ class ProgressionRig : public MainSceneRig {
   void SetDeviceDay(const std::string& date) { deviceClock.Set(*ParseLocalTime(date + "T12:00:00")); }
   void SetTrustedDay(const std::string& date) { trustedClock.Set(*ParseLocalTime(date + "T12:00:00")); }
 
-  /// A restart: the scene built again over the same store, the balance read back from it.
+  /// A restart: the scene built again over the same store, then the loading bar and the start
+  /// screen's slide (and, on a new day, the sign-in popping in by itself).
   void Restart() {
     LoadMain();
-    Frames(2);
+    Frames(200);
   }
+  bool IsOpen(std::string_view panel) { return Find(panel).ActiveSelf(); }
   SceneObject& Find(std::string_view path) {
     SceneObject* found = engine.ActiveScene()->Find(path);
     EXPECT_NE(found, nullptr) << path;
@@ -53,8 +55,12 @@ class ProgressionRig : public MainSceneRig {
   // --- The sign-in -------------------------------------------------------------------------
   UISignInPanel& SignIn() { return *Find(ui_names::kSignInPanel).GetComponent<UISignInPanel>(); }
   void OpenSignIn() {
-    SignIn().Active();
+    if (!IsOpen(ui_names::kSignInPanel)) Tap(std::string(ui_names::kSignButton));
     Frames(40);  // the window is in
+  }
+  void CloseSignIn() {
+    if (IsOpen(ui_names::kSignInPanel)) Tap(std::string(ui_names::kSignInClose));
+    Frames(40);
   }
   std::string DayPath(int i) { return Path(ui_names::kSignInDays, "Day" + std::to_string(i)); }
   Day& DayAt(int i) { return *Find(DayPath(i)).GetComponent<Day>(); }
@@ -76,7 +82,8 @@ class ProgressionRig : public MainSceneRig {
   // --- The tasks ---------------------------------------------------------------------------
   UITaskPanel& Tasks() { return *Find(ui_names::kTaskPanel).GetComponent<UITaskPanel>(); }
   void OpenTasks() {
-    Tasks().Active();
+    CloseSignIn();
+    Tap(std::string(ui_names::kTaskButton));
     Frames(40);
   }
   void CloseTasks() {
@@ -92,10 +99,10 @@ class ProgressionRig : public MainSceneRig {
   std::string UpgradePath(std::string_view name) { return Path(ui_names::kUpgradeList, name); }
   Upgrade& UpgradeNamed(std::string_view name) { return *Find(UpgradePath(name)).GetComponent<Upgrade>(); }
   void OpenUpgrades() {
-    Find(ui_names::kUpgradePanel).SetActive(true);
-    Frame();
+    CloseSignIn();
+    if (!IsOpen(ui_names::kUpgradePanel)) Tap(std::string(ui_names::kUpgradeButton));
   }
-  void TapUpgrade(std::string_view name) { Tap(Path(UpgradePath(name), ui_names::kUpgradeButton)); }
+  void TapUpgrade(std::string_view name) { Tap(Path(UpgradePath(name), ui_names::kUpgradeBuyButton)); }
 };
 
 }  // namespace upshot

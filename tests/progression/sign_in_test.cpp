@@ -12,7 +12,7 @@ using Days = std::vector<int>;
 
 class SignInTest : public ProgressionRig {
  protected:
-  SignInTest() { LoadMain(); }
+  SignInTest() { Restart(); }
 
   /// Claims today's entry on `date` after a restart, taking the box popup's reward if one opens.
   void ClaimOn(const std::string& date) {
@@ -30,6 +30,7 @@ class SignInTest : public ProgressionRig {
 };
 
 TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart) {
+  EXPECT_TRUE(IsOpen(ui_names::kSignInPanel)) << "after loading, a new day opens the sign-in by itself";
   OpenSignIn();
   EXPECT_EQ(Claimable(), Days{0}) << "a first run offers the first entry";
   TapDay(0);
@@ -41,6 +42,7 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_EQ(CoinManager::totalCoin, 100) << "the entry is taken";
 
   Restart();
+  EXPECT_FALSE(IsOpen(ui_names::kSignInPanel)) << "today's sign-in is taken: loading opens nothing";
   OpenSignIn();
   EXPECT_EQ(Claimable(), Days{});
   EXPECT_TRUE(ShownTaken(0)) << "today's claim shows as taken, not the next entry as due";
@@ -53,7 +55,7 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
 
   SetDay("2026-12-24");
   Restart();
-  OpenSignIn();
+  EXPECT_TRUE(IsOpen(ui_names::kSignInPanel));
   EXPECT_EQ(Claimable(), Days{1});
   EXPECT_TRUE(ShownTaken(0));
 }

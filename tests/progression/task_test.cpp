@@ -13,7 +13,7 @@ namespace {
 
 class TaskTest : public ProgressionRig {
  protected:
-  TaskTest() { LoadMain(); }
+  TaskTest() { Restart(); }
 
   void Hits(std::string_view task, int n) {
     for (int i = 0; i < n; ++i) Common::AddProgress(task, 1);
@@ -107,6 +107,25 @@ TEST_F(TaskTest, TakingEveryRewardShowsTheNoticeOnTheNextOpening) {
   EXPECT_EQ(Tasks().taskCount, 0);
   Frames(60);  // 1.5 s after the panel opened
   EXPECT_TRUE(Tasks().noTask->ActiveSelf());
+}
+
+TEST_F(TaskTest, TheStartScreensBadgeShowsWhileAReachedTaskWaitsForItsReward) {
+  Hits(StoreKey::BossTask, 1);
+  EXPECT_TRUE(IsOpen(ui_names::kTaskTips)) << "a task reaching its target shows the badge";
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) Restart();  // the loading's check of the tasks finds it again
+    EXPECT_TRUE(IsOpen(ui_names::kTaskTips)) << pass;
+    OpenTasks();
+    CloseTasks();
+    EXPECT_TRUE(IsOpen(ui_names::kTaskTips)) << "closing with a reward untaken keeps it, pass " << pass;
+  }
+  OpenTasks();
+  TapReward(StoreKey::BossTask);
+  Frames(60);
+  CloseTasks();
+  EXPECT_FALSE(IsOpen(ui_names::kTaskTips)) << "nothing waits";
+  Hits(StoreKey::BossTask, 1);
+  EXPECT_FALSE(IsOpen(ui_names::kTaskTips)) << "a taken task shows no badge again";
 }
 
 }  // namespace

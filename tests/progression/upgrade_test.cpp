@@ -14,7 +14,7 @@ namespace {
 
 class UpgradeTest : public ProgressionRig {
  protected:
-  UpgradeTest() { LoadMain(); }
+  UpgradeTest() { Restart(); }
   /// The HUD, hidden on the start screen.
   UIMainPanel& Hud() { return *engine.FindComponent<UIMrg>()->uIMainPanel; }
 };
@@ -87,6 +87,24 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxAndNoLongerCountsForTheBadge) {
     tips.IsShowTips();
     EXPECT_EQ(badgeObject.ActiveSelf(), shown) << held;
   }
+}
+
+TEST_F(UpgradeTest, TheUpgradesButtonsBadgeFollowsTheCoinsAndHidesWhileThePanelIsOpen) {
+  const std::string badge = std::string(ui_names::kUpgradeButton) + "/Badge";
+  CloseSignIn();
+  EXPECT_FALSE(IsOpen(badge)) << "no coins, no badge";
+  Prefs::SetInt(StoreKey::TotalCoin, 150);  // the cheapest first step
+  Restart();
+  CloseSignIn();
+  EXPECT_TRUE(IsOpen(badge)) << "shown once the start screen is in";
+  Tap(std::string(ui_names::kUpgradeButton));
+  EXPECT_TRUE(IsOpen(ui_names::kUpgradePanel));
+  EXPECT_FALSE(IsOpen(badge)) << "hidden while the upgrades are open";
+  TapUpgrade(StoreKey::Bullet);
+  EXPECT_EQ(CoinManager::totalCoin, 0);
+  Tap(std::string(ui_names::kUpgradePanel) + "/CloseButton");
+  EXPECT_FALSE(IsOpen(ui_names::kUpgradePanel));
+  EXPECT_FALSE(IsOpen(badge)) << "nothing affordable is left";
 }
 
 TEST_F(UpgradeTest, TheLevelLabelSpeaksTheLanguageInForce) {

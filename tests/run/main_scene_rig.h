@@ -16,6 +16,7 @@
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "scenes/scene_registry.h"
+#include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
 
 namespace upshot {
@@ -29,10 +30,16 @@ class MainSceneRig : public ::testing::Test {
   }
   ~MainSceneRig() override { GameManager::isStart = false; }
 
-  /// Loads "Main" and runs its first frame.
+  /// Loads "Main" and runs frames through the loading screen until the play button shows.
   void LoadMain() {
     engine.LoadScene("Main");
     Frame();
+    for (int i = 0; i < 600 && !PlayShown(); ++i) Frame();
+    ASSERT_TRUE(PlayShown()) << "the start screen never showed its play button";
+  }
+  bool PlayShown() {
+    SceneObject* play = engine.ActiveScene()->Find(ui_names::kPlayButton);
+    return play && play->ActiveInHierarchy();
   }
   void Frame(float seconds = 1.0f / 60) {
     engine.Step(seconds);

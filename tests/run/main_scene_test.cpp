@@ -102,7 +102,9 @@ TEST_F(MainSceneTest, ThreeSceneLoadsKeepOneSecondOfPhysicsPerSecond) {
 }
 
 TEST_F(MainSceneTest, TheLavaPictureKeepsItsHeightAndWrapsByWholeTiles) {
-  LoadMain();
+  // From the scene's first frame, before the lava has scrolled at all.
+  engine.LoadScene("Main");
+  Frame();
   Magma& magma = *engine.FindComponent<Magma>();
   Transform& picture = magma.magmaSprite->GetTransform();
   const Vec3 start = picture.LocalPosition();
@@ -180,7 +182,11 @@ TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
   Release(button);
   EXPECT_EQ(Hud().bulletCount, bullets) << "a tap on a button is no shot";
-  engine.Clock().SetTimeScale(1);
+  // That tap paused the run; resume it before aiming.
+  Frames(40);
+  Tap(std::string(ui_names::kResumeButton));
+  Frames(40);
+  ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
 
   Press(OpenField());
   ASSERT_TRUE(P().isRotate);

@@ -26,11 +26,17 @@
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 
 namespace upshot {
 namespace {
 
 /// An engine with the game's scenes registered and the services they reach.
+/// Frames at 60 a second until the start screen shows its play button: the two-second loading
+/// bar, then the one-second slide.
+constexpr int kStartScreenFrames = 185;
+
 struct Game {
   Game() { RegisterScenes(engine); }
   void Frames(int n) {
@@ -73,7 +79,9 @@ const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
         {"magma", [](const GameManager& g) { return bool(g.magma); }},
         {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
         {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
-        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }}}},
+        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
+        {"registry uISettingPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
+        {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}}},
       {"WindowTest", {}},
   };
   return promises;
@@ -95,7 +103,7 @@ TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
     for (int load = 0; load < 2; ++load) {
       Log::BeginCapture();
       game.engine.LoadScene(entry.name);
-      game.Frames(30);
+      game.Frames(kStartScreenFrames);
       const bool running = game.engine.ActiveScene()->Find(ui_names::kPlayButton) != nullptr;
       if (running) {
         // Play, dismiss the hint and climb a little: the managers the run reaches are all there.
@@ -126,12 +134,14 @@ TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
     Game game;
     game.store.SetInt("MapLevel", c.level);
     game.engine.LoadScene("Main");
-    game.Frames(2);
+    game.Frames(kStartScreenFrames);
     Scene& scene = *game.engine.ActiveScene();
     GameManager& gm = *game.engine.FindComponent<GameManager>();
     EXPECT_FLOAT_EQ(gm.magma->verticalSpeed, 0.6f);
     game.Click(ui_names::kPlayButton);
     game.Frames(2);
+    EXPECT_FALSE(scene.Find(ui_names::kPlayButton)->ActiveInHierarchy());
+    game.Frames(60);  // the start screen slides out for a second
     EXPECT_FALSE(scene.Find(ui_names::kBeginPanel)->ActiveInHierarchy());
     EXPECT_TRUE(scene.Find(ui_names::kHud)->ActiveInHierarchy());
     game.Click(ui_names::kFirstJump);

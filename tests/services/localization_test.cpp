@@ -22,12 +22,12 @@ class CountingStore final : public KeyValueStore {
  public:
   int languageWrites = 0;
   int GetInt(std::string_view k, int d) const override { return inner_.GetInt(k, d); }
-  void SetInt(std::string_view k, int v) override { inner_.SetInt(k, v); }
+  bool SetInt(std::string_view k, int v) override { return inner_.SetInt(k, v); }
   std::string GetString(std::string_view k, std::string_view d) const override { return inner_.GetString(k, d); }
   using KeyValueStore::GetString;
-  void SetString(std::string_view k, std::string_view v) override {
+  bool SetString(std::string_view k, std::string_view v) override {
     languageWrites += k == "LanguageType";
-    inner_.SetString(k, v);
+    return inner_.SetString(k, v);
   }
   bool HasKey(std::string_view k) const override { return inner_.HasKey(k); }
   std::vector<std::pair<std::string, StoredValue>> All() const override { return inner_.All(); }

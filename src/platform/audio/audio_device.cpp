@@ -54,6 +54,7 @@ std::shared_ptr<const AudioClip> AudioDevice::LoadClip(std::string_view resource
 
 int AudioDevice::PlayMusic(const AudioClip& clip, float volume, bool loop) {
   StartMusic(clip, ClampVolume(volume), loop);
+  if (musicPaused_) HoldMusic(true);
   musicId_ = ++lastMusicId_;
   return musicId_;
 }
@@ -62,6 +63,12 @@ void AudioDevice::StopMusic() {
   if (musicId_ == 0) return;
   HaltMusic();
   musicId_ = 0;
+}
+
+void AudioDevice::SetMusicPaused(bool paused) {
+  if (paused == musicPaused_) return;
+  musicPaused_ = paused;
+  HoldMusic(paused);
 }
 
 void AudioDevice::SetMusicVolume(float volume) { ApplyMusicVolume(ClampVolume(volume)); }

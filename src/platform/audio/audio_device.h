@@ -48,6 +48,10 @@ class AudioDevice {
   void StopMusic();
   /// Changes the volume (0..1) of the music playing now; the next PlayMusic sets its own.
   void SetMusicVolume(float volume);
+  /// Holds the music where it is (the window is out of sight) or lets it go on from there.
+  /// Music started while held stays held. Effects are not touched.
+  void SetMusicPaused(bool paused);
+  bool MusicPaused() const { return musicPaused_; }
   /// Plays `clip` once at `volume` (0..1), over the music and over every other effect playing.
   void PlayOneShot(const AudioClip& clip, float volume);
   /// The id PlayMusic gave for the music in force; 0 when none was started or it was stopped.
@@ -76,11 +80,14 @@ class AudioDevice {
   virtual void HaltMusic() = 0;
   virtual void ApplyMusicVolume(float volume) = 0;
   virtual void StartOneShot(const AudioClip& clip, float volume) = 0;
+  /// Holds or releases the music stream; a device without a stream has nothing to hold.
+  virtual void HoldMusic(bool /*held*/) {}
 
  private:
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;  ///< misses cached as nullptr
   int musicId_ = 0;
   int lastMusicId_ = 0;
+  bool musicPaused_ = false;
 };
 
 /// Sound through SDL2_mixer: 44.1 kHz stereo, one reserved channel for the music and 31 for
@@ -102,6 +109,7 @@ class SdlAudioDevice final : public AudioDevice {
   void HaltMusic() override;
   void ApplyMusicVolume(float volume) override;
   void StartOneShot(const AudioClip& clip, float volume) override;
+  void HoldMusic(bool held) override;
 
  private:
   bool subsystem_ = false;  ///< SDL's audio subsystem was started here

@@ -106,6 +106,14 @@ void SdlAudioDevice::ApplyMusicVolume(float volume) {
   if (open_) Mix_Volume(kMusicChannel, MixerVolume(volume));
 }
 
+void SdlAudioDevice::HoldMusic(bool held) {
+  if (!open_) return;
+  if (held)
+    Mix_Pause(kMusicChannel);
+  else
+    Mix_Resume(kMusicChannel);
+}
+
 void SdlAudioDevice::StartOneShot(const AudioClip& clip, float volume) {
   Mix_Chunk* chunk = open_ ? ChunkOf(clip) : nullptr;
   if (!chunk) return;

@@ -1,6 +1,7 @@
 #include "platform/backend/headless_backend.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/render/renderer.h"
 
 namespace upshot {
@@ -12,6 +13,8 @@ void HeadlessBackend::Run(Engine& engine, uint64_t maxFrames,
     engine.GetInput().BeginFrame();
     if (beforeFrame) beforeFrame(engine);
     if (quit_) break;  // the script ended the run before this frame
+    if (ScreenOverlay* overlay = engine.GetServices().overlay)
+      overlay->Frame(engine.GetInput(), kStep, engine.ScreenSize());
     engine.Step(kStep);
     ++frames_;
   }

@@ -1,7 +1,9 @@
 #include "platform/backend/sdl_backend.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/common/log.h"
+#include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
@@ -66,7 +68,16 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   return true;
 }
 
+void SdlBackend::DrawNotice() {
+  if (!notice_) return;
+  const std::string text = notice_();
+  if (text.empty()) return;
+  if (!overlay_) overlay_ = std::make_unique<NoticeOverlay>();
+  overlay_->Draw(*renderer_, text);
+}
+
 void SdlBackend::Close() {
+  overlay_.reset();   // its texture belongs to the renderer
   renderer_.reset();  // textures and fonts go before the window and SDL_ttf
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -109,8 +120,10 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
     engine.SetScreenSize(DrawableSize());
+    if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
+    DrawNotice();
     if (screenshotPending_) SaveTimestampedScreenshot();
     renderer_->Present();
     ++frames_;
@@ -137,7 +150,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      HandleWindowEvent(event.window.event, input);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:  // the phone's home key: the app leaves the screen
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.SetWindowMinimized(false);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -145,6 +165,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       if (event.key.repeat) break;
       if (key == SDLK_F11) ToggleFullscreen();
       if (key == SDLK_F12) screenshotPending_ = true;
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.KeyDown(InputKey::Back);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -182,6 +203,29 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       }
       break;
     }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input.WindowLeft();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      input.WindowLeft();
+      input.SetWindowMinimized(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      input.SetWindowMinimized(false);
+      break;
     default:
       break;
   }

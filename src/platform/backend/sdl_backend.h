@@ -15,6 +15,8 @@ union SDL_Event;
 namespace upshot {
 
 class Engine;
+class NoticeOverlay;
+class Input;
 class Renderer;
 
 struct WindowOptions {
@@ -47,6 +49,9 @@ class SdlBackend {
   bool QuitRequested() const { return quit_; }
   /// Writes the last frame's picture as a PNG (the engine's state is drawn again, unshown).
   bool SaveScreenshot(const std::filesystem::path& file);
+  /// A line to show over every frame while it gives a non-empty text (e.g. progress that
+  /// cannot be saved); asked once per frame.
+  void SetNotice(std::function<std::string()> notice) { notice_ = std::move(notice); }
   /// Closes the window and what Open started. Safe to call twice.
   void Close();
 
@@ -59,6 +64,9 @@ class SdlBackend {
 
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
+  void DrawNotice();
+  /// Closing quits; losing the focus or being minimized tells the game the player left.
+  void HandleWindowEvent(uint8_t windowEvent, Input& input);
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();
@@ -67,6 +75,8 @@ class SdlBackend {
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::function<std::string()> notice_;
+  std::unique_ptr<NoticeOverlay> overlay_;
   Engine* engine_ = nullptr;  ///< the engine of the last Run, for SaveScreenshot
   bool startedVideo_ = false;
   bool startedTtf_ = false;

@@ -36,6 +36,9 @@ class Culture;
 class Camera;
 class AudioDevice;
 class Presentation;
+class AdsSdk;
+struct AdSettings;
+class ScreenOverlay;
 
 /// Platform services, owned by whoever runs the engine (the app or a test fixture). Any may be
 /// null where a run does without it.
@@ -45,6 +48,11 @@ struct Services {
   Clock* trustedClock = nullptr;
   Culture* culture = nullptr;
   AudioDevice* audio = nullptr;
+  AdsSdk* ads = nullptr;
+  /// Drawn over everything and given the pointer first (the ads SDK's test adverts).
+  ScreenOverlay* overlay = nullptr;
+  /// The ad unit identifiers the scenes' ad manager asks `ads` for; none: the test units.
+  const AdSettings* adSettings = nullptr;
 };
 
 class Engine {

@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/font_library.h"
 #include "platform/render/light_2d.h"
+#include "platform/render/overlay_painter.h"
 #include "platform/common/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
@@ -284,6 +285,8 @@ void Renderer::Draw(Engine& engine) {
   batch.Flush();
   DrawUi();
   batch.Flush();
+  if (ScreenOverlay* overlay = engine.GetServices().overlay)
+    DrawOverlayShapes(sdl_, Text(), overlay->Shapes(screen), screen, batch.scale);
 
   ++frame_;
   textures_->EndFrame();

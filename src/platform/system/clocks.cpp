@@ -1,6 +1,7 @@
 #include "platform/system/clocks.h"
 
 #include "platform/common/log.h"
+#include "platform/system/file_aside.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,11 @@ using std::chrono::system_clock;
 // nanosecond time point; anything outside 1970..2200 is taken for a garbled file.
 constexpr std::int64_t kLatestAnchorMs = 7258118400000;  // 2200-01-01T00:00:00Z
 constexpr auto kPersistStep = std::chrono::minutes(1);
+// An anchor may run ahead of a device clock set back by a few months; a year ahead, it
+// would pin the game's date far away for good.
+constexpr auto kMostAheadOfDevice = std::chrono::days(366);
+constexpr int kEarliestYear = 1970;
+constexpr int kLatestYear = 2199;
 // An anchor file is a single number; anything much longer is not ours.
 constexpr std::streamsize kMaxAnchorFileBytes = 64;
 
@@ -79,10 +85,13 @@ bool IsValid(const LocalFields& f) {
   return date.ok() && f.hour < 24 && f.minute < 60 && f.second < 60;
 }
 
-std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file) {
+// Nullopt for a missing file (no anchor yet: the first run, or a fresh data directory);
+// `garbled` says whether the file was there but not an anchor.
+std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file, bool& garbled) {
+  garbled = false;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    return std::nullopt;  // No anchor yet: the first run, or a fresh data directory.
+    return std::nullopt;
   }
   std::string text(kMaxAnchorFileBytes + 1, '\0');
   in.read(text.data(), kMaxAnchorFileBytes + 1);
@@ -94,33 +103,33 @@ std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
   if (text.size() > static_cast<std::size_t>(kMaxAnchorFileBytes) || error != std::errc{} ||
       end != text.data() + text.size() || ms < 0 || ms > kLatestAnchorMs) {
-    Log::Warn("trusted clock: ignoring the unreadable anchor file {}", file.string());
+    garbled = true;
     return std::nullopt;
   }
   return TimePoint(duration_cast<system_clock::duration>(milliseconds(ms)));
 }
 
-// Written beside and renamed over, so that a kill mid-write leaves the old anchor whole.
+// Replaced whole, so that a kill or a full disk mid-write leaves the old anchor.
 bool WriteAnchorFile(const std::filesystem::path& file, TimePoint t) {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << duration_cast<milliseconds>(t.time_since_epoch()).count() << '\n';
-    out.close();
-    if (!out) {
-      Log::Warn("trusted clock: cannot write the anchor file {}", temp.string());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    Log::Warn("trusted clock: cannot replace the anchor file {}: {}", file.string(),
-                 ec.message());
+  std::string error;
+  if (!ReplaceFileDurably(file, std::to_string(duration_cast<milliseconds>(t.time_since_epoch()).count()) + "\n",
+                          &error)) {
+    Log::Warn("trusted clock: {}", error);
     return false;
   }
   return true;
+}
+
+void KeepAnchorAside(const std::filesystem::path& file, std::string_view why) {
+  std::string error;
+  const std::optional<std::filesystem::path> aside = MoveFileAside(file, &error);
+  if (aside) {
+    Log::Warn("trusted clock: the anchor file {} {}; it was moved to {} and replaced", file.string(), why,
+              aside->string());
+  } else {
+    Log::Warn("trusted clock: the anchor file {} {} and cannot be moved aside ({}); it is replaced",
+              file.string(), why, error);
+  }
 }
 
 }  // namespace
@@ -145,7 +154,14 @@ TrustedClock::TrustedClock(const Clock& device, std::filesystem::path anchorFile
 }
 
 void TrustedClock::LoadAnchor() {
-  persisted_ = ReadAnchorFile(*anchorFile_);
+  bool garbled = false;
+  persisted_ = ReadAnchorFile(*anchorFile_, garbled);
+  if (garbled) {
+    KeepAnchorAside(*anchorFile_, "is not an anchor");
+  } else if (persisted_ && *persisted_ > device_.Now() + kMostAheadOfDevice) {
+    KeepAnchorAside(*anchorFile_, "is more than a year ahead of the device clock");
+    persisted_.reset();
+  }
   if (persisted_) {
     // The time between the last run and this one is unknown (the machine may have been
     // off), so the stored anchor counts as if it were taken just now.
@@ -192,8 +208,9 @@ std::chrono::year_month_day LocalDate(TimePoint t) {
 
 std::optional<TimePoint> ParseLocalTime(std::string_view text) {
   const std::optional<LocalFields> fields = SplitLocalTime(text);
-  if (!fields || !IsValid(*fields)) {
-    return std::nullopt;
+  if (!fields || !IsValid(*fields) || fields->year < kEarliestYear || fields->year > kLatestYear ||
+      (fields->year == kEarliestYear && fields->month == 1 && fields->day == 1)) {
+    return std::nullopt;  // The first day of 1970 is before the epoch in zones east of UTC.
   }
   std::tm local{};
   local.tm_year = fields->year - 1900;

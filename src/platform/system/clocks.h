@@ -57,7 +57,9 @@ class TrustedClock final : public Clock {
   /// Keeps the anchor in memory only. `device` must outlive this clock.
   explicit TrustedClock(const Clock& device);
   /// Keeps the anchor also in `anchorFile` (a small text file), so that it survives a
-  /// restart. A missing or garbled file is ignored. `device` must outlive this clock.
+  /// restart. A missing file is a first run; a garbled one, or one more than a year ahead of
+  /// the device clock (no clock is set that far forward by mistake), is kept aside under a
+  /// dated name and replaced, with a warning. `device` must outlive this clock.
   TrustedClock(const Clock& device, std::filesystem::path anchorFile);
   /// Never earlier than a time it gave before; may rewrite the anchor file (temp + rename).
   TimePoint Now() const override;
@@ -77,8 +79,13 @@ class TrustedClock final : public Clock {
 /// The local calendar date of `t` (the process time zone, as localtime_r sees it).
 std::chrono::year_month_day LocalDate(TimePoint t);
 
+/// The range of times ParseLocalTime accepts: every time in it converts to and from the
+/// clocks' nanosecond time points, with room for the anchor to run on for decades.
+inline constexpr std::string_view kEarliestLocalTime = "1970-01-02T00:00:00";
+inline constexpr std::string_view kLatestLocalTime = "2199-12-31T23:59:59";
+
 /// Parse ISO 8601 local time ("2026-12-23T08:30:00", also "2026-12-23 08:30", "2026-12-23");
-/// nullopt when malformed.
+/// nullopt when malformed or outside kEarliestLocalTime..kLatestLocalTime.
 std::optional<TimePoint> ParseLocalTime(std::string_view text);
 
 }  // namespace upshot

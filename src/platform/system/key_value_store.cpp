@@ -11,13 +11,14 @@ int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
   return value != nullptr ? *value : defaultValue;
 }
 
-void MemoryStore::SetInt(std::string_view key, int value) {
+bool MemoryStore::SetInt(std::string_view key, int value) {
   const auto found = values_.find(key);
   if (found == values_.end()) {
     values_.emplace(std::string(key), value);
   } else {
     found->second = value;
   }
+  return true;
 }
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -29,13 +30,14 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
   return value != nullptr ? *value : std::string(defaultValue);
 }
 
-void MemoryStore::SetString(std::string_view key, std::string_view value) {
+bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   const auto found = values_.find(key);
   if (found == values_.end()) {
     values_.emplace(std::string(key), std::string(value));
   } else {
     found->second = std::string(value);
   }
+  return true;
 }
 
 bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

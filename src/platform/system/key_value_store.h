@@ -20,14 +20,15 @@ class KeyValueStore {
 
   /// The integer under `key`; `defaultValue` if the key is absent or holds a text.
   virtual int GetInt(std::string_view key, int defaultValue) const = 0;
-  /// Stores `value` under `key`, replacing whatever was there.
-  virtual void SetInt(std::string_view key, int value) = 0;
+  /// Stores `value` under `key`, replacing whatever was there. False when a durable store
+  /// could not write it: the value is then held in memory, unsaved (see SqliteStore).
+  virtual bool SetInt(std::string_view key, int value) = 0;
   /// The text under `key`; `defaultValue` if the key is absent or holds an integer.
   virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
   /// The text under `key`, or the empty text.
   std::string GetString(std::string_view key) const { return GetString(key, ""); }
-  /// Stores `value` under `key`, replacing whatever was there.
-  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  /// Stores `value` under `key`, replacing whatever was there; false as SetInt.
+  virtual bool SetString(std::string_view key, std::string_view value) = 0;
   /// Whether any value, integer or text, is stored under `key`.
   virtual bool HasKey(std::string_view key) const = 0;
   /// Every key and value, sorted by key (for state dumps).
@@ -39,10 +40,10 @@ class KeyValueStore {
 class MemoryStore final : public KeyValueStore {
  public:
   int GetInt(std::string_view key, int defaultValue) const override;
-  void SetInt(std::string_view key, int value) override;
+  bool SetInt(std::string_view key, int value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
   using KeyValueStore::GetString;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
   std::vector<std::pair<std::string, StoredValue>> All() const override;
 

@@ -1,19 +1,23 @@
 #include "platform/system/sqlite_store.h"
 
 #include <fmt/format.h>
-#include "platform/common/log.h"
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <system_error>
+
+#include "platform/common/log.h"
+#include "platform/system/file_aside.h"
 
 namespace upshot {
 namespace sqlite_detail {
@@ -35,21 +39,31 @@ constexpr const char* kCreateTable =
     " int_value INTEGER,"
     " text_value TEXT,"
     " CHECK ((int_value IS NULL) <> (text_value IS NULL)))";
-constexpr const char* kSchemaVersion = "PRAGMA user_version = 1";
-constexpr const char* kHasTable =
-    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'progress'";
+// `writes` is bumped by every commit, so that every journal of this store holds the page
+// with its identity: a journal from a copy of another store then brings the other's.
+constexpr const char* kCreateIdentity =
+    "CREATE TABLE store_identity (id TEXT NOT NULL, writes INTEGER NOT NULL)";
+constexpr const char* kTouchIdentity = "UPDATE store_identity SET writes = writes + 1";
+constexpr const char* kSelectIdentity = "SELECT id FROM store_identity";
+constexpr const char* kSchemaVersion = "PRAGMA user_version = 2";
+constexpr const char* kSelectSchema = "SELECT type, name, sql FROM sqlite_master";
 constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM progress";
 constexpr const char* kWriteInt =
     "INSERT OR REPLACE INTO progress (key, int_value, text_value) VALUES (?1, ?2, NULL)";
 constexpr const char* kWriteText =
     "INSERT OR REPLACE INTO progress (key, int_value, text_value) VALUES (?1, NULL, ?2)";
-// Long enough to ride out a checkpoint by another copy of the game, short enough not to
-// freeze a frame noticeably more than once.
-constexpr int kBusyTimeoutMs = 2000;
-// Past this many same-second damaged copies something else is wrong; give up.
-constexpr int kMaxAsideSuffix = 1000;
+// Only one game runs per data directory, so a lock is some other program (a backup, a
+// browser of the file); wait a little for it, never long enough to freeze play.
+constexpr int kBusyTimeoutMs = 250;
+// A WAL file starts with a 32-byte header (https://www.sqlite.org/fileformat.html#walformat).
+constexpr std::size_t kWalHeaderBytes = 32;
+constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::uint32_t kWalVersion = 3007000;
+// Header bytes 18 and 19 (write and read version) are 2 in WAL mode, 1 without a journal file.
+constexpr std::size_t kHeaderVersionOffset = 18;
+constexpr std::size_t kHeaderBytes = 100;
 
-enum class Outcome { kOk, kDamaged, kFailed };
+enum class Outcome { kOk, kDamaged, kForeignJournal, kFailed };
 
 struct Attempt {
   Outcome outcome = Outcome::kOk;
@@ -60,12 +74,26 @@ struct Attempt {
   MemoryStore cache;
 };
 
-// Corruption means the file is not ours to trust; anything else (locked, I/O, full,
-// read-only) is a state of the machine, and moving the file aside would not help.
+// A state of the machine (locked, I/O, full, read-only, permissions) is not the file's
+// fault, and moving the file aside would not help; everything else means the file cannot
+// be opened as a store, which is damage.
 Outcome Classify(int code) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::kDamaged
-                                                               : Outcome::kFailed;
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+      return Outcome::kFailed;
+    default:
+      return Outcome::kDamaged;
+  }
 }
 
 Attempt Fail(Outcome outcome, std::string reason) {
@@ -85,6 +113,11 @@ StatementPtr Prepare(sqlite3* db, const char* sql, int* code) {
   return StatementPtr(raw);
 }
 
+std::string ColumnText(sqlite3_stmt* row, int column) {
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column));
+  return {text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column))};
+}
+
 // Runs a statement that yields at most one row and hands back its first column as text.
 int QueryText(sqlite3* db, const char* sql, std::string* first) {
   int code = SQLITE_OK;
@@ -94,16 +127,17 @@ int QueryText(sqlite3* db, const char* sql, std::string* first) {
   }
   code = sqlite3_step(statement.get());
   if (code == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(statement.get(), 0);
-    *first = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    *first = ColumnText(statement.get(), 0);
     return SQLITE_OK;
   }
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// The full check, not quick_check: the store is small, and quick_check misses an index
+// entry pointing at the wrong row, which the next write turns into a lost key.
 std::optional<Attempt> CheckIntegrity(sqlite3* db) {
   std::string verdict;
-  const int code = QueryText(db, "PRAGMA quick_check", &verdict);
+  const int code = QueryText(db, "PRAGMA integrity_check(1)", &verdict);
   if (code != SQLITE_OK) {
     return Fail(Classify(code), fmt::format("cannot be read: {}", sqlite3_errmsg(db)));
   }
@@ -127,58 +161,154 @@ std::optional<Attempt> Configure(sqlite3* db) {
   if (code != SQLITE_OK) {
     return FailFrom(db, code, "cannot set synchronous writes");
   }
-  std::string tables;
-  code = QueryText(db, kHasTable, &tables);
+  return std::nullopt;
+}
+
+std::string NewIdentity() {
+  std::random_device random;
+  return fmt::format("{:08x}{:08x}{:08x}{:08x}", random(), random(), random(), random());
+}
+
+// What the schema holds: only the game's own tables are accepted, so that another
+// program's database is never written into.
+struct Schema {
+  bool hasProgress = false;
+  bool hasIdentity = false;
+};
+
+std::optional<Attempt> ReadSchema(sqlite3* db, Schema* schema) {
+  int code = SQLITE_OK;
+  const StatementPtr select = Prepare(db, kSelectSchema, &code);
   if (code != SQLITE_OK) {
     return FailFrom(db, code, "cannot read the schema");
   }
-  if (tables == "0") {
-    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) {
-      code = sqlite3_exec(db, kSchemaVersion, nullptr, nullptr, nullptr);
-    }
-    if (code != SQLITE_OK) {
-      return FailFrom(db, code, "cannot create the progress table");
-    }
-  }
-  return std::nullopt;
-}
-
-void LoadRow(sqlite3_stmt* row, MemoryStore& cache) {
-  const auto* key = static_cast<const char*>(sqlite3_column_blob(row, 0));
-  const std::string_view keyText(key != nullptr ? key : "",
-                                 static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-  if (sqlite3_column_type(row, 1) != SQLITE_NULL) {
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < INT_MIN || value > INT_MAX) {
-      Log::Warn("progress store: skipping '{}', {} is not a 32-bit integer", keyText, value);
-      return;
-    }
-    cache.SetInt(keyText, static_cast<int>(value));
-    return;
-  }
-  const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 2));
-  cache.SetString(keyText,
-                  std::string_view(text != nullptr ? text : "",
-                                   static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-}
-
-std::optional<Attempt> LoadAll(sqlite3* db, MemoryStore& cache) {
-  int code = SQLITE_OK;
-  const StatementPtr select = Prepare(db, kSelectAll, &code);
-  if (code != SQLITE_OK) {
-    // A table of that name with other columns: some other program's database.
-    return Fail(code == SQLITE_ERROR ? Outcome::kDamaged : Classify(code),
-                fmt::format("does not hold a progress table: {}", sqlite3_errmsg(db)));
-  }
   while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-    LoadRow(select.get(), cache);
+    const std::string type = ColumnText(select.get(), 0);
+    const std::string name = ColumnText(select.get(), 1);
+    const std::string sql = ColumnText(select.get(), 2);
+    if (type == "table" && name == "progress" && sql == kCreateTable) {
+      schema->hasProgress = true;
+    } else if (type == "table" && name == "store_identity" && sql == kCreateIdentity) {
+      schema->hasIdentity = true;
+    } else if (!(type == "index" && name == "sqlite_autoindex_progress_1")) {
+      return Fail(Outcome::kDamaged,
+                  fmt::format("is not this game's store: it holds the {} '{}'", type, name));
+    }
   }
   if (code != SQLITE_DONE) {
-    return FailFrom(db, code, "cannot be read");
+    return FailFrom(db, code, "cannot read the schema");
+  }
+  if (schema->hasIdentity && !schema->hasProgress) {
+    return Fail(Outcome::kDamaged, "has lost its progress table");
   }
   return std::nullopt;
 }
+
+// Creates what is missing, so a store of an earlier version gains its identity; true when
+// an identity was created.
+std::optional<Attempt> CreateMissing(sqlite3* db, const Schema& schema, bool* created) {
+  *created = false;
+  if (schema.hasProgress && schema.hasIdentity) {
+    return std::nullopt;
+  }
+  std::string script = "BEGIN IMMEDIATE;";
+  if (!schema.hasProgress) {
+    script += std::string(kCreateTable) + ";";
+  }
+  script += fmt::format("{}; INSERT INTO store_identity (id, writes) VALUES ('{}', 0); {}; COMMIT;",
+                        kCreateIdentity, NewIdentity(), kSchemaVersion);
+  const int code = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return FailFrom(db, code, "cannot be written");
+  }
+  *created = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadIdentity(sqlite3* db) {
+  int code = SQLITE_OK;
+  const StatementPtr select = Prepare(db, kSelectIdentity, &code);
+  if (code != SQLITE_OK || sqlite3_step(select.get()) != SQLITE_ROW) {
+    return std::nullopt;
+  }
+  std::string id = ColumnText(select.get(), 0);
+  if (sqlite3_step(select.get()) != SQLITE_DONE) {
+    return std::nullopt;  // Two identities: not a store this game wrote.
+  }
+  return id;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint64_t FileSize(const fs::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+// The identity the main file holds by itself, read from a copy in memory so that SQLite
+// never sees the journal beside it. Nullopt for a file without one.
+std::optional<std::string> MainFileIdentity(const fs::path& file) {
+  std::string bytes = ReadBytes(file);
+  if (bytes.size() < kHeaderBytes) {
+    return std::nullopt;
+  }
+  bytes[kHeaderVersionOffset] = bytes[kHeaderVersionOffset + 1] = 1;
+  sqlite3* raw = nullptr;
+  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const DatabasePtr db(raw);
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (raw == nullptr || copy == nullptr) {
+    sqlite3_free(copy);
+    return std::nullopt;
+  }
+  std::memcpy(copy, bytes.data(), bytes.size());
+  const int code = sqlite3_deserialize(raw, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                       static_cast<sqlite3_int64>(bytes.size()),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (code != SQLITE_OK) {
+    return std::nullopt;
+  }
+  return ReadIdentity(raw);
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+  return (std::uint32_t{bytes[3]} << 24) | (std::uint32_t{bytes[2]} << 16) |
+         (std::uint32_t{bytes[1]} << 8) | std::uint32_t{bytes[0]};
+}
+
+// SQLite resets a journal whose header does not check out, silently dropping whatever it
+// was; such a file is kept aside instead. A torn last frame after a kill is normal and
+// SQLite's own business: only the header is judged.
+bool IsJournalHeader(std::string_view bytes) {
+  if (bytes.size() < kWalHeaderBytes) {
+    return false;
+  }
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::uint32_t magic = BigEndian32(h);
+  if ((magic & ~1U) != kWalMagic || BigEndian32(h + 4) != kWalVersion) {
+    return false;
+  }
+  const bool bigEndian = (magic & 1U) != 0;
+  std::uint32_t s0 = 0;
+  std::uint32_t s1 = 0;
+  for (std::size_t i = 0; i < 24; i += 8) {
+    s0 += (bigEndian ? BigEndian32(h + i) : LittleEndian32(h + i)) + s1;
+    s1 += (bigEndian ? BigEndian32(h + i + 4) : LittleEndian32(h + i + 4)) + s0;
+  }
+  return s0 == BigEndian32(h + 24) && s1 == BigEndian32(h + 28);
+}
+
+fs::path JournalOf(const fs::path& file) { return WithSuffix(file, "-wal"); }
 
 // Judged before SQLite opens the file: SQLite would take a stray -wal beside a foreign
 // file for its own journal and reset it, destroying what we mean to keep.
@@ -194,28 +324,107 @@ bool LooksLikeDatabase(const fs::path& file) {
   return in.gcount() == static_cast<std::streamsize>(kMagic.size()) && header == kMagic;
 }
 
+void LoadRow(sqlite3_stmt* row, MemoryStore& cache) {
+  const std::string key = ColumnText(row, 0);
+  if (sqlite3_column_type(row, 1) != SQLITE_NULL) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    if (value < INT_MIN || value > INT_MAX) {
+      Log::Warn("progress store: skipping '{}', {} is not a 32-bit integer", key, value);
+      return;
+    }
+    cache.SetInt(key, static_cast<int>(value));
+    return;
+  }
+  cache.SetString(key, ColumnText(row, 2));
+}
+
+std::optional<Attempt> LoadAllRows(sqlite3* db, MemoryStore& cache) {
+  int code = SQLITE_OK;
+  const StatementPtr select = Prepare(db, kSelectAll, &code);
+  if (code != SQLITE_OK) {
+    return FailFrom(db, code, "cannot read the progress table");
+  }
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    LoadRow(select.get(), cache);
+  }
+  if (code != SQLITE_DONE) {
+    return FailFrom(db, code, "cannot be read");
+  }
+  return std::nullopt;
+}
+
+bool CommitEmpty(sqlite3* db, std::string* error) {
+  const std::string script = fmt::format("BEGIN IMMEDIATE; {}; COMMIT;", kTouchIdentity);
+  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+    return true;
+  }
+  *error = sqlite3_errmsg(db);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+// Everything after the file is open and its journal applied.
+std::optional<Attempt> Adopt(sqlite3* db, const std::optional<std::string>& mainIdentity,
+                             Attempt& attempt) {
+  Schema schema;
+  if (auto failed = ReadSchema(db, &schema)) {
+    return failed;
+  }
+  const std::optional<std::string> identity = ReadIdentity(db);
+  if (mainIdentity && identity != mainIdentity) {
+    return Fail(Outcome::kForeignJournal, "its journal belongs to another store");
+  }
+  if (schema.hasIdentity && !identity) {
+    return Fail(Outcome::kDamaged, "has no single identity");
+  }
+  if (auto failed = CheckIntegrity(db)) {
+    return failed;
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    return Fail(Outcome::kFailed, "cannot be written: the file is read-only");
+  }
+  if (auto failed = Configure(db)) {
+    return failed;
+  }
+  bool created = false;
+  if (auto failed = CreateMissing(db, schema, &created)) {
+    return failed;
+  }
+  std::string error;
+  // A store that takes no write is refused at start, before anything is played on it.
+  if (!CommitEmpty(db, &error)) {
+    return Fail(Outcome::kFailed, fmt::format("cannot be written: {}", error));
+  }
+  if (created || !mainIdentity) {
+    // The main file alone must carry the identity for the journal check of the next open.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+  return LoadAllRows(db, attempt.cache);
+}
+
 Attempt TryOpen(const fs::path& file) {
   if (!LooksLikeDatabase(file)) {
     return Fail(Outcome::kDamaged, "is not a database");
   }
+  const std::optional<std::string> mainIdentity = MainFileIdentity(file);
+  const bool hasJournal = FileSize(JournalOf(file)) > kWalHeaderBytes;
   sqlite3* raw = nullptr;
   const int code =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DatabasePtr db(raw);  // Even a failed open hands back a handle that must be closed.
   if (code != SQLITE_OK) {
-    return Fail(Outcome::kDamaged,
-                fmt::format("cannot be opened: {}",
-                            raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
+    return Fail(Classify(code), fmt::format("cannot be opened: {}",
+                                            raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
   }
+  // Until the journal is known to be this store's, closing must not fold it into the file.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   Attempt attempt;
-  if (auto failed = CheckIntegrity(raw)) {
-    return std::move(*failed);
-  }
-  if (auto failed = Configure(raw)) {
-    return std::move(*failed);
-  }
-  if (auto failed = LoadAll(raw, attempt.cache)) {
+  if (auto failed = Adopt(raw, mainIdentity, attempt)) {
+    // The file by itself is a sound store of ours: the journal is what does not fit.
+    if (failed->outcome == Outcome::kDamaged && hasJournal && mainIdentity) {
+      failed->outcome = Outcome::kForeignJournal;
+    }
     return std::move(*failed);
   }
   int prepared = SQLITE_OK;
@@ -226,58 +435,26 @@ Attempt TryOpen(const fs::path& file) {
   if (prepared != SQLITE_OK) {
     return FailFrom(raw, prepared, "cannot prepare its writes");
   }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   attempt.db = std::move(db);
   return attempt;
 }
 
-std::string LocalStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) {
-    return "00000000-000000";
-  }
-  std::array<char, 32> stamp{};
-  const std::size_t length = std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
-  return {stamp.data(), length};
-}
-
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-  fs::path out = file;
-  out += std::string(suffix);
-  return out;
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// The companions keep SQLite's own naming beside the new name, so that renaming the
-// damaged copy back brings its journal with it.
-std::optional<fs::path> FreeAsideName(const fs::path& file) {
-  const fs::path base = WithSuffix(file, ".damaged-" + LocalStamp());
-  for (int n = 0; n < kMaxAsideSuffix; ++n) {
-    const fs::path candidate = n == 0 ? base : WithSuffix(base, fmt::format("-{}", n));
-    if (!Exists(candidate) && !Exists(WithSuffix(candidate, "-wal")) &&
-        !Exists(WithSuffix(candidate, "-shm"))) {
-      return candidate;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
+// Moves the file and whichever companions exist to one free damaged name, keeping
+// SQLite's naming beside it, so that renaming the copy back brings its journal with it.
+std::optional<fs::path> MoveAside(const fs::path& file, std::initializer_list<const char*> companions,
+                                  std::string* error) {
   const std::optional<fs::path> aside = FreeAsideName(file);
   if (!aside) {
     *error = "no free name to move it to";
     return std::nullopt;
   }
-  for (const char* companion : {"", "-wal", "-shm"}) {
+  for (const char* companion : companions) {
     const fs::path from = WithSuffix(file, companion);
-    if (!Exists(from)) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) {
       continue;
     }
-    std::error_code ec;
     fs::rename(from, WithSuffix(*aside, companion), ec);
     if (ec) {
       *error = fmt::format("cannot rename {}: {}", from.string(), ec.message());
@@ -285,6 +462,24 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
     }
   }
   return aside;
+}
+
+// A journal whose header is not one is kept aside; the store opens without it.
+bool KeepGarbageJournalAside(const fs::path& file, std::vector<std::string>& notes) {
+  const fs::path journal = JournalOf(file);
+  if (FileSize(journal) == 0 || IsJournalHeader(ReadBytes(journal).substr(0, kWalHeaderBytes))) {
+    return true;
+  }
+  std::string why;
+  const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
+  if (!aside) {
+    notes.push_back(fmt::format("the journal {} is not a journal and cannot be moved aside ({})",
+                                journal.string(), why));
+    return false;
+  }
+  notes.push_back(fmt::format("the journal {} is not a journal; it was moved to {}-wal",
+                              journal.string(), aside->string()));
+  return true;
 }
 
 // Creating a file is the one test that holds for every user, root included; permission
@@ -329,23 +524,45 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
     report = fmt::format("cannot write to the data directory {}: {}", directory.string(), why);
     return nullptr;
   }
+  std::vector<std::string> notes;
+  auto finish = [&](std::string last) {
+    if (!last.empty()) notes.push_back(std::move(last));
+    report = fmt::format("{}", fmt::join(notes, "\n"));
+  };
+  if (LooksLikeDatabase(file) && !KeepGarbageJournalAside(file, notes)) {
+    finish("");
+    return nullptr;
+  }
   Attempt attempt = TryOpen(file);
-  if (attempt.outcome == Outcome::kDamaged) {
-    const std::optional<fs::path> aside = MoveAside(file, &why);
+  if (attempt.outcome == Outcome::kForeignJournal) {
+    const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
     if (!aside) {
-      report = fmt::format("the progress store {} is damaged ({}) and cannot be moved aside ({})",
-                           file.string(), attempt.reason, why);
+      finish(fmt::format("the journal beside the progress store {} does not fit it ({}) and cannot "
+                         "be moved aside ({})", file.string(), attempt.reason, why));
       return nullptr;
     }
-    report = fmt::format(
+    notes.push_back(fmt::format("the journal beside the progress store {} does not fit it ({}); it "
+                                "was moved to {}-wal and the store was opened without it",
+                                file.string(), attempt.reason, aside->string()));
+    attempt = TryOpen(file);
+  }
+  if (attempt.outcome == Outcome::kDamaged || attempt.outcome == Outcome::kForeignJournal) {
+    const std::optional<fs::path> aside = MoveAside(file, {"", "-wal", "-shm"}, &why);
+    if (!aside) {
+      finish(fmt::format("the progress store {} is damaged ({}) and cannot be moved aside ({})",
+                         file.string(), attempt.reason, why));
+      return nullptr;
+    }
+    notes.push_back(fmt::format(
         "the progress store {} is damaged ({}); it was moved to {} and a fresh store was started",
-        file.string(), attempt.reason, aside->string());
+        file.string(), attempt.reason, aside->string()));
     attempt = TryOpen(file);
   }
   if (attempt.outcome != Outcome::kOk) {
-    report = fmt::format("cannot open the progress store {} ({})", file.string(), attempt.reason);
+    finish(fmt::format("cannot open the progress store {} ({})", file.string(), attempt.reason));
     return nullptr;
   }
+  finish("");
   return std::unique_ptr<SqliteStore>(
       new SqliteStore(file, std::move(attempt.db), std::move(attempt.writeInt),
                       std::move(attempt.writeText), std::move(attempt.cache)));
@@ -365,37 +582,109 @@ int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
   return cache_.GetInt(key, defaultValue);
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) {
+bool SqliteStore::SetInt(std::string_view key, int value) {
   cache_.SetInt(key, value);
-  BindText(writeInt_.get(), 1, key);
-  sqlite3_bind_int(writeInt_.get(), 2, value);
-  Commit(writeInt_.get(), key);
+  return Save(key, value);
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
   return cache_.GetString(key, defaultValue);
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
   cache_.SetString(key, value);
-  BindText(writeText_.get(), 1, key);
-  BindText(writeText_.get(), 2, value);
-  Commit(writeText_.get(), key);
+  return Save(key, std::string(value));
 }
 
 bool SqliteStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
 
 std::vector<std::pair<std::string, StoredValue>> SqliteStore::All() const { return cache_.All(); }
 
-// Outside a transaction each statement commits by itself: one write, one transaction.
-void SqliteStore::Commit(sqlite3_stmt* statement, std::string_view key) {
-  const int code = sqlite3_step(statement);
-  if (code != SQLITE_DONE) {
-    Log::Error("progress store {}: cannot save '{}' ({}); it is kept for this session only",
-                  file_.string(), key, sqlite3_errmsg(db_.get()));
+std::vector<std::string> SqliteStore::Unsaved() const {
+  std::vector<std::string> keys;
+  for (const auto& entry : unsaved_) keys.push_back(entry.first);
+  return keys;
+}
+
+// The newest value of a key is the one to write: an older unsaved one is simply replaced.
+bool SqliteStore::Save(std::string_view key, StoredValue value) {
+  const auto found = unsaved_.find(key);
+  if (found == unsaved_.end()) {
+    unsaved_.emplace(std::string(key), std::move(value));
+  } else {
+    found->second = std::move(value);
   }
+  return SaveUnsaved();
+}
+
+bool SqliteStore::SaveUnsaved() {
+  if (unsaved_.empty()) {
+    return true;
+  }
+  std::string error;
+  if (WriteUnsaved(&error)) {
+    for (const auto& [key, value] : unsaved_) {
+      // After the commit: a line here means the value is on disk (the kill test reads them).
+      if (const int* number = std::get_if<int>(&value)) Log::Info("progress store: saved {}={}", key, *number);
+      else Log::Info("progress store: saved {}", key);
+    }
+    if (!lastError_.empty()) {
+      Log::Warn("progress store {}: saved again", file_.string());
+    }
+    unsaved_.clear();
+    lastError_.clear();
+    return true;
+  }
+  // One line per cause: a full disk fails every write until room is made.
+  if (error != lastError_) {
+    Log::Error("cannot save progress to {}: {}; {} kept in memory and saved once the store takes it",
+               file_.string(), error, fmt::join(Unsaved(), ", "));
+  }
+  lastError_ = error;
+  return false;
+}
+
+bool SqliteStore::Step(sqlite3_stmt* statement, std::string* error) {
+  const int code = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
+  if (code != SQLITE_DONE) {
+    *error = sqlite3_errmsg(db_.get());
+    return false;
+  }
+  return true;
+}
+
+// All unsaved values and the identity's bump go in one transaction: either all are on disk
+// or none, and the journal always carries the identity.
+bool SqliteStore::WriteUnsaved(std::string* error) {
+  sqlite3* db = db_.get();
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    *error = sqlite3_errmsg(db);
+    return false;
+  }
+  for (auto entry = unsaved_.begin(); ok && entry != unsaved_.end(); ++entry) {
+    const std::string& key = entry->first;
+    if (const int* number = std::get_if<int>(&entry->second)) {
+      BindText(writeInt_.get(), 1, key);
+      sqlite3_bind_int(writeInt_.get(), 2, *number);
+      ok = Step(writeInt_.get(), error);
+    } else {
+      BindText(writeText_.get(), 1, key);
+      BindText(writeText_.get(), 2, std::get<std::string>(entry->second));
+      ok = Step(writeText_.get(), error);
+    }
+  }
+  if (ok && (sqlite3_exec(db, kTouchIdentity, nullptr, nullptr, nullptr) != SQLITE_OK ||
+             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+    *error = sqlite3_errmsg(db);
+    ok = false;
+  }
+  if (!ok) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return ok;
 }
 
 }  // namespace upshot

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,14 +30,20 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 /// The durable store: one SQLite 3 file (the game uses progress.sqlite3 in its data
 /// directory). Every value is read into memory at open; every write is committed to disk
 /// at once, as its own transaction, so that a kill loses at most the write in flight.
+///
+/// The file is the game's own: it carries a random identity, written again with every
+/// commit so that a journal left beside it by another store's copy is told apart.
 class SqliteStore final : public KeyValueStore {
  public:
-  /// Opens or creates the store at `file`, creating its directory. A damaged file (not a
-  /// database, failing its integrity check, unopenable) is moved aside to
-  /// `<file>.damaged-YYYYMMDD-HHMMSS` and a fresh store is started; `message` then says so.
+  /// Opens or creates the store at `file`, creating its directory. A file that cannot be
+  /// opened as this game's store (not a database, failing `integrity_check`, an unknown
+  /// format, another program's tables) is damage: it is moved aside to
+  /// `<file>.damaged-YYYYMMDD-HHMMSS` with its journal and a fresh store is started. A
+  /// journal that is not one, or that belongs to another store, is moved aside alone and
+  /// the store opened without it. `message` then says what was done, one line per event.
   /// Returns nullptr, with `message` naming the directory or file, when the directory
-  /// cannot be created or written or the store cannot be opened at all. `message` may be
-  /// null; it is cleared when there is nothing to report.
+  /// cannot be created or written, or the store cannot be read or written (read-only,
+  /// locked, disk full). `message` may be null; it is cleared when there is nothing to report.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* message);
 
   ~SqliteStore() override;
@@ -44,20 +51,31 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   int GetInt(std::string_view key, int defaultValue) const override;
-  /// Keeps the value in memory even when the disk write fails (logged), so play goes on.
-  void SetInt(std::string_view key, int value) override;
+  /// False when the value could not be written (one error line per new cause): it is kept
+  /// in memory as unsaved and written with the next write or SaveUnsaved that succeeds.
+  bool SetInt(std::string_view key, int value) override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
   using KeyValueStore::GetString;
-  /// Keeps the value in memory even when the disk write fails (logged), so play goes on.
-  void SetString(std::string_view key, std::string_view value) override;
+  /// As SetInt.
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
   std::vector<std::pair<std::string, StoredValue>> All() const override;
+
+  /// Writes what earlier writes could not; true when nothing is left unsaved.
+  bool SaveUnsaved();
+  /// The keys whose value in memory is not on disk yet, sorted.
+  std::vector<std::string> Unsaved() const;
+  /// Why the last write failed; empty once a write succeeds.
+  const std::string& LastError() const { return lastError_; }
+  const std::filesystem::path& File() const { return file_; }
 
  private:
   SqliteStore(std::filesystem::path file, sqlite_detail::DatabasePtr db,
               sqlite_detail::StatementPtr writeInt, sqlite_detail::StatementPtr writeText,
               MemoryStore cache);
-  void Commit(sqlite3_stmt* statement, std::string_view key);
+  bool Save(std::string_view key, StoredValue value);
+  bool WriteUnsaved(std::string* error);
+  bool Step(sqlite3_stmt* statement, std::string* error);
 
   std::filesystem::path file_;
   // Declared before the statements so that they are finalized before it closes.
@@ -65,6 +83,8 @@ class SqliteStore final : public KeyValueStore {
   sqlite_detail::StatementPtr writeInt_;
   sqlite_detail::StatementPtr writeText_;
   MemoryStore cache_;
+  std::map<std::string, StoredValue, std::less<>> unsaved_;
+  std::string lastError_;
 };
 
 }  // namespace upshot

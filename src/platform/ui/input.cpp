@@ -6,7 +6,11 @@ void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
   moved_ = false;
+  keysPressed_ = 0;
+  windowLeft_ = false;
 }
+
+void Input::KeyDown(InputKey key) { keysPressed_ |= KeyBit(key); }
 
 void Input::PointerDown(Vec2 screen) {
   position_ = screen;
@@ -23,6 +27,11 @@ void Input::PointerUp(Vec2 screen) {
   if (!held_) return;  // a release without a press (focus gained mid-click) is not a tap
   position_ = screen;
   released_ = true;
+  held_ = false;
+}
+
+void Input::Clear() {
+  BeginFrame();
   held_ = false;
 }
 

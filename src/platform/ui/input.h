@@ -1,13 +1,18 @@
 #pragma once
-// Pointer input from mouse and touch alike. A backend (SDL events, a script, a test) feeds it
-// before each frame; the game reads it during the frame. Positions are screen pixels with the
-// origin at the bottom-left corner and y pointing up.
+// Pointer input from mouse and touch alike, the few keys the game knows and the window's state.
+// A backend (SDL events, a script, a test) feeds it before each frame; the game reads it during
+// the frame. Positions are screen pixels with the origin at the bottom-left corner and y up.
 
 #include "platform/common/math.h"
 
 namespace upshot {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// Keys by what they mean to the game, whatever device sends them.
+enum class InputKey {
+  Back,  ///< Escape on a keyboard, the back key of a phone
+};
 
 class Input {
  public:
@@ -17,6 +22,13 @@ class Input {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
+  /// Takes the whole frame's pointer input away (an overlay covering the game keeps it): no
+  /// press, release or hold is seen this frame, and a press in progress is dropped.
+  void Clear();
+  void KeyDown(InputKey key);
+  /// The window lost the player's attention (it lost the focus or was minimized).
+  void WindowLeft() { windowLeft_ = true; }
+  void SetWindowMinimized(bool minimized) { minimized_ = minimized; }
 
   // Read by the game.
   bool PointerPressed() const { return pressed_; }    ///< the primary pointer went down this frame
@@ -27,10 +39,19 @@ class Input {
   int TouchCount() const { return held_ || released_ ? 1 : 0; }
   /// The phase of the first touch; meaningful while TouchCount() > 0.
   TouchPhase FirstTouchPhase() const;
+  /// The key went down this frame (repeats of a held key do not count).
+  bool KeyPressed(InputKey key) const { return (keysPressed_ & KeyBit(key)) != 0; }
+  /// The window was left this frame.
+  bool WindowWasLeft() const { return windowLeft_; }
+  /// The window is minimized (hidden from the player) now.
+  bool WindowMinimized() const { return minimized_; }
 
  private:
   bool pressed_ = false, released_ = false, held_ = false, moved_ = false;
   Vec2 position_;
+  static constexpr unsigned KeyBit(InputKey key) { return 1u << static_cast<unsigned>(key); }
+  unsigned keysPressed_ = 0;
+  bool windowLeft_ = false, minimized_ = false;
 };
 
 }  // namespace upshot

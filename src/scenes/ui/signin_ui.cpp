@@ -41,11 +41,13 @@ Day& BuildDay(SceneObject& days, UISignInPanel& panel, int index, Vec2 at, const
   SceneObject& taken = Overlay(card, "Claimed", "signin_day_" + kind + "_claimed");
   SceneObject& check = kit::UiNode(card, "Received", {kCentre, {0, 6}, {96, 96}});
   kit::Picture(check, "store_check");
-  // The day's number on the card's top band, its amount under the picture.
+  // The day's number on the card's top band, its amount under the picture: light with a rim,
+  // so they read on the light card and on the dark taken one alike.
+  const TextStyle cardText{theme.small.size, theme.cream, true};
   SceneObject& title = kit::UiNode(card, "DayText", {{0.5f, 1}, {0, -28}, {190, 50}});
-  ui_layout::LocalizedStyled(title, "sign_in.day", theme.small);
+  ui_layout::LocalizedStyled(title, "sign_in.day", cardText);
   title.GetComponent<LocalizedText>()->arg = std::to_string(index + 1);
-  day.priceText = &ui_layout::Styled(kit::UiNode(card, "Amount", {{0.5f, 0}, {0, 34}, {190, 52}}), "", theme.small);
+  day.priceText = &ui_layout::Styled(kit::UiNode(card, "Amount", {{0.5f, 0}, {0, 34}, {190, 52}}), "", cardText);
   for (SceneObject* look : {&today, &taken, &check}) look->SetActive(false);
   day.checkedImg = &today;
   day.bg = &taken;
@@ -96,31 +98,32 @@ void BuildBoxPopup(SceneObject& root, UISignInPanel& panel, const UiTheme& theme
 }  // namespace
 
 UISignInPanel& BuildSignIn(SceneObject& canvas, const UiTheme& theme) {
-  ui_layout::WindowParts window =
-      ui_layout::Window(canvas, names::LeafName(names::kSignInPanel), "signin_window", {960, 1200}, "sign_in.title", theme);
-  auto& panel = window.root.AddComponent<UISignInPanel>();
-  panel.win = &window.win;
+  SceneObject& win = ui_layout::WindowFrame(canvas, names::LeafName(names::kSignInPanel), "Win", "signin_window", {960, 1200},
+                                            "sign_in.title", theme);
+  SceneObject& root = *win.Parent();
+  auto& panel = root.AddComponent<UISignInPanel>();
+  panel.win = &win;
   Ref<UISignInPanel> self = &panel;
-  window.close.AddClickListener([self] {
+  ui_layout::CloseButton(win, "CloseButton").AddClickListener([self] {
     if (UISignInPanel* p = self.Get()) p->UnActive();
   });
 
   // Four cards above, three below, both rows centred in the window.
-  SceneObject& days = kit::UiNode(window.win, names::LeafName(names::kSignInDays), {kCentre, {0, -20}, {900, 700}});
-  const ui_layout::Row top{{0, 150}, {220, 0}, 4};
-  const ui_layout::Row bottom{{0, -150}, {220, 0}, 3};
+  SceneObject& days = kit::UiNode(win, names::LeafName(names::kSignInDays), {kCentre, {0, -60}, {900, 760}});
+  const ui_layout::Row top{{0, 160}, {220, 0}, 4};
+  const ui_layout::Row bottom{{0, -160}, {220, 0}, 3};
   for (int i = 0; i < static_cast<int>(P::kSignInDays.size()); ++i)
     BuildDay(days, panel, i, i < top.count ? top.At(static_cast<float>(i)) : bottom.At(static_cast<float>(i - top.count)),
              theme);
 
-  SceneObject& tips = kit::UiNode(window.win, names::LeafName(names::kSignInTips), {kCentre, {}, {860, 90}});
+  SceneObject& tips = kit::UiNode(win, names::LeafName(names::kSignInTips), {kCentre, {}, {860, 90}});
   SceneObject& tipsText = kit::UiNode(tips, "Text", {kCentre, {0, -470}, {860, 90}});
   ui_layout::LocalizedStyled(tipsText, "sign_in.come_back", theme.hint);
   tips.SetActive(false);
   panel.tips = &tips;
 
-  BuildBoxPopup(window.root, panel, theme);
-  window.root.SetActive(false);
+  BuildBoxPopup(root, panel, theme);
+  root.SetActive(false);
   return panel;
 }
 

@@ -54,27 +54,28 @@ Task& BuildTask(SceneObject& list, const P::DailyTask& config, Vec2 at, const Ui
 }  // namespace
 
 UITaskPanel& BuildTasks(SceneObject& canvas, const UiTheme& theme) {
-  ui_layout::WindowParts window =
-      ui_layout::Window(canvas, names::LeafName(names::kTaskPanel), "task_window", {960, 1300}, "tasks.title", theme);
-  auto& panel = window.root.AddComponent<UITaskPanel>();
-  panel.win = &window.win;
+  SceneObject& win = ui_layout::WindowFrame(canvas, names::LeafName(names::kTaskPanel), "Win", "task_window", {960, 1300},
+                                            "tasks.title", theme);
+  SceneObject& root = *win.Parent();
+  auto& panel = root.AddComponent<UITaskPanel>();
+  panel.win = &win;
   Ref<UITaskPanel> self = &panel;
-  window.close.AddClickListener([self] {
+  ui_layout::CloseButton(win, "CloseButton").AddClickListener([self] {
     if (UITaskPanel* p = self.Get()) p->UnActive();
   });
 
   // The rows are the list's only children, so a row's place among its siblings is its place in
   // the day's list of taken rewards.
-  SceneObject& list = kit::UiNode(window.win, names::LeafName(names::kTaskList), {kCentre, {0, -50}, {900, 1080}});
+  SceneObject& list = kit::UiNode(win, names::LeafName(names::kTaskList), {kCentre, {0, -50}, {900, 1080}});
   const ui_layout::Row rows{{}, {0, -210}, static_cast<int>(P::kTasks.size())};
   for (int i = 0; i < rows.count; ++i)
     panel.taskList.push_back(&BuildTask(list, P::kTasks[i], rows.At(static_cast<float>(i)), theme));
 
-  SceneObject& none = kit::UiNode(window.win, names::LeafName(names::kTaskNone), {kCentre, {0, -50}, {860, 200}});
+  SceneObject& none = kit::UiNode(win, names::LeafName(names::kTaskNone), {kCentre, {0, -50}, {860, 200}});
   ui_layout::LocalizedStyled(none, "tasks.all_done", theme.hint).wrap = true;
   none.SetActive(false);
   panel.noTask = &none;
-  window.root.SetActive(false);
+  root.SetActive(false);
   return panel;
 }
 

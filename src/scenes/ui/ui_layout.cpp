@@ -1,5 +1,6 @@
 #include "scenes/ui/ui_layout.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "scenes/scene_kit.h"
@@ -41,19 +42,23 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
   return label;
 }
 
-WindowParts Window(SceneObject& canvas, std::string name, std::string_view sprite, Vec2 size, std::string titleKey,
-                   const UiTheme& theme) {
-  SceneObject& root = kit::UiFill(canvas, std::move(name));
-  kit::Picture(kit::UiFill(root, "Shade"), "solid", theme.shade, /*raycast=*/true);
-  SceneObject& win = kit::UiNode(root, "Win", {{0.5f, 0.5f}, {}, size});
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
+                         Vec2 size, std::string titleKey, const UiTheme& theme) {
+  SceneObject& root = kit::UiFill(canvas, std::move(panelName));
+  kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
+  SceneObject& win = kit::UiNode(root, std::move(windowName), {{0.5f, 0.5f}, {}, size});
   kit::Picture(win, sprite, Color::White(), /*raycast=*/true);
-  // The header band is about 130 units high at the window's top.
-  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -68}, {size.x - 240, 110}});
+  win.GetTransform().SetLocalScale({0, 0, 0});
+  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {size.x - 160, 110}});
   LocalizedStyled(title, std::move(titleKey), theme.title);
-  SceneObject& closeNode = kit::UiNode(win, "CloseButton", {{1, 1}, {-70, -68}, {110, 110}});
-  UiButton& close = kit::Button(closeNode, "ui_button_round");
-  kit::Picture(kit::UiNode(closeNode, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
-  return {root, win, close};
+  return win;
+}
+
+UiButton& CloseButton(SceneObject& win, std::string name) {
+  SceneObject& node = kit::UiNode(win, std::move(name), {{1, 1}, {-80, -80}, {110, 110}});
+  UiButton& button = kit::Button(node, "ui_button_round");
+  kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
+  return button;
 }
 
 }  // namespace upshot::ui_layout

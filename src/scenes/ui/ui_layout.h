@@ -46,17 +46,13 @@ UiLabel& LocalizedStyled(SceneObject& node, std::string key, const TextStyle& st
 UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, std::string_view icon,
                  const UiTheme& theme);
 
-/// The parts of a window panel: the panel's own object over the whole canvas, dimming and
-/// blocking what lies under it, and the window that pops in and out on it.
-struct WindowParts {
-  SceneObject& root;
-  SceneObject& win;
-  UiButton& close;  ///< the round close button at the window's top right
-};
-/// A window panel named `name` on `canvas` with the `sprite` window of `size`, its title (a
-/// translation key) on the header band and a close button.
-WindowParts Window(SceneObject& canvas, std::string name, std::string_view sprite, Vec2 size, std::string titleKey,
-                   const UiTheme& theme);
+/// A window panel's frame on `canvas`: a full-screen shade named `panelName` that takes the
+/// taps (nothing under an open window is pressed), and in its middle the window, at scale zero
+/// so that it pops in, with its title at the top. Returns the window; its parent is the panel.
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
+                         Vec2 size, std::string titleKey, const UiTheme& theme);
+/// The round close button at the top right of a window.
+UiButton& CloseButton(SceneObject& win, std::string name);
 
 }  // namespace ui_layout
 }  // namespace upshot

@@ -16,6 +16,33 @@ inline constexpr std::string_view kPlayButton = "Canvas/BeginPanel/PlayButton";
 inline constexpr std::string_view kSettingButton = "Canvas/BeginPanel/SettingButton";
 inline constexpr std::string_view kBeginCoin = "Canvas/BeginPanel/Coin";
 inline constexpr std::string_view kBeginCoinText = "Canvas/BeginPanel/Coin/Text";
+inline constexpr std::string_view kBeginLogo = "Canvas/BeginPanel/Logo";
+inline constexpr std::string_view kStoreButton = "Canvas/BeginPanel/StoreButton";
+inline constexpr std::string_view kSignButton = "Canvas/BeginPanel/SignButton";
+inline constexpr std::string_view kTaskButton = "Canvas/BeginPanel/TaskButton";
+inline constexpr std::string_view kTaskTips = "Canvas/BeginPanel/TaskButton/Badge";
+inline constexpr std::string_view kUpgradeButton = "Canvas/BeginPanel/UpgradeButton";
+inline constexpr std::string_view kCoinOfferButton = "Canvas/BeginPanel/Coin/OfferButton";
+
+// The loading screen, over the start screen until its bar is full.
+inline constexpr std::string_view kLoadingPanel = "Canvas/LoadingPanel";
+inline constexpr std::string_view kLoadingText = "Canvas/LoadingPanel/Bar/Percent";
+
+// Pause and settings, over everything else.
+inline constexpr std::string_view kPausePanel = "Canvas/PausePanel";
+inline constexpr std::string_view kPauseWindow = "Canvas/PausePanel/Window";
+inline constexpr std::string_view kResumeButton = "Canvas/PausePanel/Window/ResumeButton";
+inline constexpr std::string_view kPauseSettingButton = "Canvas/PausePanel/Window/SettingButton";
+inline constexpr std::string_view kSettingPanel = "Canvas/SettingPanel";
+inline constexpr std::string_view kSettingWindow = "Canvas/SettingPanel/Window";
+inline constexpr std::string_view kSettingClose = "Canvas/SettingPanel/Window/CloseButton";
+inline constexpr std::string_view kVoiceSwitch = "Canvas/SettingPanel/Window/Music/Switch";
+inline constexpr std::string_view kAudioSwitch = "Canvas/SettingPanel/Window/Sound/Switch";
+inline constexpr std::string_view kShockSwitch = "Canvas/SettingPanel/Window/Vibration/Switch";
+/// The language buttons, one per language in LanguageType order.
+inline constexpr std::string_view kLanguageButtons[] = {
+    "Canvas/SettingPanel/Window/Languages/English", "Canvas/SettingPanel/Window/Languages/Chinese",
+    "Canvas/SettingPanel/Window/Languages/ChineseTraditional", "Canvas/SettingPanel/Window/Languages/Arabic"};
 
 // The HUD.
 inline constexpr std::string_view kHud = "Canvas/MainPanel";
@@ -46,7 +73,7 @@ inline constexpr std::string_view kTaskRewardButton = "RewardButton";
 // after its store key ("Jump"), each with a Button.
 inline constexpr std::string_view kUpgradePanel = "Canvas/BeginPanel/UpgradePanel";
 inline constexpr std::string_view kUpgradeList = "Canvas/BeginPanel/UpgradePanel/List";
-inline constexpr std::string_view kUpgradeButton = "Button";
+inline constexpr std::string_view kUpgradeBuyButton = "Button";
 
 /// The object's own name: the last part of its path.
 constexpr std::string_view Leaf(std::string_view path) {

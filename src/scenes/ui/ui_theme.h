@@ -23,7 +23,7 @@ struct UiTheme {
   Color cyan = Color::Hex(0x6ee7f2);      ///< bullet time
   Color heightFill = Color::Hex(0x6ee7f2, 0.85f);
   Color tapShade = Color::Hex(0x0b0820, 0.01f);  ///< all but clear: a full-screen tap target
-  Color shade = Color::Hex(0x0b0820, 0.6f);      ///< dims the screen under a window panel
+  Color shade = Color::Hex(0x0b0820, 0.6f);      ///< dims the screen under a window
 
   // Text styles.
   TextStyle counter{58, cream};           ///< numbers beside an icon
@@ -33,7 +33,10 @@ struct UiTheme {
   TextStyle announcement{60, gold};
   TextStyle call{72, pale};               ///< a full-screen call to act
   TextStyle gauge{40, cream};             ///< a gauge's reading
-  TextStyle title{64, cream};             ///< a window's title on its header band
+  TextStyle caption{38, cream};           ///< the name under an icon button
+  TextStyle title{76, cream};             ///< a window's heading
+  TextStyle setting{56, cream};           ///< a settings row's name
+  TextStyle choice{46, cream};            ///< the word on a choice button, chosen or not
   TextStyle body{40, cream};              ///< a line of text inside a window
   TextStyle small{34, ink, false};        ///< a short text on a light card or button
 };

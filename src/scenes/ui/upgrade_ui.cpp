@@ -19,21 +19,21 @@ namespace names = ui_names;
 constexpr Vec2 kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
 
 Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, const UiTheme& theme) {
-  SceneObject& row = kit::UiNode(list, std::string(config.name), {kCentre, at, {880, 180}});
+  SceneObject& row = kit::UiNode(list, std::string(config.name), {kCentre, at, {580, 150}});
   kit::Picture(row, "upgrade_entry");
   auto& upgrade = row.AddComponent<Upgrade>();
   upgrade.maxLevel = config.maxLevel;
   upgrade.upgradePrice = config.upgradePrice;
-  kit::Picture(kit::UiNode(row, "Icon", {kLeft, {95, 0}, {110, 110}}), config.icon);
-  SceneObject& name = kit::UiNode(row, "Name", {kLeft, {380, 30}, {360, 64}});
+  kit::Picture(kit::UiNode(row, "Icon", {kLeft, {62, 0}, {88, 88}}), config.icon);
+  SceneObject& name = kit::UiNode(row, "Name", {kLeft, {230, 26}, {180, 56}});
   ui_layout::LocalizedStyled(name, std::string(config.textKey), theme.body).align = UiLabel::Align::Left;
-  SceneObject& level = kit::UiNode(row, "Level", {kLeft, {380, -34}, {360, 56}});
+  SceneObject& level = kit::UiNode(row, "Level", {kLeft, {230, -28}, {180, 50}});
   upgrade.levelText = &ui_layout::Styled(level, "", theme.gauge);
   upgrade.levelText->align = UiLabel::Align::Left;
 
-  SceneObject& buy = kit::UiNode(row, std::string(names::kUpgradeButton), {{1, 0.5f}, {-150, 0}, {240, 100}});
+  SceneObject& buy = kit::UiNode(row, std::string(names::kUpgradeBuyButton), {{1, 0.5f}, {-100, 0}, {180, 80}});
   UiButton& button = kit::Button(buy, "upgrade_btn");
-  SceneObject& price = kit::UiNode(buy, "Price", {kLeft, {150, 0}, {130, 70}});
+  SceneObject& price = kit::UiNode(buy, "Price", {kLeft, {112, 0}, {100, 60}});
   upgrade.priceText = &ui_layout::Styled(price, "", theme.small);
   upgrade.upgradeBtn = &button;
   upgrade.maxLook = Sprite::Named("upgrade_btn_max");
@@ -51,16 +51,16 @@ Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, c
 }  // namespace
 
 UpgradeParts BuildUpgrades(SceneObject& parent, const UiTheme& theme) {
-  SceneObject& panel = kit::UiNode(parent, names::LeafName(names::kUpgradePanel), {kCentre, {0, -120}, {960, 760}});
+  SceneObject& panel = kit::UiNode(parent, names::LeafName(names::kUpgradePanel), {kCentre, {0, 60}, {620, 640}});
   kit::Picture(panel, "upgrade_panel", Color::White(), /*raycast=*/true);
-  ui_layout::LocalizedStyled(kit::UiNode(panel, "Title", {{0.5f, 1}, {0, -68}, {720, 110}}), "upgrade.title",
-                             theme.title);
-  SceneObject& close = kit::UiNode(panel, "CloseButton", {{1, 1}, {-70, -68}, {110, 110}});
-  kit::Button(close, "ui_button_round");
-  kit::Picture(kit::UiNode(close, "Icon", {kCentre, {}, {64, 64}}), "icon_close");
+  // A narrow window between the side buttons: a smaller title, clear of the close button.
+  TextStyle title = theme.title;
+  title.size = 60;
+  ui_layout::LocalizedStyled(kit::UiNode(panel, "Title", {{0.5f, 1}, {-40, -56}, {400, 96}}), "upgrade.title", title);
+  SceneObject& close = ui_layout::CloseButton(panel, "CloseButton").Owner();
 
-  SceneObject& list = kit::UiNode(panel, names::LeafName(names::kUpgradeList), {kCentre, {0, -60}, {900, 600}});
-  const ui_layout::Row rows{{}, {0, -195}, static_cast<int>(P::kUpgrades.size())};
+  SceneObject& list = kit::UiNode(panel, names::LeafName(names::kUpgradeList), {kCentre, {0, -55}, {600, 500}});
+  const ui_layout::Row rows{{}, {0, -165}, static_cast<int>(P::kUpgrades.size())};
   std::vector<Upgrade*> entries;
   for (int i = 0; i < rows.count; ++i)
     entries.push_back(&BuildEntry(list, P::kUpgrades[i], rows.At(static_cast<float>(i)), theme));

@@ -1,0 +1,141 @@
+#include "platform/ads/ad_overlay.h"
+
+#include "platform/ui/input.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace upshot {
+namespace {
+
+bool Inside(Vec2 p, Vec2 min, Vec2 size) {
+  return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+}
+
+/// The banner's height: the smart size picks about 50 points on a phone, 90 on a tablet.
+float BannerHeight(Vec2 screen) { return std::round(screen.y * (screen.y > 1400 ? 0.06f : 0.07f)); }
+
+}  // namespace
+
+bool AdOverlay::Begin(Showing showing) {
+  std::lock_guard lock(mutex_);
+  if (showing_) return false;
+  showing_ = true;
+  current_ = std::move(showing);
+  remaining_ = current_.kind == Kind::Rewarded ? options_.rewardedSeconds : options_.interstitialSeconds;
+  earned_ = false;
+  pressedOnClose_ = false;
+  if (current_.opened) current_.opened();
+  return true;
+}
+
+bool AdOverlay::IsShowing() const {
+  std::lock_guard lock(mutex_);
+  return showing_;
+}
+
+void AdOverlay::SetBanner(const void* who, bool shown) {
+  std::lock_guard lock(mutex_);
+  if (shown)
+    banner_ = who;
+  else if (banner_ == who)
+    banner_ = nullptr;
+}
+
+bool AdOverlay::BannerShown() const {
+  std::lock_guard lock(mutex_);
+  return banner_ != nullptr;
+}
+
+void AdOverlay::CloseButton(Vec2 screen, Vec2& min, Vec2& size) {
+  size = {screen.x * 0.6f, screen.y * 0.07f};
+  min = {(screen.x - size.x) / 2, screen.y * 0.12f};
+}
+
+void AdOverlay::Frame(Input& input, float unscaledDelta, Vec2 screen) {
+  std::unique_lock lock(mutex_);
+  if (!showing_) return;
+  // The game underneath gets no pointer while the advert covers it.
+  const bool pressed = input.PointerPressed(), released = input.PointerReleased();
+  const Vec2 at = input.PointerPosition();
+  input.Clear();
+  if (options_.closeEarly) return Close(lock);
+
+  remaining_ -= unscaledDelta;
+  if (remaining_ <= 0 && !earned_) {
+    earned_ = true;
+    std::function<void()> earned = current_.earned;
+    lock.unlock();
+    if (earned) earned();
+    lock.lock();
+    if (!showing_) return;
+  }
+  if (earned_ && options_.closesBySelf) return Close(lock);
+
+  Vec2 min, size;
+  CloseButton(screen, min, size);
+  if (pressed) pressedOnClose_ = Inside(at, min, size);
+  if (released && pressedOnClose_ && Inside(at, min, size)) return Close(lock);
+  if (released) pressedOnClose_ = false;
+}
+
+void AdOverlay::Close(std::unique_lock<std::mutex>& lock) {
+  showing_ = false;
+  std::function<void()> closed = std::move(current_.closed);
+  current_ = {};
+  lock.unlock();
+  if (closed) closed();
+}
+
+std::vector<OverlayShape> AdOverlay::Shapes(Vec2 screen) const {
+  std::lock_guard lock(mutex_);
+  std::vector<OverlayShape> shapes;
+  const float line = screen.y * 0.035f;
+  if (banner_ && !showing_) {
+    const float h = BannerHeight(screen);
+    shapes.push_back({{0, 0}, {screen.x, h}, Color::Hex(0x20262e, 0.96f), "", 0});
+    shapes.push_back(
+        {{0, 0}, {screen.x, h}, Color::Clear(), "Test Ad  ·  banner", h * 0.4f, Color::Hex(0xffd34d)});
+  }
+  if (!showing_) return shapes;
+
+  const bool rewarded = current_.kind == Kind::Rewarded;
+  shapes.push_back({{0, 0}, screen, Color::Hex(0x101418, 0.97f), "", 0});
+  const Vec2 card{screen.x * 0.86f, screen.y * 0.5f};
+  shapes.push_back({{(screen.x - card.x) / 2, screen.y * 0.3f}, card, Color::Hex(0x2b3440), "", 0});
+  shapes.push_back({{0, screen.y * 0.82f},
+                    {screen.x, line * 2},
+                    Color::Hex(0xffd34d),
+                    "TEST AD",
+                    line * 1.4f,
+                    Color::Hex(0x101418)});
+  shapes.push_back({{0, screen.y * 0.62f},
+                    {screen.x, line},
+                    Color::Clear(),
+                    rewarded ? "Rewarded test advert" : "Interstitial test advert",
+                    line});
+  shapes.push_back({{0, screen.y * 0.56f},
+                    {screen.x, line},
+                    Color::Clear(),
+                    "No real advert is shown",
+                    line * 0.7f,
+                    Color::Hex(0xaab4c0)});
+
+  std::string countdown;
+  if (remaining_ > 0)
+    countdown =
+        fmt::format("{} in {}", rewarded ? "Reward" : "Closes", static_cast<int>(std::ceil(remaining_)));
+  else
+    countdown = rewarded ? "Reward earned" : "Thanks for watching";
+  shapes.push_back({{0, screen.y * 0.44f}, {screen.x, line * 1.5f}, Color::Clear(), countdown, line * 1.3f});
+
+  Vec2 min, size;
+  CloseButton(screen, min, size);
+  const bool early = remaining_ > 0;
+  shapes.push_back({min, size, early ? Color::Hex(0x55606c) : Color::Hex(0x3fae5a),
+                    early && rewarded ? "Close (no reward)" : "Close", size.y * 0.45f});
+  return shapes;
+}
+
+}  // namespace upshot

@@ -1,0 +1,35 @@
+#include "screens/ui_app_events.h"
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "run/game_manager.h"
+#include "screens/base_panel.h"
+#include "screens/ui_pause_panel.h"
+
+namespace upshot {
+
+void UIAppEvents::OnFrame() {
+  const Input& input = GetEngine().GetInput();
+  if (input.WindowMinimized() != musicHeld_) {
+    musicHeld_ = input.WindowMinimized();
+    if (AudioDevice* audio = GetEngine().GetServices().audio) audio->SetMusicPaused(musicHeld_);
+  }
+  if (input.WindowWasLeft() && GameManager::isStart) PauseRun();
+  if (input.KeyPressed(InputKey::Back)) Back();
+}
+
+void UIAppEvents::Back() {
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    if (BasePanel* panel = it->Get(); panel && panel->IsOpen()) {
+      panel->UnActive();
+      return;
+    }
+  }
+  if (GameManager::isStart) PauseRun();
+}
+
+void UIAppEvents::PauseRun() {
+  if (UIPausePanel* pause = pausePanel.Get(); pause && !pause->IsOpen()) pause->Active();
+}
+
+}  // namespace upshot

@@ -1,0 +1,59 @@
+#include "screens/ui_loading_panel.h"
+
+#include <fmt/format.h>
+
+#include "foundation/common.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_mrg.h"
+#include "screens/ui_setting_panel.h"
+
+namespace upshot {
+namespace {
+
+/// What "LastTime" reads as before the first sign-in: a day long past.
+constexpr std::string_view kNoSignIn = "01/01/2021";
+
+}  // namespace
+
+void UILoadingPanel::OnFirstFrame() {
+  // Music, sounds and language are set before anything is shown.
+  if (UIMrg* mrg = UIMrg::Instance())
+    if (UISettingPanel* settings = mrg->uISettingPanel.Get()) settings->InitSetting();
+  if (SceneObject* l = logo.Get()) {
+    l->GetTransform().SetLocalScale({0, 0, 0});
+    Tweens::Scale(l->GetTransform(), 1, tuning.logoSeconds);
+  }
+  Ref<UILoadingPanel> self = this;
+  Tweens::Value(0, 1, tuning.barSeconds,
+                [self](float v) {
+                  if (UILoadingPanel* p = self.Get()) p->ShowProgress(v);
+                })
+      .SetTarget(&Owner())
+      .OnComplete([self] {
+        if (UILoadingPanel* p = self.Get()) p->Finish();
+      });
+}
+
+void UILoadingPanel::ShowProgress(float value) {
+  if (UiSlider* s = slider.Get()) s->SetValue(value);
+  if (UiLabel* label = progressText.Get()) label->SetText(fmt::format("{}%", static_cast<int>(value * 100)));
+}
+
+void UILoadingPanel::Finish() {
+  Owner().SetActive(false);
+  UIBeginPanel* begin = beginPanel.Get();
+  if (!begin) return;
+  begin->Initialize();
+  // The task panel's hide ends by checking the tasks, which sets the start screen's badge.
+  begin->HideTask();
+  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn))) begin->OpenSign();
+}
+
+}  // namespace upshot
