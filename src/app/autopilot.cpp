@@ -23,6 +23,7 @@
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_success_settle_panel.h"
 
 namespace upshot {
 namespace {
@@ -86,6 +87,7 @@ void Autopilot::Report(Engine& engine, const Player* player) {
     phase_ = Phase::Idle;
   }
   if (GameManager::isStart && !wasRunning_) {
+    doubleTried_ = false;
     runStart_ = frame;
     runStartTime_ = engine.Clock().Time();
     closestMagma_ = 1e9f;
@@ -104,8 +106,10 @@ bool Autopilot::Navigate(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount();
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
   // The hint first: a start screen that slides away may still show its play button meanwhile.
-  // The settlements' next-level and restart buttons join this list as those panels are built.
-  if (!DismissHint(engine) && !TakeSignIn(engine)) TapPlay(engine);
+  // After a victory the next level, after a defeat the same level again, as a player would.
+  if (!DismissHint(engine) && !TakeSignIn(engine) && !TakeDouble(engine) &&
+      !TapButton(engine, ui_names::kSuccessNextButton) && !TapButton(engine, ui_names::kFailRestartButton))
+    TapButton(engine, ui_names::kPlayButton);
   return true;
 }
 
@@ -122,12 +126,21 @@ bool Autopilot::TakeSignIn(Engine& engine) {
   SceneObject* close = scene->Find(ui_names::kSignInClose);
   return close && Tap(engine, *close);
 }
+bool Autopilot::TakeDouble(Engine& engine) {
+  if (!P::TakesDouble() || doubleTried_) return false;
+  UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
+  const UISuccessSettlePanel* victory = mrg ? mrg->uISuccessSettlePanel.Get() : nullptr;
+  // Pressed once the settlement takes presses; an advert that grants nothing leaves the next level.
+  if (!victory || !victory->IsOpen() || !TapButton(engine, ui_names::kSuccessDoubleButton)) return false;
+  doubleTried_ = true;
+  return true;
+}
 
-bool Autopilot::TapPlay(Engine& engine) {
+bool Autopilot::TapButton(Engine& engine, std::string_view path) {
   // The pilot finds the screens' buttons by the same paths as a scripted tap.
-  SceneObject* play = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kPlayButton) : nullptr;
-  const auto* button = play ? play->GetComponent<UiButton>() : nullptr;
-  return button && button->interactable && Tap(engine, *play);
+  SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
+  const auto* button = target ? target->GetComponent<UiButton>() : nullptr;
+  return button && button->interactable && Tap(engine, *target);
 }
 
 bool Autopilot::DismissHint(Engine& engine) {

@@ -9,6 +9,7 @@
 // checks lean on it; with --verbose it logs how each run ended.
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
@@ -46,7 +47,10 @@ class Autopilot {
 
   // The screens around a run.
   bool Navigate(Engine& engine);
-  bool TapPlay(Engine& engine);
+  /// At an open victory settlement: the double-coins advert, once (see pilot_tuning::TakesDouble).
+  bool TakeDouble(Engine& engine);
+  /// Taps the button at `path` if it is shown and takes taps.
+  bool TapButton(Engine& engine, std::string_view path);
   bool DismissHint(Engine& engine);
   /// Claims the day's sign-in and closes its panel, one tap a call; false when it is not open.
   bool TakeSignIn(Engine& engine);
@@ -80,6 +84,7 @@ class Autopilot {
   Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
 
   bool wasRunning_ = false;
+  bool doubleTried_ = false;   ///< the double was pressed at this victory
   uint64_t runStart_ = 0;      ///< frame the current run began
   float runStartTime_ = 0;     ///< game time it began
   float closestMagma_ = 1e9f;  ///< the character's least height above the magma in this run

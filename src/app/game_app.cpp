@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <system_error>
@@ -11,6 +12,8 @@
 #include "app/autopilot.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads_sdk.h"
+#include "app/run_recorder.h"
+#include "foundation/store_keys.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
 #include "platform/audio/audio_device.h"
@@ -153,24 +156,71 @@ class SaveWatch {
   std::chrono::steady_clock::time_point nextTry_{};
 };
 
+/// The window as it was left last time, with the flags over it.
+WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
+  WindowOptions window;
+  window.width = store.GetInt(StoreKey::WindowWidth, o.windowWidth);
+  window.height = store.GetInt(StoreKey::WindowHeight, o.windowHeight);
+  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 || window.height > 16384) {
+    window.width = o.windowWidth;  // a size no window could have is not kept
+    window.height = o.windowHeight;
+  }
+  if (store.HasKey(StoreKey::WindowX) && store.HasKey(StoreKey::WindowY)) {
+    window.x = store.GetInt(StoreKey::WindowX, 0);
+    window.y = store.GetInt(StoreKey::WindowY, 0);
+  }
+  window.fullscreen = o.fullscreen || store.GetInt(StoreKey::WindowFullscreen, 0) == 1;
+  return window;
+}
+
+void RememberWindow(KeyValueStore& store, const WindowOptions& window) {
+  store.SetInt(StoreKey::WindowWidth, window.width);
+  store.SetInt(StoreKey::WindowHeight, window.height);
+  if (window.x && window.y) {
+    store.SetInt(StoreKey::WindowX, *window.x);
+    store.SetInt(StoreKey::WindowY, *window.y);
+  }
+  store.SetInt(StoreKey::WindowFullscreen, window.fullscreen ? 1 : 0);
+}
+
 }  // namespace
 
-int RunGame(const Options& o) {
-  Log::SetVerbose(o.verbose);
-  Platform platform;
-  if (!OpenPlatform(o, platform)) return 1;
-
+int RunGame(const Options& given) {
+  Log::SetVerbose(given.verbose);
   ScriptedInput script;
-  if (!o.script.empty()) {
+  const bool replaying = !given.replay.empty();
+  const std::string scriptFlag = replaying ? "--replay " : "--script ";
+  const std::filesystem::path& scriptFile = replaying ? given.replay : given.script;
+  if (!scriptFile.empty()) {
     std::string error;
-    if (!script.Load(o.script, &error)) {
-      std::cerr << "upshot: --script " << o.script.string() << ": " << error << "\n";
+    if (!script.Load(scriptFile, &error)) {
+      std::cerr << "upshot: " << scriptFlag << scriptFile.string() << ": " << error << "\n";
       return 2;
     }
   }
+  // The seed and the start time are settled here, so that a recording can name them and a
+  // replay take them back: everything else a run does follows from them and its inputs.
+  Options o = given;
+  if (replaying) {
+    o.seed = script.Seed();
+    o.now = script.Now();
+  }
+  if (!o.seed) o.seed = SeedFromClock();
+  if (o.now.empty() && !o.record.empty()) o.now = FormatLocalTime(std::chrono::system_clock::now());
+
+  if (!o.record.empty() && !std::ofstream(o.record, std::ios::app)) {
+    // Said now rather than after the whole run has been played for nothing.
+    std::cerr << "upshot: --record " << o.record.string() << ": cannot write the file\n";
+    return 2;
+  }
+
+  Platform platform;
+  if (!OpenPlatform(o, platform)) return 1;
 
   Engine engine(platform.AsServices());
-  engine.GetRandom().Seed(o.seed.value_or(SeedFromClock()));
+  engine.GetRandom().Seed(*o.seed);
+  RunRecorder recorder;
+  if (!o.record.empty()) recorder.Attach(engine);
   Localization::SetSystemLanguageOverride(o.systemLanguage);
   RegisterScenes(engine);
   if (!engine.HasScene(o.scene)) {
@@ -207,10 +257,7 @@ int RunGame(const Options& o) {
     SdlBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
     backend.SetNotice([&saves] { return saves.Notice(); });
-    WindowOptions window;
-    window.width = o.windowWidth;
-    window.height = o.windowHeight;
-    window.fullscreen = o.fullscreen;
+    WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;
     std::string error;
     if (!backend.Open(window, &error)) {
@@ -220,6 +267,7 @@ int RunGame(const Options& o) {
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
+    RememberWindow(*platform.store, backend.WindowState());
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;
@@ -229,9 +277,17 @@ int RunGame(const Options& o) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << "\n";
     code = 1;
   }
+  if (!o.record.empty()) {
+    recorder.AddScriptEvents(script, engine.Clock().FrameCount());
+    std::string error;
+    if (!recorder.Write(o.record, *o.seed, o.now, &error)) {
+      std::cerr << "upshot: --record " << o.record.string() << ": " << error << "\n";
+      code = 1;
+    }
+  }
   if (!saves.Finish()) code = 1;
   if (!script.Failure().empty()) {
-    std::cerr << "upshot: --script " << o.script.string() << ": " << script.Failure() << "\n";
+    std::cerr << "upshot: " << scriptFlag << scriptFile.string() << ": " << script.Failure() << "\n";
     code = 2;
   }
   return code;

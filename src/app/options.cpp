@@ -61,7 +61,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_flag("--version", version, "Print the version and exit");
   app.add_option("--data-dir", dataDir, "Directory of the saved progress (default: $XDG_DATA_HOME/upshot or ~/.local/share/upshot)")
       ->check(NonEmpty());
-  app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (default: from the clock)")
+  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (default: from the clock)")
       ->check(WholeNumber(&o.seed));
   app.add_flag("--headless", o.headless, "Run without a window or sound");
   const CLI::Validator wholeFrames(
@@ -72,21 +72,27 @@ ParseResult ParseOptions(int argc, char** argv) {
       "N");
   app.add_option("--frames", o.frames, "Stop after N frames")->check(wholeFrames);
   app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
-  app.add_option("--window", window, "Window size, WxH (default 540x960)");
+  CLI::Option* windowOption = app.add_option("--window", window, "Window size, WxH (default: as last time, else 540x960)");
   app.add_option("--system-language", o.systemLanguage,
                  "Language the system reports: English, Chinese, ChineseSimplified, ChineseTraditional, Arabic");
   app.add_option("--scene", o.scene, "Scene to start in (default Main)");
-  app.add_option("--script", o.script, "JSON file of timed pointer events and taps to play")->check(CLI::ExistingFile);
+  CLI::Option* script =
+      app.add_option("--script", o.script, "JSON file of timed pointer events and taps to play")->check(CLI::ExistingFile);
+  app.add_option("--record", o.record, "Write every input of the run, with its seed and start time, to FILE");
+  CLI::Option* replay = app.add_option("--replay", o.replay, "Play back a run written by --record (its seed and time too)")
+                            ->check(CLI::ExistingFile)
+                            ->excludes(script);
   app.add_option("--dump-state", o.dumpState, "Write a JSON picture of the game to FILE at exit");
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
-  app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play");
-  app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)");
+  app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play")->excludes(replay);
+  app.add_option("--now", o.now, "Local time the clocks start at, ISO 8601 (2026-12-23T08:30:00)")->excludes(replay);
   app.add_flag("--verbose", o.verbose, "Log information lines too");
   app.add_option("--ads-fill", o.adsFill, "Share of ad loads that succeed, 0 to 1 (default 1)")
       ->check(CLI::Range(0.0, 1.0));
   app.add_option("--ads-latency", o.adsLatencyMs, "Milliseconds an ad load takes (default 500)")
       ->check(CLI::Range(0, 600000));
   app.add_flag("--ads-close-early", o.adsCloseEarly, "Close every advert before its reward");
+  replay->excludes(seedOption);  // a replay runs with the seed it was recorded with
 
   try {
     app.parse(argc, argv);
@@ -115,6 +121,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     result.exitCode = 2;
     return result;
   }
+  o.windowGiven = windowOption->count() > 0;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   return result;
 }

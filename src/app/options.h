@@ -15,9 +15,12 @@ struct Options {
   uint64_t frames = 0;  ///< 0 = until the window closes (headless: until the game quits)
   bool fullscreen = false;
   int windowWidth = 540, windowHeight = 960;
+  bool windowGiven = false;  ///< --window was given: it wins over the size the window last had
   std::string scene = "Main";
   std::string systemLanguage;  ///< overrides the language the desktop reports
   std::filesystem::path script, dumpState, screenshot;
+  std::filesystem::path record;  ///< where to write this run's inputs (--record)
+  std::filesystem::path replay;  ///< a recorded run to play back (--replay)
   bool autoplay = false;
   std::string now;  ///< ISO 8601 local time the clocks start at
   bool verbose = false;

@@ -26,6 +26,16 @@ inline bool HumanPaced() {
   }();
   return human;
 }
+/// Whether the pilot watches the advert that doubles a victory's coins, once per victory and when
+/// one is ready, before it takes the next level; read once from UPSHOT_PILOT_DOUBLE ("1" turns it
+/// on). Off, it goes straight on, as fast as a run of levels allows.
+inline bool TakesDouble() {
+  static const bool doubles = [] {
+    const char* value = std::getenv("UPSHOT_PILOT_DOUBLE");
+    return value && value[0] == '1';
+  }();
+  return doubles;
+}
 /// Frames the pointer stays down to aim at the chosen pace.
 inline uint64_t HoldFrames() { return HumanPaced() ? kHumanHoldFrames : kHoldFrames; }
 /// Frames from a release to the next press at the least, at the chosen pace.

@@ -1,6 +1,7 @@
 #include "app/scripted_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -8,12 +9,14 @@
 
 #include "app/click_events.h"
 #include "platform/core/engine.h"
+#include "platform/system/clocks.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
 
 namespace upshot {
 namespace {
 
-constexpr Vec2 kCanvas{1080, 1920};
+constexpr double kCanvasWidth = 1080, kCanvasHeight = 1920;
 // An event is an object holding a point: three levels. The limits keep a hostile file from
 // exhausting the stack or the memory; a real script is far below both.
 constexpr int kMaxDepth = 8;
@@ -50,16 +53,59 @@ std::string Excerpt(const nlohmann::json& value) {
   return Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-bool ReadPoint(const nlohmann::json& value, Vec2& out) {
+constexpr std::string_view kNotAControl = "-";
+
+/// Reads a key, pad button, pad axis or plug action into `out`: "" when it is one and well
+/// formed, kNotAControl when `key` names no such action, else what is wrong with it.
+std::string ReadControl(const std::string& key, const nlohmann::json& value, InputEvent& out) {
+  using Kind = InputEvent::Kind;
+  const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+  if (key == "keyDown" || key == "keyUp") {
+    const std::optional<Key> k = KeyFromName(name);
+    if (!k) return "\"" + key + "\" needs a key name such as \"Space\", \"Left\", \"Tab\" or \"Escape\"";
+    out = {key == "keyDown" ? Kind::KeyDown : Kind::KeyUp, {}, static_cast<int>(*k)};
+    return "";
+  }
+  if (key == "padDown" || key == "padUp") {
+    const std::optional<PadButton> b = PadButtonFromName(name);
+    if (!b) return "\"" + key + "\" needs a pad button name such as \"South\", \"East\" or \"DpadDown\"";
+    out = {key == "padDown" ? Kind::PadDown : Kind::PadUp, {}, static_cast<int>(*b)};
+    return "";
+  }
+  if (key == "padAxis") {
+    std::optional<PadAxis> axis;
+    if (value.is_array() && value.size() == 2 && value[0].is_string()) axis = PadAxisFromName(value[0].get<std::string>());
+    if (!axis || !value[1].is_number() || !(std::fabs(value[1].get<double>()) <= 1))
+      return "\"padAxis\" needs [axis name, value from -1 to 1], such as [\"LeftX\", 0.5]";
+    out = {Kind::PadAxis, {}, static_cast<int>(*axis), value[1].get<float>()};
+    return "";
+  }
+  if (key == "pad") {
+    if (name != "attached" && name != "detached") return "\"pad\" needs \"attached\" or \"detached\"";
+    out = {name == "attached" ? Kind::PadAttached : Kind::PadDetached};
+    return "";
+  }
+  return std::string(kNotAControl);
+}
+
+bool ReadPoint(const nlohmann::json& value, ScriptedInput::CanvasPoint& out) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
-  out = {value[0].get<float>(), value[1].get<float>()};
-  return true;
+  out = {value[0].get<double>(), value[1].get<double>()};
+  return std::isfinite(out[0]) && std::isfinite(out[1]);
 }
 
 }  // namespace
 
-Vec2 ScriptedInput::CanvasToScreen(Vec2 canvas, Vec2 screen) {
-  return {canvas.x / kCanvas.x * screen.x, (1 - canvas.y / kCanvas.y) * screen.y};
+Vec2 ScriptedInput::CanvasToScreen(CanvasPoint canvas, Vec2 screen) {
+  // In double, rounded once: every pixel a recording names comes back exactly.
+  return {static_cast<float>(canvas[0] / kCanvasWidth * screen.x),
+          static_cast<float>((1 - canvas[1] / kCanvasHeight) * screen.y)};
+}
+
+ScriptedInput::CanvasPoint ScriptedInput::ScreenToCanvas(Vec2 point, Vec2 screen) {
+  if (screen.x <= 0 || screen.y <= 0) return {0, 0};
+  return {static_cast<double>(point.x) / screen.x * kCanvasWidth,
+          (1 - static_cast<double>(point.y) / screen.y) * kCanvasHeight};
 }
 
 bool ScriptedInput::Load(const std::filesystem::path& file, std::string* error) {
@@ -92,10 +138,46 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
     *error = "not valid JSON";
     return false;
   }
+  std::optional<uint64_t> seed;
+  std::string now;
+  if (doc.is_object()) {
+    // A recorded run: {"seed": N, "now": "2026-12-23T08:30:00", "events": [...]}.
+    for (auto& [key, value] : doc.items()) {
+      if (key == "seed") {
+        if (!value.is_number_unsigned()) {
+          *error = "\"seed\" needs a whole number from 0 to 18446744073709551615";
+          return false;
+        }
+        seed = value.get<uint64_t>();
+      } else if (key == "now") {
+        if (!value.is_string() || !ParseLocalTime(value.get<std::string>())) {
+          *error = "\"now\" needs an ISO 8601 local time such as 2026-12-23T08:30:00";
+          return false;
+        }
+        now = value.get<std::string>();
+      } else if (key != "events") {
+        *error = "expected a JSON array of events, or a recorded run with \"seed\", \"now\" and \"events\" (not \"" +
+                 Excerpt(key) + "\")";
+        return false;
+      }
+    }
+    if (!doc.contains("events")) {
+      *error = "a recorded run needs its \"events\" array";
+      return false;
+    }
+    doc = std::move(doc["events"]);
+  }
   if (!doc.is_array()) {
     *error = "expected a JSON array of events";
     return false;
   }
+  if (!ParseEvents(doc, error)) return false;
+  seed_ = seed;
+  now_ = std::move(now);
+  return true;
+}
+
+bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
   std::vector<Step> steps;
   for (size_t i = 0; i < doc.size(); ++i) {
     const nlohmann::json& e = doc[i];
@@ -124,8 +206,12 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         if (!value.is_string() || !IsClickEventName(value.get<std::string>()))
           return fail("\"event\" needs the name of a click event, such as \"ClickPlayDownEvent\"");
         step.name = value.get<std::string>();
+      } else if (std::string why = ReadControl(key, value, step.control); why != kNotAControl) {
+        if (!why.empty()) return fail(why);
+        step.action = Action::Control;
       } else {
-        return fail("unknown action \"" + Excerpt(key) + "\" (use down, move, up, tap or event)");
+        return fail("unknown action \"" + Excerpt(key) +
+                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis or pad)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
@@ -164,6 +250,7 @@ void ScriptedInput::Feed(Engine& engine) {
         break;
       }
       case Action::Event: RaiseClickEvent(s.name); break;
+      case Action::Control: input.Feed(s.control); break;
     }
   }
 }

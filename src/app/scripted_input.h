@@ -1,14 +1,21 @@
 #pragma once
 // Timed input from a JSON script (--script): pointer presses, moves and releases in canvas
-// units, taps on named UI objects, and click events raised by name. Tests drive whole games
-// with it; everything is checked when the file is loaded, before the game starts.
+// units, keys, gamepad buttons and axes, taps on named UI objects, and click events raised by
+// name. Tests drive whole games with it, and a recorded run (--record) is one, wrapped with the
+// seed and the time it ran with; everything is checked when the file is loaded, before the
+// game starts.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/common/math.h"
+#include "platform/ui/input_event.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace upshot {
 
@@ -16,12 +23,15 @@ class Engine;
 
 class ScriptedInput {
  public:
-  enum class Action { Down, Move, Up, Tap, Event };
+  enum class Action { Down, Move, Up, Tap, Event, Control };
+  /// A point in canvas units, origin top-left; double, so that a recorded pixel survives.
+  using CanvasPoint = std::array<double, 2>;
   struct Step {
     uint64_t frame = 0;
     Action action = Action::Down;
-    Vec2 canvas;        ///< for Down, Move, Up: canvas units, origin top-left
+    CanvasPoint canvas{};  ///< for Down, Move, Up
     std::string name;   ///< for Tap: the UI object's name path; for Event: the event's name
+    InputEvent control; ///< for Control: the key, button, axis or plug change
   };
 
   /// Reads and checks a script; false with a message naming the bad event.
@@ -34,12 +44,22 @@ class ScriptedInput {
   /// Why the script stopped; empty while it plays.
   const std::string& Failure() const { return failure_; }
   const std::vector<Step>& Steps() const { return steps_; }
+  /// A recorded run's seed and start time (its "seed" and "now"); none for a bare event array.
+  const std::optional<uint64_t>& Seed() const { return seed_; }
+  const std::string& Now() const { return now_; }
 
   /// Screen pixels (origin bottom-left) of a canvas point (1080 x 1920, origin top-left).
-  static Vec2 CanvasToScreen(Vec2 canvas, Vec2 screen);
+  static Vec2 CanvasToScreen(CanvasPoint canvas, Vec2 screen);
+  /// The canvas point of a screen point, which CanvasToScreen turns back into exactly `point`
+  /// (a recorded pointer replays to the same pixel, bit for bit).
+  static CanvasPoint ScreenToCanvas(Vec2 point, Vec2 screen);
 
  private:
+  bool ParseEvents(const nlohmann::json& events, std::string* error);
+
   std::vector<Step> steps_;
+  std::optional<uint64_t> seed_;
+  std::string now_;
   size_t next_ = 0;
   std::string failure_;
 };

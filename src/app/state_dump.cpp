@@ -10,6 +10,7 @@
 #include "foundation/game_types.h"
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/system/key_value_store.h"
@@ -41,6 +42,7 @@ nlohmann::json PlayerState(Engine& engine) {
           {"isInvincible", player->isInvincible},
           {"isProtected", player->isProtected},
           {"skinIndex", player->skinIndex},
+          {"bullet", player->bulletTemplate ? player->bulletTemplate->name : std::string()},
           {"addJumpForce", player->addJumpForce}};
 }
 
@@ -96,6 +98,16 @@ nlohmann::json LevelState(Engine& engine) {
           {"active", active}};
 }
 
+/// How many adverts of each kind the simulated network was asked to load (none without it).
+nlohmann::json AdsState(Engine& engine) {
+  auto* sdk = dynamic_cast<SimulatedAdsSdk*>(engine.GetServices().ads);
+  using Kind = SimulatedAdsSdk::Kind;
+  if (!sdk) return nullptr;
+  return {{"bannerLoads", sdk->Loads(Kind::Banner)},
+          {"interstitialLoads", sdk->Loads(Kind::Interstitial)},
+          {"rewardedLoads", sdk->Loads(Kind::Rewarded)}};
+}
+
 nlohmann::json StoreState(Engine& engine) {
   nlohmann::json store = nlohmann::json::object();
   if (KeyValueStore* s = engine.GetServices().store)
@@ -124,6 +136,7 @@ nlohmann::json StateDump(Engine& engine) {
       {"panels", PanelState(engine)},
       {"level", LevelState(engine)},
       {"store", StoreState(engine)},
+      {"ads", AdsState(engine)},
   };
   return dump;
 }

@@ -22,7 +22,8 @@ class CoinManager : public Singleton<CoinManager> {
   Ref<UiLabel> totalCoinText;  ///< the counter
   /// Where the coin flight lands; when empty, the world point drawn under the counter.
   Ref<SceneObject> flightTarget;
-  /// The coins-for-advert offer; empty until that panel exists (its calls are then skipped).
+  /// The coins-for-advert offer (a UIViewAdPanel, held through the panels' common face since it
+  /// sits above this folder); its calls are skipped while it is not configured.
   Ref<BasePanel> viewAdPanel;
 
   struct Tuning {

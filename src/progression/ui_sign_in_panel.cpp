@@ -20,8 +20,9 @@ namespace {
 /// What "LastTime" reads as before the first claim: a day long past.
 constexpr std::string_view kNoSignIn = "01/01/2021";
 
-/// The store items the first and second ball box unlock.
-const std::string kBoxBalls[] = {StoreKey::ItemKey("Ball", 3), StoreKey::ItemKey("Ball", 6)};
+/// The store keys of the balls the first and second box unlock.
+const std::string kBoxBalls[] = {StoreKey::ItemKey("Ball", UISignInPanel::kBoxBallPositions[0]),
+                                 StoreKey::ItemKey("Ball", UISignInPanel::kBoxBallPositions[1])};
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);

@@ -62,16 +62,13 @@ void Player::OnFrame() {
     if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, position.y, 0});
 
   const Input& input = GetEngine().GetInput();
-  if (input.PointerPressed() && !IsPointerOverUI()) {
-    BulletTime();
-    SetShootReady();
-    isRotate = true;
-  }
+  if (input.PointerPressed() && !IsPointerOverUI()) BeginAim(false);
   // A release before the first jump would waste a shot on the ground.
   if (input.PointerReleased() && isCompletedFirst && !IsPointerOverUI()) {
     isRotate = false;
     PlayerJump();
   }
+  ReadControls(input.GetControls());
   if (isRotate) {
     MoveRotate();
   } else {
@@ -80,6 +77,40 @@ void Player::OnFrame() {
     if (resetTimer > hold) SetFly();
   }
   FirstJump();
+}
+
+void Player::BeginAim(bool byControls) {
+  BulletTime();
+  SetShootReady();
+  isRotate = true;
+  isAimByControls = byControls;
+  // Each aim on keys or a stick starts straight down, the shot that climbs straight up.
+  if (byControls) aimDirection = {0, -1};
+}
+
+bool Player::IsCharacterUnderUI() const {
+  Camera* camera = cam.Get();
+  if (!camera) return false;
+  const Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
+  return !UiEventSystem::RaycastAll(GetEngine(), screen.xy()).empty();
+}
+
+void Player::ReadControls(const Controls& controls) {
+  // Keys and pads have no pointer to test against the UI: the character's own place on screen
+  // stands in for it, so a panel over the game (pause, a hint) keeps the aim from starting.
+  if (controls.AimPressed() && !IsCharacterUnderUI()) BeginAim(true);
+  if (controls.AimReleased() && isCompletedFirst && !IsCharacterUnderUI()) {
+    isRotate = false;
+    isAimByControls = false;
+    PlayerJump();
+  }
+  if (controls.AimCanceled() && isAimByControls) {
+    // The pad went away mid-aim: nobody let go, so nothing fires.
+    isRotate = false;
+    isAimByControls = false;
+    if (RunHud* hud = Hud()) hud->BulletTimeStop();
+    if (PlayerLine* line = playerLine.Get()) line->HideLine();
+  }
 }
 
 bool Player::IsPointerOverUI() const { return UiEventSystem::IsPointerOverUI(GetEngine()); }
@@ -153,10 +184,15 @@ void Player::SetShootReady() {
 void Player::MoveRotate() {
   Camera* camera = cam.Get();
   if (!camera) return;
-  const Vec2 pointer = GetEngine().GetInput().PointerPosition();
-  mousePosition = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
   Transform& t = GetTransform();
   const Vec3 p = t.Position();
+  if (isAimByControls) {
+    aimDirection = GetEngine().GetInput().GetControls().SteerAim(aimDirection, GetEngine().Clock().UnscaledDeltaTime());
+    mousePosition = {p.x + aimDirection.x, p.y + aimDirection.y, 0};
+  } else {
+    const Vec2 pointer = GetEngine().GetInput().PointerPosition();
+    mousePosition = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+  }
   // Mirrored in y so that the sprite stays upright while aiming to the left.
   t.SetLocalScale({1, mousePosition.x < p.x ? -1.0f : 1.0f, 1});
   t.SetRight(Vec3{mousePosition.x - p.x, mousePosition.y - p.y, 0 - p.z}.Normalized());

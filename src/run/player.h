@@ -21,6 +21,7 @@ class PlayerLine;
 class Rigidbody2D;
 class SpriteRenderer;
 class RunHud;
+class Controls;
 struct Template;
 
 class Player : public Component {
@@ -39,6 +40,9 @@ class Player : public Component {
   float defaultFixedDeltaTime = 0.02f;     ///< the physics step found when the character was created
   Vec3 mousePosition;                      ///< the pointer's world position while aiming
   bool isRotate = false;                   ///< aiming in progress
+  /// The aim is held on the keyboard or a gamepad, not by the pointer: it follows aimDirection.
+  bool isAimByControls = false;
+  Vec2 aimDirection{0, -1};                ///< where keys or a stick point the aim (unit, y up)
   bool isCompletedFirst = false;           ///< this attempt's first jump has been made
   int skinIndex = 0;                       ///< index into the sprite lists and "SkinNum"
   SpriteRenderer* spriteRenderer = nullptr;  ///< own renderer, taken on the first frame
@@ -109,6 +113,8 @@ class Player : public Component {
   void ResetPosition();
   /// Whether the pointer is over a UI element (allocates: call only on press or release).
   bool IsPointerOverUI() const;
+  /// Whether a UI element covers the character on screen (allocates: press or release only).
+  bool IsCharacterUnderUI() const;
   void SetShootReady();
   /// Turns the character to the pointer.
   void MoveRotate();
@@ -150,6 +156,11 @@ class Player : public Component {
   void ShowSprite(const std::vector<Sprite>& list);
   void SetAction(ActionType action, const std::vector<Sprite>& list);
   void TakeOwnComponents();
+  /// Starts aiming as a press of the pointer does; `byControls`: held on a key or a pad.
+  void BeginAim(bool byControls);
+  /// Keys and pads: the aim begins, fires on its release, or ends without a shot when the pad
+  /// holding it goes away.
+  void ReadControls(const Controls& controls);
   /// The HUD: the registry's one, or the shown one.
   static RunHud* Hud();
   static void Play(const char* sound, float volume);

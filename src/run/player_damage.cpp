@@ -1,6 +1,8 @@
 // The character's hits, death, revive and buffs.
 
 #include "foundation/pool_manager.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
 #include "platform/core/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -21,6 +23,8 @@ void Player::SetHurt() {
     return;
   }
   SetAction(ActionType::Hurt, hurtList);
+  // Where a phone would buzz: a gamepad rumbles, unless vibration is switched off.
+  if (Prefs::GetInt(StoreKey::Shock, 1) == 1) GetEngine().GetInput().GetControls().Rumble(0.6f, 0.25f);
   RunHud* hud = Hud();
   if (hud) hud->Warning();
   // Starts at once, so the character is already invulnerable when the health point goes.
@@ -47,7 +51,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   GameManager::isStart = false;
-  // The defeat settlement opens here, through RunScreens, once it is built.
+  RunScreens::Show(nullptr, PanelSlot::FailSettle);
 }
 
 void Player::Resurrect() {

@@ -15,8 +15,11 @@
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
 #include "run/finish_line.h"
+#include "progression/skin.h"
 #include "progression/ui_sign_in_panel.h"
+#include "progression/ui_store_panel.h"
 #include "progression/ui_task_panel.h"
+#include "progression/ui_view_ad_panel.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_tips.h"
 #include "run/game_manager.h"
@@ -27,14 +30,21 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
 #include "scenes/ui/signin_ui.h"
+#include "scenes/ui/store_ui.h"
+#include "scenes/ui/success_settle_ui.h"
 #include "scenes/ui/task_ui.h"
-#include "scenes/ui/upgrade_ui.h"
-#include "screens/ui_main_panel.h"
 #include "scenes/ui/ui_names.h"
+#include "scenes/ui/upgrade_ui.h"
+#include "scenes/ui/view_ad_ui.h"
 #include "screens/ui_begin_panel.h"
+#include "screens/ui_fail_settle_panel.h"
+#include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_success_settle_panel.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot {
 namespace {
@@ -164,6 +174,20 @@ void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& t
   for (Upgrade* entry : upgrades.entries) tips.upgradeList.push_back(entry);
 }
 
+/// The sign-in's first and second box show their balls unlocked in the store at once (the box
+/// writes the store keys itself).
+void LinkBoxBalls(UISignInPanel& signIn, UIStorePanel& store) {
+  signIn.unlockList.clear();
+  for (int position : UISignInPanel::kBoxBallPositions) {
+    Ref<UIStorePanel> items = &store;
+    signIn.unlockList.push_back([items, position] {
+      UIStorePanel* s = items.Get();
+      if (s && position < static_cast<int>(s->ballList.size()))
+        if (Skin* ball = s->ballList[position].Get()) ball->Unlock();
+    });
+  }
+}
+
 }  // namespace
 
 SceneConfig MainSceneConfig() {
@@ -196,6 +220,17 @@ SceneConfig MainSceneConfig() {
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
+    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
+    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
+    Scene& scene = begin.Owner().GetScene();
+    for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
+      if (SceneObject* button = scene.Find(path)) parts.adButtons->BtnList.push_back(button->GetComponent<UiButton>());
+    // Over the start screen; the offer over the store, which opens it.
+    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
+    LinkBoxBalls(*begin.uISignInPanel, *parts.registry->uIStorePanel);
+    UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
+    begin.viewAdPanel = &offer;
+    parts.viewAdPanel = &offer;
   };
   return config;
 }

@@ -23,6 +23,8 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_focus.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
 #include "run/game_camera.h"
@@ -41,6 +43,7 @@
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
+#include "screens/base_panel.h"
 #include "screens/distance_slider.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
@@ -216,6 +219,20 @@ SceneObject& BuildCanvas(Scene& scene) {
   return canvas;
 }
 
+/// The key and gamepad focus frame, on a canvas of its own over the panels.
+void BuildFocus(Scene& scene) {
+  SceneObject& canvas = scene.CreateObject("FocusCanvas");
+  canvas.AddComponent<UiCanvas>().sortingOrder = 1;
+  canvas.AddComponent<RectTransform>().Fill();
+  SceneObject& frame = scene.CreateObject("Focus", &canvas);
+  frame.AddComponent<RectTransform>();
+  UiImage& look = frame.AddComponent<UiImage>();
+  look.sprite = Sprite::Named("focus_frame");
+  look.raycastTarget = false;  // it must not cover the button it shows
+  look.SetEnabled(false);
+  frame.AddComponent<UiFocus>();
+}
+
 /// The component `path` names, or null when the scene has no such object or component.
 template <class C>
 C* At(Scene& scene, std::string_view path) {
@@ -233,6 +250,7 @@ void BuildBuffsAndCoins(Scene& scene, const SceneParts& parts) {
 
   auto& coins = scene.CreateObject("CoinManager").AddComponent<CoinManager>();
   coins.totalCoinText = parts.coinText;
+  coins.viewAdPanel = parts.viewAdPanel;
   SceneObject& flights = scene.CreateObject("CoinAnimation");
   flights.AddComponent<CoinAnimation>().mCoinTemplate = {&Templates().flyingCoin};
 }
@@ -276,6 +294,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   scene.CreateObject("EventSystem").AddComponent<UiEventSystem>();
   parts.canvas = &BuildCanvas(scene);
   parts.hud = &BuildHud(*parts.canvas, theme);
+  BuildFocus(scene);
   parts.registry = &parts.canvas->AddComponent<UIMrg>();
   parts.registry->uIMainPanel = parts.hud;
   if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
@@ -286,6 +305,9 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
 
   game.uIMrg = parts.registry;
   game.pauseBtn = At<UiButton>(scene, ui_names::kPauseButton);
+  // In a run the south button and Space aim: the focus must not wait on pause (Start and
+  // Escape pause).
+  if (game.pauseBtn) game.pauseBtn->navigable = false;
   game.followCamera = parts.camera;
   game.player = parts.player;
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();

@@ -12,6 +12,7 @@
 
 namespace upshot {
 
+class BasePanel;
 class FollowCamera;
 class AdBtnManager;
 class GameManager;
@@ -33,6 +34,7 @@ struct SceneParts {
   UIMrg* registry = nullptr;
   UIMainPanel* hud = nullptr;
   UiLabel* coinText = nullptr;  ///< the coin total's label, if one of the scene's panels shows it
+  BasePanel* viewAdPanel = nullptr;  ///< the coins-for-advert offer, if the scene has one
   /// The scene's advert buttons: a panel with a button that starts a rewarded advert adds it
   /// here (the button needs a child "FailWait").
   AdBtnManager* adButtons = nullptr;

@@ -10,10 +10,15 @@ namespace upshot {
 
 class RectTransform;
 class UISignInPanel;
+class UIStorePanel;
 class UITaskPanel;
+class UIViewAdPanel;
 class UpgradeTips;
 
 namespace BeginLinks {
+
+void OpenStore(const Ref<UIStorePanel>& store);
+void OpenViewAd(const Ref<UIViewAdPanel>& offer);
 
 void OpenSignIn(const Ref<UISignInPanel>& panel);
 void OpenTasks(const Ref<UITaskPanel>& panel);

@@ -34,6 +34,8 @@ struct WindowStyle {
   bool resetsPanelScale = false;
   /// The completed hide runs the panel's own steps before it deactivates the panel (not after).
   bool stepsBeforeDeactivate = false;
+  /// The panel's own steps run as the hide begins, without waiting for the window to close.
+  bool stepsAtOnce = false;
   Ease showEase = Ease::OutBack;
   Ease hideEase = Ease::InBack;
   float seconds = 0.5f;
@@ -51,8 +53,11 @@ struct WindowStyle {
     return {.fromZero = false, .independent = true, .pausesGame = true};
   }
   /// The settlements play their own sounds and bounce in. They follow the time scale, so a
-  /// defeat in bullet time pops in ten times slower.
-  static constexpr WindowStyle FailSettle() { return {.sounds = false, .showEase = Ease::OutBounce}; }
+  /// defeat in bullet time pops in ten times slower. Leaving a defeat fills health and bullets
+  /// at once, while the window still closes.
+  static constexpr WindowStyle FailSettle() {
+    return {.sounds = false, .stepsAtOnce = true, .showEase = Ease::OutBounce};
+  }
   static constexpr WindowStyle SuccessSettle() {
     return {.sounds = false, .stepsBeforeDeactivate = true, .showEase = Ease::OutBounce};
   }
@@ -64,16 +69,22 @@ namespace PanelWindow {
 
 /// Shows `panel` in `style`: sound, window scale, the show tween, then the panel switched on,
 /// all before returning. `onShown` runs when the window has popped in (at once when there is
-/// no tween or no window). Returns the show tween (inert without one).
+/// no tween or no window). A hide still running is dropped, so it cannot switch the panel off
+/// under the new show. Returns the show tween (inert without one).
 Tween Show(SceneObject& panel, SceneObject* win, const WindowStyle& style,
            std::function<void()> onShown = {});
 
 /// Hides `panel` in `style`: sound and the hide tween now; when the tween completes, the panel
-/// is switched off and `ownSteps` run (before the switch-off with stepsBeforeDeactivate). The
-/// panel, and its buttons, stay live while the tween runs. Without a tween or a window all of
-/// it happens at once. Each call registers its own completion; nothing guards repeats.
+/// is switched off and `ownSteps` run (before the switch-off with stepsBeforeDeactivate, as the
+/// hide begins with stepsAtOnce). The panel, and its buttons, stay live while the tween runs.
+/// Without a tween or a window all of it happens at once. A call while the panel is already
+/// hiding does nothing and returns the running hide: its sound, steps and switch-off happen
+/// once.
 Tween Hide(SceneObject& panel, SceneObject* win, const WindowStyle& style,
            std::function<void()> ownSteps = {});
+
+/// True while `panel`'s hide tween runs (from Hide until the panel is switched off).
+bool IsHiding(const SceneObject& panel);
 
 }  // namespace PanelWindow
 }  // namespace upshot

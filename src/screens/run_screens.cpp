@@ -3,10 +3,12 @@
 #include "platform/core/engine.h"
 #include "screens/base_panel.h"
 #include "screens/ui_begin_panel.h"
+#include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_pause_panel.h"
 #include "screens/ui_setting_panel.h"
+#include "screens/ui_success_settle_panel.h"
 
 namespace upshot::RunScreens {
 
@@ -44,6 +46,8 @@ void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
   switch (slot) {
     case PanelSlot::Begin: SetShown(mrg->uIBeginPanel, shown); break;
     case PanelSlot::Main: SetShown(mrg->uIMainPanel, shown); break;
+    case PanelSlot::SuccessSettle: SetShown(mrg->uISuccessSettlePanel, shown); break;
+    case PanelSlot::FailSettle: SetShown(mrg->uIFailSettlePanel, shown); break;
     case PanelSlot::Setting: SetShown(mrg->uISettingPanel, shown); break;
     case PanelSlot::Pause: SetShown(mrg->uIPausePanel, shown); break;
     default: break;  // not built yet

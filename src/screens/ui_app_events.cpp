@@ -16,6 +16,12 @@ void UIAppEvents::OnFrame() {
   }
   if (input.WindowWasLeft() && GameManager::isStart) PauseRun();
   if (input.KeyPressed(InputKey::Back)) Back();
+  // A gamepad's start button pauses a run, and closes the topmost panel as back does after.
+  if (input.GetControls().PausePressed()) {
+    UIPausePanel* pause = pausePanel.Get();
+    if (pause && pause->IsOpen()) Back();
+    else if (GameManager::isStart) PauseRun();
+  }
 }
 
 void UIAppEvents::Back() {

@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.h"
 #include "screens/begin_links.h"
 #include "screens/rect_tweens.h"
+#include "screens/ui_mrg.h"
 #include "services/back_manager.h"
 
 namespace upshot {
@@ -98,13 +99,17 @@ float UIBeginPanel::BgOutY() const {
   return height + tuning.bgOutMargin;
 }
 
-// The store, sign-in, tasks and coin-offer panels open here once the game has them; until then
-// their buttons do nothing.
-void UIBeginPanel::OpenStore() {}
+// The store, the coin offer, the sign-in and the tasks sit above the screens: they open through
+// BeginLinks.
+void UIBeginPanel::OpenStore() {
+  if (UIMrg* mrg = UIMrg::Instance()) BeginLinks::OpenStore(mrg->uIStorePanel);
+}
+
+void UIBeginPanel::OpenViewAd() { BeginLinks::OpenViewAd(viewAdPanel); }
+
 void UIBeginPanel::OpenSign() { BeginLinks::OpenSignIn(uISignInPanel); }
 void UIBeginPanel::OpenTask() { BeginLinks::OpenTasks(taskPanel); }
 void UIBeginPanel::HideTask() { BeginLinks::HideTasks(taskPanel); }
-void UIBeginPanel::OpenViewAd() {}
 
 void UIBeginPanel::OpenUpgrade() {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Click", 1);

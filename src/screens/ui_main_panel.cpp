@@ -77,9 +77,10 @@ void UIMainPanel::OnFrame() {
   gauge->SetValue(gauge->Value() + tuning.recoveryPerSecond * GetEngine().Clock().DeltaTime());
   if (gauge->Value() < gauge->maxValue) return;
   BulletRecovery(false);
-  // A finger waiting on the screen aims as soon as a bullet is back.
+  // A finger (or an aim key or button) waiting on the screen aims as soon as a bullet is back.
   const Input& input = GetEngine().GetInput();
-  if (input.TouchCount() > 0 && input.FirstTouchPhase() == TouchPhase::Stationary)
+  const bool waiting = input.TouchCount() > 0 && input.FirstTouchPhase() == TouchPhase::Stationary;
+  if (waiting || input.GetControls().AimHeld())
     if (Player* p = ScenePlayer()) p->BulletTime();
 }
 

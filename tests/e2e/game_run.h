@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,14 +55,9 @@ class GameLaunch {
   std::filesystem::path DataDir() const { return dir_ / "data"; }
 
   /// Stores integers in the game's progress before the launch (e.g. "MapLevel").
-  GameLaunch& Store(const std::map<std::string, int>& values) {
-    std::filesystem::create_directories(DataDir());
-    std::string message;
-    auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
-    for (const auto& [key, value] : values)
-      if (store) store->SetInt(key, value);
-    return *this;
-  }
+  GameLaunch& Store(const std::map<std::string, int>& values) { return Put(values); }
+  /// Stores texts in the game's progress before the launch (e.g. "LastTime").
+  GameLaunch& StoreTexts(const std::map<std::string, std::string>& values) { return Put(values); }
   /// Frames at 60 a second from the launch until the start screen shows its play button: the
   /// two-second loading bar, then the one-second slide. The frames of a script written with
   /// Script(events) and of Run count from there.
@@ -73,6 +69,18 @@ class GameLaunch {
   GameLaunch& SignInDue() {
     signInDue_ = true;
     return *this;
+  }
+
+  /// Stores a last sign-in far in the future in the store of `dataDir`, in the short date form
+  /// the game reads (the same culture: the game inherits this process's environment), unless
+  /// one is stored already.
+  static void TakeSignInAhead(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    std::string message;
+    auto store = SqliteStore::Open(dataDir / "progress.sqlite3", &message);
+    if (!store || store->HasKey("LastTime")) return;
+    using namespace std::chrono;
+    store->SetString("LastTime", Culture().ShortDate(sys_days{year{2200} / December / 31} + hours{12}));
   }
 
   /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved
@@ -99,7 +107,7 @@ class GameLaunch {
   /// arguments, then reads the dump.
   GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
     frames += kStartScreenFrames;
-    if (!signInDue_) TakeSignInAhead();
+    if (!signInDue_) TakeSignInAhead(DataDir());
     std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                      "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
     if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});
@@ -130,15 +138,19 @@ class GameLaunch {
     return out + "'";
   }
 
-  /// Stores a last sign-in far in the future, in the short date form the game reads (the same
-  /// culture: the game inherits this process's environment), unless one is stored already.
-  void TakeSignInAhead() const {
+  template <class Value>
+  GameLaunch& Put(const std::map<std::string, Value>& values) {
     std::filesystem::create_directories(DataDir());
     std::string message;
     auto store = SqliteStore::Open(DataDir() / "progress.sqlite3", &message);
-    if (!store || store->HasKey("LastTime")) return;
-    using namespace std::chrono;
-    store->SetString("LastTime", Culture().ShortDate(sys_days{year{2200} / December / 31} + hours{12}));
+    for (const auto& [key, value] : values) {
+      if (!store) break;
+      if constexpr (std::is_same_v<Value, int>)
+        store->SetInt(key, value);
+      else
+        store->SetString(key, value);
+    }
+    return *this;
   }
 
   std::filesystem::path dir_;

@@ -17,7 +17,6 @@ namespace upshot::e2e {
 namespace {
 
 constexpr uint64_t kLevelFrames = 3000;  // 50 s at 60 fps: the pilot needs about 10 s for level 1
-constexpr float kLevelOneFinish = 10 + 11 * 4 + 4;
 
 /// Plays `seed` with the pilot in a launch of its own; the dump after `frames` frames.
 GameRun Autoplay(uint64_t seed, uint64_t frames, int level = 1, std::vector<std::string> extra = {}) {
@@ -45,7 +44,7 @@ TEST(Pilot, ClimbingPastTheSplitLineBringsTheLastBatch) {
 TEST(Pilot, WinsLevelOneInNineOfTenSeeds) {
   std::vector<std::future<GameRun>> runs;
   for (uint64_t seed = 1; seed <= 10; ++seed)
-    runs.push_back(std::async(std::launch::async, [seed] { return Autoplay(seed, kLevelFrames); }));
+    runs.push_back(std::async(std::launch::async, [seed] { return Autoplay(seed, kLevelFrames, 1, {"--verbose"}); }));
   int wins = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     const GameRun run = runs[i].get();
@@ -53,12 +52,29 @@ TEST(Pilot, WinsLevelOneInNineOfTenSeeds) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     if (!WonLevel(run.dump, 1)) continue;
     ++wins;
-    // The finish line put the level away and the character flew up out of view.
-    EXPECT_EQ(run.dump["level"]["active"], 0);
-    EXPECT_GT(run.dump["player"]["y"].get<float>(), kLevelOneFinish);
-    EXPECT_EQ(run.dump["player"]["actionType"], "Fly");
+    // Won through the finish line and the victory settlement: the pilot has taken the next level.
+    EXPECT_NE(run.errors.find("pilot: level 1 won"), std::string::npos);
+    EXPECT_GE(run.dump["store"]["MapLevel"].get<int>(), 2);
   }
   EXPECT_GE(wins, 9);
+}
+
+TEST(Pilot, ClimbsLevelAfterLevelAndRestartsAfterADefeat) {
+  // With this seed the pilot loses level 6 twice on its way up: every defeat is followed by a
+  // restart of that level and every victory by the next level, all in one process.
+  const GameRun run = Autoplay(6, 10000, 1, {"--verbose"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::regex outcome(R"(pilot: level (\d+) (won|lost))");
+  std::vector<std::pair<int, bool>> levels;
+  for (std::sregex_iterator m(run.errors.begin(), run.errors.end(), outcome), end; m != end; ++m)
+    levels.push_back({std::stoi((*m)[1]), (*m)[2] == "won"});
+  ASSERT_GE(levels.size(), 3u) << run.errors;
+  EXPECT_EQ(levels.front().first, 1);
+  EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const auto& l) { return !l.second; })) << run.errors;
+  for (size_t i = 1; i < levels.size(); ++i) {
+    const auto [before, won] = levels[i - 1];
+    EXPECT_EQ(levels[i].first, won ? before + 1 : before) << "run " << i;
+  }
 }
 
 // The balance table behind the tuning of the "Main" scene, levels 1 to 8 over 10 seeds: the

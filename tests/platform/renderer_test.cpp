@@ -677,15 +677,20 @@ TEST(HeadlessBackendTest, SavesAScreenshotOfTheEngineScreen) {
   fs::remove(file);
 }
 
-TEST(AssetDirTest, OverrideThenBesideTheExecutableThenTheBuildTree) {
+TEST(AssetDirTest, OverrideThenBesideTheExecutableThenInstalledThenTheBuildTree) {
   const fs::path root = fs::temp_directory_path() / ("upshot_assets_" + std::to_string(getpid()));
   fs::create_directories(root / "game" / "assets");
   fs::create_directories(root / "bare");
+  fs::create_directories(root / "prefix" / "bin");
+  fs::create_directories(root / "prefix" / "share" / "upshot" / "sprites");
+  fs::create_directories(root / "empty" / "share" / "upshot");  // no sprites: not an install
   EXPECT_EQ(FindAssetDir(root / "mine", root / "game" / "upshot"), root / "mine");
   EXPECT_EQ(FindAssetDir({}, root / "game" / "upshot"), root / "game" / "assets");
+  EXPECT_EQ(FindAssetDir({}, root / "prefix" / "bin" / "upshot"), root / "prefix" / "share" / "upshot");
   const fs::path fallback =
       fs::is_directory(UPSHOT_BUILD_ASSETS) ? fs::path(UPSHOT_BUILD_ASSETS) : fs::path(UPSHOT_SOURCE_ASSETS);
   EXPECT_EQ(FindAssetDir({}, root / "bare" / "upshot"), fallback);
+  EXPECT_EQ(FindAssetDir({}, root / "empty" / "bin" / "upshot"), fallback);
   EXPECT_EQ(FindAssetDir({}, {}), fallback);
   fs::remove_all(root);
 }

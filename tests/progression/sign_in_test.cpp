@@ -4,6 +4,9 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "progression/progression_rig.h"
+#include "progression/skin.h"
+#include "progression/ui_store_panel.h"
+#include "screens/ui_mrg.h"
 
 namespace upshot {
 namespace {
@@ -84,6 +87,8 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
   EXPECT_EQ(Prefs::GetInt("Ball3", 0), 1) << "the first box";
   EXPECT_EQ(Prefs::GetInt("Ball6", 0), 1) << "the second box";
   EXPECT_EQ(Prefs::GetInt(StoreKey::BoxCount, 0), 2);
+  const Skin& ball = *engine.FindComponent<UIMrg>()->uIStorePanel->ballList[6];
+  EXPECT_FALSE(ball.lockBtn->ActiveSelf()) << "the store shows the box's ball unlocked at once";
   EXPECT_EQ(CoinManager::totalCoin, 100 + 200 + 300 + 400 + 500) << "ball boxes give no coins";
   EXPECT_EQ(Prefs::GetInt("LoginTask12/03/2026", 0), 0) << "a box day does not count towards the sign-in task";
 

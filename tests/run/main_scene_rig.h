@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/pool_manager.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/system/clocks.h"
@@ -41,7 +43,16 @@ class MainSceneRig : public ::testing::Test {
     SceneObject* play = engine.ActiveScene()->Find(ui_names::kPlayButton);
     return play && play->ActiveInHierarchy();
   }
+  /// Gives the scene an ad network on the frames' time whose adverts run to their end by
+  /// themselves, as in a headless run; `fillRate` of its loads succeed. Before LoadMain.
+  void UseAdNetwork(double fillRate = 1) {
+    adNetwork = std::make_unique<SimulatedAdsSdk>(
+        SimulatedAdsConfig{.fillRate = fillRate, .overlay = {.closesBySelf = true}, .virtualTime = true});
+    engine.GetServices().ads = adNetwork.get();
+    engine.GetServices().overlay = adNetwork.get();
+  }
   void Frame(float seconds = 1.0f / 60) {
+    if (adNetwork) adNetwork->Frame(engine.GetInput(), seconds, engine.ScreenSize());
     engine.Step(seconds);
     engine.GetInput().BeginFrame();
   }
@@ -68,6 +79,7 @@ class MainSceneRig : public ::testing::Test {
   UIMainPanel& Hud() { return *engine.FindComponent<UIMainPanel>(); }
   std::string LayerOf(const SceneObject& o) { return engine.Physics().LayerToName(o.Layer()); }
 
+  std::unique_ptr<SimulatedAdsSdk> adNetwork;  ///< outlives the engine and its ad manager
   MemoryStore store;
   FakeClock deviceClock;
   FakeClock trustedClock;

@@ -89,7 +89,7 @@ class PanelTest : public GameFixture {
 };
 
 TEST_F(PanelTest, EveryWindowVariantShowsAndHidesItsOwnWay) {
-  enum Steps { kAfterOff, kBeforeOff };
+  enum Steps { kAfterOff, kBeforeOff, kAtOnce };
   struct Case {
     const char* panel;
     WindowStyle style;
@@ -109,7 +109,7 @@ TEST_F(PanelTest, EveryWindowVariantShowsAndHidesItsOwnWay) {
       {"sign-in", WindowStyle::SignIn(), true, true, true, false, true, false, false, kAfterOff},
       {"tasks", WindowStyle::Task(), true, true, true, false, true, false, true, kAfterOff},
       {"coins for advert", WindowStyle::ViewAd(), true, true, true, false, true, false, false, kAfterOff},
-      {"defeat", WindowStyle::FailSettle(), false, true, true, false, false, false, false, kAfterOff},
+      {"defeat", WindowStyle::FailSettle(), false, true, true, false, false, false, false, kAtOnce},
       {"victory", WindowStyle::SuccessSettle(), false, true, true, false, false, false, false, kBeforeOff},
       {"store", WindowStyle::Store(), true, false, false, false, false, false, false, kAfterOff},
   };
@@ -149,14 +149,16 @@ TEST_F(PanelTest, EveryWindowVariantShowsAndHidesItsOwnWay) {
     panel.notes.clear();
     base.UnActive();
     EXPECT_EQ(Sounds(), c.sounds ? std::vector<std::string>{"UnActive"} : std::vector<std::string>{});
+    const size_t stepsAtOnce = c.steps == kAtOnce || !c.tweened ? 1 : 0;
+    EXPECT_EQ(panel.notes.size(), stepsAtOnce) << "own steps as the hide begins";
     if (c.tweened) {
       Run(panel, 0.45f);
       EXPECT_TRUE(panel.Owner().ActiveSelf()) << "still on while the window shrinks";
-      EXPECT_TRUE(panel.notes.empty());
+      EXPECT_EQ(panel.notes.size(), stepsAtOnce);
       Run(panel, 0.1f);
     }
     EXPECT_FALSE(panel.Owner().ActiveSelf());
-    EXPECT_EQ(panel.notes, std::vector<std::string>{c.steps == kBeforeOff ? "steps, then off" : "off, then steps"});
+    EXPECT_EQ(panel.notes, std::vector<std::string>{c.steps == kAfterOff ? "off, then steps" : "steps, then off"});
     if (c.tweened) {
       EXPECT_FLOAT_EQ(WinScale(panel), 0);
     }
@@ -176,6 +178,53 @@ TEST_F(PanelTest, SettlementPopsInTenTimesSlowerInBulletTime) {
   EXPECT_TRUE(panel.notes.empty());
   Run(panel, 0.6f);
   EXPECT_EQ(panel.notes, std::vector<std::string>{"shown"});
+}
+
+TEST_F(PanelTest, AHideAskedForAgainWhileClosingHappensOnce) {
+  for (const WindowStyle& style : {WindowStyle::SignIn(), WindowStyle::FailSettle(), WindowStyle::SuccessSettle()}) {
+    TestPanel& panel = MakePanel(style);
+    panel.Active();
+    Run(panel, 0.6f);
+    Sounds();
+    panel.notes.clear();
+    panel.UnActive();
+    EXPECT_TRUE(PanelWindow::IsHiding(panel.Owner()));
+    Run(panel, 0.25f);
+    panel.UnActive();
+    panel.UnActive();
+    Run(panel, 0.6f);
+    EXPECT_FALSE(PanelWindow::IsHiding(panel.Owner()));
+    EXPECT_FALSE(panel.Owner().ActiveSelf());
+    EXPECT_EQ(panel.notes.size(), 1u) << "own steps once";
+    EXPECT_EQ(Sounds().size(), style.sounds ? 1u : 0u);
+
+    // Once closed, the next show and hide work as the first did.
+    panel.notes.clear();
+    panel.Active();
+    Run(panel, 0.6f);
+    panel.UnActive();
+    Run(panel, 0.6f);
+    ASSERT_EQ(panel.notes.size(), 2u) << "shown, and the steps of the second hide";
+    EXPECT_EQ(panel.notes.front(), "shown");
+    EXPECT_FALSE(panel.Owner().ActiveSelf());
+  }
+}
+
+TEST_F(PanelTest, AShowDuringTheHideKeepsThePanelOn) {
+  TestPanel& panel = MakePanel(WindowStyle::SignIn());
+  panel.Active();
+  Run(panel, 0.6f);
+  panel.notes.clear();
+  panel.UnActive();
+  Run(panel, 0.25f);
+  panel.Active();
+  Run(panel, 1);
+  EXPECT_TRUE(panel.Owner().ActiveSelf());
+  EXPECT_FLOAT_EQ(WinScale(panel), 1);
+  EXPECT_EQ(panel.notes, std::vector<std::string>{"shown"}) << "the dropped hide ran no steps";
+  panel.UnActive();
+  Run(panel, 0.6f);
+  EXPECT_FALSE(panel.Owner().ActiveSelf()) << "a later hide closes it";
 }
 
 TEST_F(PanelTest, PauseWindowGrowsFromWhereItStands) {

@@ -22,6 +22,17 @@ constexpr double kSleepFrameSeconds = 1.0 / 60.0;
 constexpr double kUnpacedFrameSeconds = 0.002;
 constexpr int kUnpacedFramesBeforeSleeping = 30;
 
+/// Whether a window's corner at (x, y) would show on one of the displays.
+bool OnSomeDisplay(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y && x < bounds.x + bounds.w &&
+        y < bounds.y + bounds.h)
+      return true;
+  }
+  return false;
+}
+
 double Seconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -49,13 +60,18 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   startedVideo_ = true;
   if (TTF_Init() != 0) return fail(fmt::format("cannot start SDL_ttf: {}", TTF_GetError()));
   startedTtf_ = true;
+  controls_.Open();  // without gamepads the keyboard and the mouse still play
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = options.width > 0 ? options.width : WindowOptions{}.width;
   const int h = options.height > 0 ? options.height : WindowOptions{}.height;
-  window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (options.x && options.y && OnSomeDisplay(*options.x, *options.y)) {
+    x = *options.x;
+    y = *options.y;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
   if (!window_) return fail(fmt::format("cannot open a {} x {} window: {}", w, h, SDL_GetError()));
   SDL_SetWindowMinimumSize(window_, 90, 160);
   renderer_ = Renderer::ForWindow(window_, error);
@@ -64,6 +80,10 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
     return fail(why);
   }
   paceBySleep_ = !renderer_->HasVsync();
+  windowed_ = options;
+  windowed_.width = w;
+  windowed_.height = h;
+  NoteWindowedPlace();
   fastFrames_ = 0;
   return true;
 }
@@ -81,6 +101,7 @@ void SdlBackend::Close() {
   renderer_.reset();  // textures and fonts go before the window and SDL_ttf
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  controls_.Close();
   if (startedTtf_) TTF_Quit();
   startedTtf_ = false;
   // Only what Open started: the audio device keeps its own subsystem.
@@ -119,6 +140,7 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
+    controls_.Frame(engine.GetInput().GetControls());
     engine.SetScreenSize(DrawableSize());
     if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
@@ -165,9 +187,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       if (event.key.repeat) break;
       if (key == SDLK_F11) ToggleFullscreen();
       if (key == SDLK_F12) screenshotPending_ = true;
-      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.KeyDown(InputKey::Back);
+      // Escape reaches the game through the controls (recorded with the other keys).
+      if (key == SDLK_AC_BACK) input.KeyDown(InputKey::Back);
+      controls_.Handle(event, input.GetControls());
       break;
     }
+    case SDL_KEYUP:
+      controls_.Handle(event, input.GetControls());
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -204,6 +231,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {
       break;
     }
     default:
+      controls_.Handle(event, input.GetControls());  // game controllers
       break;
   }
 }
@@ -226,9 +254,29 @@ void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
     case SDL_WINDOWEVENT_SHOWN:
       input.SetWindowMinimized(false);
       break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      NoteWindowedPlace();
+      break;
     default:
       break;
   }
+}
+
+void SdlBackend::NoteWindowedPlace() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+    return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  windowed_.x = x;
+  windowed_.y = y;
+}
+
+WindowOptions SdlBackend::WindowState() const {
+  WindowOptions state = windowed_;
+  state.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return state;
 }
 
 void SdlBackend::ToggleFullscreen() {

@@ -1,12 +1,14 @@
 #pragma once
 // The desktop backend: a real SDL window, mouse and touch input, vsync-paced frames.
 
+#include "platform/backend/sdl_controls.h"
 #include "platform/common/math.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -25,6 +27,9 @@ struct WindowOptions {
   int height = 960;
   /// Desktop fullscreen (F11 toggles it at run time).
   bool fullscreen = false;
+  /// Where the window's top-left corner goes on the desktop; centred when unset or when that
+  /// place is on no display any more (a monitor unplugged since).
+  std::optional<int> x, y;
   /// Where F12 screenshots are written; empty = the working directory.
   std::filesystem::path dataDir;
   std::string title = "Upshot";
@@ -61,6 +66,9 @@ class SdlBackend {
   /// Drawable size in pixels.
   Vec2 DrawableSize() const;
   uint64_t FramesRun() const { return frames_; }
+  /// The window as the player has it now: its windowed size and place (kept while fullscreen)
+  /// and whether it is fullscreen; to open it the same way next time.
+  WindowOptions WindowState() const;
 
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
@@ -70,9 +78,13 @@ class SdlBackend {
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();
+  /// Remembers the windowed size and place, unless the window is fullscreen now.
+  void NoteWindowedPlace();
   void SaveTimestampedScreenshot();
 
+  SdlControls controls_;
   WindowOptions options_;
+  WindowOptions windowed_;  ///< the last size and place the window had out of fullscreen
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::function<std::string()> notice_;

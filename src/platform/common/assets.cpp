@@ -1,5 +1,7 @@
 #include "platform/common/assets.h"
 
+#include "platform/common/log.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -27,6 +29,10 @@ std::filesystem::path FindAssetDir(const std::filesystem::path& overrideDir,
   if (!executable.empty()) {
     std::filesystem::path beside = executable.parent_path() / "assets";
     if (IsDirectory(beside)) return beside;
+    // Installed as PREFIX/bin/upshot with its data in PREFIX/share/upshot: found from the
+    // binary's own place, so the game can be installed under any prefix and moved.
+    std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "upshot";
+    if (IsDirectory(installed / "sprites")) return installed.lexically_normal();
   }
   if (IsDirectory(UPSHOT_BUILD_ASSETS)) return UPSHOT_BUILD_ASSETS;
   return UPSHOT_SOURCE_ASSETS;
@@ -35,7 +41,10 @@ std::filesystem::path FindAssetDir(const std::filesystem::path& overrideDir,
 std::filesystem::path AssetDir() {
   static const std::filesystem::path dir = [] {
     const char* env = std::getenv("UPSHOT_ASSETS");
-    return FindAssetDir(env ? std::filesystem::path(env) : std::filesystem::path(), ExecutablePath());
+    std::filesystem::path found =
+        FindAssetDir(env ? std::filesystem::path(env) : std::filesystem::path(), ExecutablePath());
+    Log::Info("assets from {}", found.string());
+    return found;
   }();
   return dir;
 }

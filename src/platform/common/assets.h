@@ -6,7 +6,8 @@
 namespace upshot {
 
 /// The asset directory: $UPSHOT_ASSETS when set, else `assets` beside the executable when it
-/// exists (an installed or copied game), else the build tree's copy, else the source tree's.
+/// exists (a copied game), else `../share/upshot` beside it (an installed game), else the build
+/// tree's copy, else the source tree's.
 /// Decided once per process.
 std::filesystem::path AssetDir();
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_image.h"
 
 namespace upshot {
 
@@ -26,7 +27,10 @@ const AnimatorState* Animator::Current() const {
   return nullptr;
 }
 
-void Animator::OnFirstFrame() { renderer_ = Owner().GetComponent<SpriteRenderer>(); }
+void Animator::OnFirstFrame() {
+  renderer_ = Owner().GetComponent<SpriteRenderer>();
+  if (!renderer_) image_ = Owner().GetComponent<UiImage>();
+}
 
 void Animator::OnFrame() {
   const AnimatorState* state = Current();
@@ -34,10 +38,10 @@ void Animator::OnFrame() {
     playing_ = state;
     clock_ = 0;
   }
-  if (!state || state->frames.empty() || !renderer_) return;
+  if (!state || state->frames.empty() || (!renderer_ && !image_)) return;
   clock_ += GetEngine().Clock().DeltaTime();
   auto index = static_cast<size_t>(clock_ * state->framesPerSecond) % state->frames.size();
-  renderer_->sprite = state->frames[index];
+  (renderer_ ? renderer_->sprite : image_->sprite) = state->frames[index];
 }
 
 }  // namespace upshot

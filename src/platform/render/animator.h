@@ -1,6 +1,7 @@
 #pragma once
 // Chooses a looping frame list by integer parameters and shows it on the object's sprite
-// renderer. The first state whose condition holds plays; with none, the renderer is untouched.
+// renderer, or on its UI image when it has no renderer (a preview in a panel). The first state
+// whose condition holds plays; with none, the picture is untouched.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace upshot {
 
 class SpriteRenderer;
+class UiImage;
 
 struct AnimatorState {
   std::string parameter;  ///< integer parameter tested; empty = always
@@ -36,6 +38,7 @@ class Animator : public Component {
   const AnimatorState* playing_ = nullptr;
   float clock_ = 0;
   SpriteRenderer* renderer_ = nullptr;
+  UiImage* image_ = nullptr;
 };
 
 }  // namespace upshot

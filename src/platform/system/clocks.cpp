@@ -228,3 +228,16 @@ std::optional<TimePoint> ParseLocalTime(std::string_view text) {
 }
 
 }  // namespace upshot
+
+namespace upshot {
+
+std::string FormatLocalTime(TimePoint t) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace upshot

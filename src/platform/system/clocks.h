@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace upshot {
@@ -87,5 +88,9 @@ inline constexpr std::string_view kLatestLocalTime = "2199-12-31T23:59:59";
 /// Parse ISO 8601 local time ("2026-12-23T08:30:00", also "2026-12-23 08:30", "2026-12-23");
 /// nullopt when malformed or outside kEarliestLocalTime..kLatestLocalTime.
 std::optional<TimePoint> ParseLocalTime(std::string_view text);
+
+/// `t` as ISO 8601 local time to the second ("2026-12-23T08:30:00"), which ParseLocalTime reads
+/// back to the same second.
+std::string FormatLocalTime(TimePoint t);
 
 }  // namespace upshot

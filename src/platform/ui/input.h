@@ -4,6 +4,8 @@
 // the frame. Positions are screen pixels with the origin at the bottom-left corner and y up.
 
 #include "platform/common/math.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/input_event.h"
 
 namespace upshot {
 
@@ -17,7 +19,8 @@ enum class InputKey {
 class Input {
  public:
   // Fed by backends.
-  /// Forgets the previous frame's presses, releases and movement; call before feeding a frame.
+  /// Forgets the previous frame's presses, releases and movement (the controls' too); call
+  /// before feeding a frame.
   void BeginFrame();
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
@@ -30,17 +33,31 @@ class Input {
   void WindowLeft() { windowLeft_ = true; }
   void SetWindowMinimized(bool minimized) { minimized_ = minimized; }
 
+  /// Feeds one recorded event (pointer, key, button, axis or plug change).
+  void Feed(const InputEvent& event);
+  /// Told of every pointer and control event fed from now on (empty: nobody).
+  void SetListener(InputListener listener);
+
+  /// Keyboard and gamepad, fed and read beside the pointer.
+  Controls& GetControls() { return controls_; }
+  const Controls& GetControls() const { return controls_; }
+
   // Read by the game.
   bool PointerPressed() const { return pressed_; }    ///< the primary pointer went down this frame
   bool PointerReleased() const { return released_; }  ///< it went up this frame
   bool PointerHeld() const { return held_; }
   Vec2 PointerPosition() const { return position_; }
+  /// The pointer moved this frame (a mouse hovering counts).
+  bool PointerMoved() const { return moved_; }
   /// Fingers on the screen; a held mouse button counts as one.
   int TouchCount() const { return held_ || released_ ? 1 : 0; }
   /// The phase of the first touch; meaningful while TouchCount() > 0.
   TouchPhase FirstTouchPhase() const;
-  /// The key went down this frame (repeats of a held key do not count).
-  bool KeyPressed(InputKey key) const { return (keysPressed_ & KeyBit(key)) != 0; }
+  /// The key went down this frame (repeats of a held key do not count); Back is also Escape or
+  /// a gamepad's east button fed through the controls.
+  bool KeyPressed(InputKey key) const {
+    return (keysPressed_ & KeyBit(key)) != 0 || (key == InputKey::Back && controls_.BackPressed());
+  }
   /// The window was left this frame.
   bool WindowWasLeft() const { return windowLeft_; }
   /// The window is minimized (hidden from the player) now.
@@ -49,6 +66,8 @@ class Input {
  private:
   bool pressed_ = false, released_ = false, held_ = false, moved_ = false;
   Vec2 position_;
+  Controls controls_;
+  InputListener listener_;
   static constexpr unsigned KeyBit(InputKey key) { return 1u << static_cast<unsigned>(key); }
   unsigned keysPressed_ = 0;
   bool windowLeft_ = false, minimized_ = false;

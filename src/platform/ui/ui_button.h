@@ -13,6 +13,9 @@ class UiButton : public Component {
  public:
   /// A clickable button reacts to the pointer; an unclickable one is shown dimmed.
   bool interactable = true;
+  /// Whether the key and gamepad focus may land here (off for buttons that have a key of
+  /// their own, such as pause during a run).
+  bool navigable = true;
   /// The pressed look: the sprite swapped in (if set) and the scale applied while held.
   Sprite pressedSprite;
   float pressedScale = 0.94f;

@@ -74,6 +74,8 @@ UiButton* ButtonUnder(Engine& engine, Vec2 screen) {
 
 std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) { return Cast(engine, screen); }
 
+UiButton* UiEventSystem::ButtonAt(Engine& engine, Vec2 screen) { return ButtonUnder(engine, screen); }
+
 bool UiEventSystem::IsPointerOverUI(Engine& engine) {
   return !Cast(engine, engine.GetInput().PointerPosition()).empty();
 }

@@ -17,6 +17,9 @@ class UiEventSystem : public Component {
   /// of equal orders first); in a canvas, children before parents and later siblings before
   /// earlier ones. Transient: the pointers are valid until objects are destroyed.
   static std::vector<SceneObject*> RaycastAll(Engine& engine, Vec2 screen);
+  /// The interactable button a press at `screen` would press, or nullptr (the topmost hit's
+  /// button; an element over a button blocks it).
+  static UiButton* ButtonAt(Engine& engine, Vec2 screen);
   /// Whether the pointer's current position is over at least one UI element.
   static bool IsPointerOverUI(Engine& engine);
 

@@ -19,6 +19,8 @@ namespace {
 namespace P = progression_tuning;
 namespace names = ui_names;
 
+/// The title in the middle of the window's header band.
+constexpr float kTitleFromTop = 68;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kCard{200, 250};
 
@@ -90,7 +92,8 @@ void BuildBoxPopup(SceneObject& root, UISignInPanel& panel, const UiTheme& theme
   panel.coinIcon = &coins;
   panel.bulletList = {Sprite::Named("ball_3"), Sprite::Named("ball_6")};
   panel.tuning.boxCoins = P::kSignInBoxCoins;
-  // Empty slots: the store's items show the key the box writes when the store next opens.
+  // The scene links the store's balls; until then the store shows the key the box writes
+  // when it next initializes.
   panel.unlockList.resize(2);
   popup.SetActive(false);
 }
@@ -99,7 +102,7 @@ void BuildBoxPopup(SceneObject& root, UISignInPanel& panel, const UiTheme& theme
 
 UISignInPanel& BuildSignIn(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& win = ui_layout::WindowFrame(canvas, names::LeafName(names::kSignInPanel), "Win", "signin_window", {960, 1200},
-                                            "sign_in.title", theme);
+                                            "sign_in.title", theme, kTitleFromTop);
   SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UISignInPanel>();
   panel.win = &win;

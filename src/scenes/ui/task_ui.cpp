@@ -19,6 +19,8 @@ namespace {
 namespace P = progression_tuning;
 namespace names = ui_names;
 
+/// The title in the middle of the window's header band.
+constexpr float kTitleFromTop = 68;
 constexpr Vec2 kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
 
 Task& BuildTask(SceneObject& list, const P::DailyTask& config, Vec2 at, const UiTheme& theme) {
@@ -55,7 +57,7 @@ Task& BuildTask(SceneObject& list, const P::DailyTask& config, Vec2 at, const Ui
 
 UITaskPanel& BuildTasks(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& win = ui_layout::WindowFrame(canvas, names::LeafName(names::kTaskPanel), "Win", "task_window", {960, 1300},
-                                            "tasks.title", theme);
+                                            "tasks.title", theme, kTitleFromTop);
   SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UITaskPanel>();
   panel.win = &win;

@@ -4,6 +4,8 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "scenes/scene_kit.h"
+#include "screens/fail_wait.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot::ui_layout {
 
@@ -43,13 +45,13 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
 }
 
 SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
-                         Vec2 size, std::string titleKey, const UiTheme& theme) {
+                         Vec2 size, std::string titleKey, const UiTheme& theme, float titleFromTop) {
   SceneObject& root = kit::UiFill(canvas, std::move(panelName));
   kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
   SceneObject& win = kit::UiNode(root, std::move(windowName), {{0.5f, 0.5f}, {}, size});
   kit::Picture(win, sprite, Color::White(), /*raycast=*/true);
   win.GetTransform().SetLocalScale({0, 0, 0});
-  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -130}, {size.x - 160, 110}});
+  SceneObject& title = kit::UiNode(win, "Title", {{0.5f, 1}, {0, -titleFromTop}, {size.x - 160, 110}});
   LocalizedStyled(title, std::move(titleKey), theme.title);
   return win;
 }
@@ -58,6 +60,16 @@ UiButton& CloseButton(SceneObject& win, std::string name) {
   SceneObject& node = kit::UiNode(win, std::move(name), {{1, 1}, {-80, -80}, {110, 110}});
   UiButton& button = kit::Button(node, "ui_button_round");
   kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
+  return button;
+}
+
+UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons) {
+  UiButton& button = kit::Button(node, sprite);
+  SceneObject& wait = kit::UiNode(node, "FailWait", {{0.5f, 0.5f}, glyph, {56, 56}});
+  kit::Picture(wait, "ad_fail_wait");
+  wait.AddComponent<FailWait>();
+  wait.SetActive(false);  // until the ad network first answers
+  adButtons.BtnList.push_back(&button);
   return button;
 }
 

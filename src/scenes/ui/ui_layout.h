@@ -11,6 +11,7 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UiButton;
 class UiLabel;
@@ -48,11 +49,17 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
 
 /// A window panel's frame on `canvas`: a full-screen shade named `panelName` that takes the
 /// taps (nothing under an open window is pressed), and in its middle the window, at scale zero
-/// so that it pops in, with its title at the top. Returns the window; its parent is the panel.
+/// so that it pops in, with its title `titleFromTop` below the window's top edge (its header
+/// band). Returns the window; its parent is the panel.
 SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
-                         Vec2 size, std::string titleKey, const UiTheme& theme);
+                         Vec2 size, std::string titleKey, const UiTheme& theme, float titleFromTop = 130);
 /// The round close button at the top right of a window.
 UiButton& CloseButton(SceneObject& win, std::string name);
+
+/// A button that starts a rewarded advert, with its turning "FailWait" over the advert glyph at
+/// `glyph` (from the button's centre), joined to the scene's `adButtons`, which keep it
+/// clickable only while an advert is ready.
+UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons);
 
 }  // namespace ui_layout
 }  // namespace upshot

@@ -74,6 +74,38 @@ inline constexpr std::string_view kTaskRewardButton = "RewardButton";
 inline constexpr std::string_view kUpgradePanel = "Canvas/BeginPanel/UpgradePanel";
 inline constexpr std::string_view kUpgradeList = "Canvas/BeginPanel/UpgradePanel/List";
 inline constexpr std::string_view kUpgradeBuyButton = "Button";
+// The skin store. Its items are named "Skin" and "Ball" in the scene and take their store keys
+// as names ("Skin0", "Ball3") when the store is first shown: their paths hold from then on.
+inline constexpr std::string_view kStorePanel = "Canvas/StorePanel";
+inline constexpr std::string_view kStoreClose = "Canvas/StorePanel/Window/CloseButton";
+inline constexpr std::string_view kStoreSkinTab = "Canvas/StorePanel/Window/SkinTab";
+inline constexpr std::string_view kStoreBallTab = "Canvas/StorePanel/Window/BallTab";
+inline constexpr std::string_view kStorePreview = "Canvas/StorePanel/Window/Preview";
+inline constexpr std::string_view kStoreSkinList = "Canvas/StorePanel/Window/SkinList";
+inline constexpr std::string_view kStoreBallList = "Canvas/StorePanel/Window/BallList";
+// The parts of an item, below the item: "<list>/Skin2/" followed by one of these.
+inline constexpr std::string_view kItemBuy = "Card/BuyButton";
+inline constexpr std::string_view kItemSelect = "Card/SelectButton";
+inline constexpr std::string_view kItemAd = "AdButton";
+
+// The coins-for-advert offer.
+inline constexpr std::string_view kViewAdPanel = "Canvas/ViewAdPanel";
+inline constexpr std::string_view kViewAdWatch = "Canvas/ViewAdPanel/Window/WatchButton";
+inline constexpr std::string_view kViewAdClose = "Canvas/ViewAdPanel/Window/CloseButton";
+
+// The victory settlement.
+inline constexpr std::string_view kSuccessSettlePanel = "Canvas/SuccessSettlePanel";
+inline constexpr std::string_view kSuccessWin = "Canvas/SuccessSettlePanel/Win";
+inline constexpr std::string_view kSuccessDoubleButton = "Canvas/SuccessSettlePanel/Win/DoubleButton";
+inline constexpr std::string_view kSuccessNextButton = "Canvas/SuccessSettlePanel/Win/NextButton";
+inline constexpr std::string_view kSuccessHomeButton = "Canvas/SuccessSettlePanel/Win/HomeButton";
+
+// The defeat settlement.
+inline constexpr std::string_view kFailSettlePanel = "Canvas/FailSettlePanel";
+inline constexpr std::string_view kFailWin = "Canvas/FailSettlePanel/Win";
+inline constexpr std::string_view kFailReviveButton = "Canvas/FailSettlePanel/Win/ReviveButton";
+inline constexpr std::string_view kFailRestartButton = "Canvas/FailSettlePanel/Win/RestartButton";
+inline constexpr std::string_view kFailHomeButton = "Canvas/FailSettlePanel/Win/HomeButton";
 
 /// The object's own name: the last part of its path.
 constexpr std::string_view Leaf(std::string_view path) {

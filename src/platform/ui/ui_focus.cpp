@@ -1,0 +1,119 @@
+#include "platform/ui/ui_focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_image.h"
+
+namespace upshot {
+namespace {
+
+/// Centres this close in height (pixels) read as one row.
+constexpr float kRowTolerance = 8;
+
+Vec2 CentreOf(const UiButton& b) {
+  const RectTransform* rect = b.Owner().GetComponent<RectTransform>();
+  return rect ? rect->ScreenRect().Center() : Vec2{};
+}
+
+Vec2 DirectionOf(MenuMove move) {
+  switch (move) {
+    case MenuMove::Up: return {0, 1};  // screen y points up
+    case MenuMove::Down: return {0, -1};
+    case MenuMove::Left: return {-1, 0};
+    case MenuMove::Right: return {1, 0};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::vector<UiButton*> UiFocus::Reachable(Engine& engine) {
+  std::vector<UiButton*> found;
+  for (UiButton* b : engine.FindComponents<UiButton>()) {
+    if (!b->Enabled() || !b->interactable || !b->navigable || !b->Owner().GetComponent<RectTransform>()) continue;
+    if (UiEventSystem::ButtonAt(engine, CentreOf(*b)) == b) found.push_back(b);
+  }
+  std::stable_sort(found.begin(), found.end(), [](UiButton* a, UiButton* b) {
+    const Vec2 ca = CentreOf(*a), cb = CentreOf(*b);
+    if (std::fabs(ca.y - cb.y) > kRowTolerance) return ca.y > cb.y;
+    return ca.x < cb.x;
+  });
+  return found;
+}
+
+void UiFocus::OnFrame() {
+  Engine& engine = GetEngine();
+  Controls& controls = engine.GetInput().GetControls();
+  if (engine.GetInput().PointerMoved() || engine.GetInput().PointerPressed()) shown_ = false;
+  const MenuMove move = controls.MenuMovePressed();
+  const bool press = controls.MenuPressPressed();
+  if (move != MenuMove::None || press) {
+    const std::vector<UiButton*> reachable = Reachable(engine);
+    if (reachable.empty()) {
+      shown_ = false;
+    } else if (std::find(reachable.begin(), reachable.end(), focused_.Get()) == reachable.end()) {
+      focused_ = reachable.front();  // a new panel: its first button, whatever the move
+      shown_ = true;
+      if (press) controls.TakePress();
+    } else if (!shown_) {
+      shown_ = true;  // the first key only shows where the focus is
+      if (press) controls.TakePress();
+    } else if (press) {
+      controls.TakePress();
+      focused_.Get()->Click();
+    } else {
+      Move(move, reachable);
+    }
+  }
+  Place();
+}
+
+void UiFocus::Move(MenuMove move, const std::vector<UiButton*>& reachable) {
+  const auto at = std::find(reachable.begin(), reachable.end(), focused_.Get());
+  const size_t index = static_cast<size_t>(at - reachable.begin());
+  const size_t n = reachable.size();
+  if (move == MenuMove::Next || move == MenuMove::Previous) {
+    focused_ = reachable[(index + (move == MenuMove::Next ? 1 : n - 1)) % n];
+    return;
+  }
+  // The nearest button that way, a sideways step counting double, so that a move stays in
+  // its row or column where it can.
+  const Vec2 dir = DirectionOf(move), from = CentreOf(*focused_.Get());
+  UiButton* best = nullptr;
+  float bestCost = 0;
+  for (UiButton* b : reachable) {
+    const Vec2 d = CentreOf(*b) - from;
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (b == focused_.Get() || along <= 1) continue;
+    const float cost = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
+    if (!best || cost < bestCost) {
+      best = b;
+      bestCost = cost;
+    }
+  }
+  if (best) focused_ = best;
+}
+
+void UiFocus::Place() {
+  UiImage* frame = Owner().GetComponent<UiImage>();
+  RectTransform* rect = Owner().GetComponent<RectTransform>();
+  UiButton* target = focused_.Get();
+  const bool show = shown_ && target && target->Owner().ActiveInHierarchy();
+  if (frame) frame->SetEnabled(show);
+  if (!show || !rect) return;
+  const UiCanvas* canvas = rect->Canvas();
+  const float scale = canvas ? canvas->ScaleFactor() : 1;
+  const Rect on = target->Owner().GetComponent<RectTransform>()->ScreenRect();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->pivot = {0, 0};
+  rect->anchoredPosition = Vec2{on.x, on.y} / scale - Vec2{padding, padding};
+  rect->sizeDelta = Vec2{on.width, on.height} / scale + Vec2{2 * padding, 2 * padding};
+}
+
+}  // namespace upshot

@@ -1,0 +1,88 @@
+#include "progression/ui_store_panel.h"
+
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "level/level_support.h"
+#include "platform/common/log.h"
+#include "platform/render/animator.h"
+#include "platform/ui/ui_image.h"
+#include "progression/skin.h"
+#include "services/google_ad_manager.h"
+
+namespace upshot {
+namespace {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void UIStorePanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::UnlockSkin, *this, [this] { UnlockSkin(); });
+}
+
+void UIStorePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::UnlockSkin, *this); }
+
+Ref<Skin> UIStorePanel::StoredSelection(const std::vector<Ref<Skin>>& list, std::string_view key) {
+  if (list.empty()) return {};
+  const int stored = Prefs::GetInt(key, 0);
+  if (stored >= 0 && static_cast<size_t>(stored) < list.size()) return list[stored];
+  // Never written by the game: the character shows skin 0 for it too, and the store agrees.
+  Log::Warn("stored {} {} is outside the store's {} items; selecting the first", key, stored, list.size());
+  return list.front();
+}
+
+void UIStorePanel::OnFirstFrame() {
+  selectedSkin = StoredSelection(skinList, StoreKey::NowSkin);
+  InitList(skinList, selectedSkin);
+  selectedBall = StoredSelection(ballList, StoreKey::NowBall);
+  InitList(ballList, selectedBall);
+  // The preview follows the selection only when it changes; at the start it must show the
+  // stored skin, not the animator's first one.
+  if (Skin* skin = selectedSkin.Get()) ChangeModelAni(skin->Position());
+  initialized_ = true;
+}
+
+void UIStorePanel::InitList(const std::vector<Ref<Skin>>& list, const Ref<Skin>& selected) {
+  for (const Ref<Skin>& ref : list) {
+    Skin* item = ref.Get();
+    if (!item) continue;
+    item->store = this;
+    item->Init();
+    if (ref == selected) item->SetSelected();
+  }
+}
+
+void UIStorePanel::Active() {
+  LevelSupport::PlaySound("Active", 1);
+  Owner().SetActive(true);
+}
+
+void UIStorePanel::UnActive() {
+  LevelSupport::PlaySound("UnActive", 1);
+  Owner().SetActive(false);
+}
+
+void UIStorePanel::ChangeTab(bool isSkinTab) {
+  LevelSupport::PlaySound("Click", 1);
+  SetShown(skinScroll, isSkinTab);
+  SetShown(ballScroll, !isSkinTab);
+  const size_t skinLook = isSkinTab ? 0 : 1;
+  if (UiImage* tab = tabList[0].Get()) tab->sprite = tabSprite[skinLook];
+  if (UiImage* tab = tabList[1].Get()) tab->sprite = tabSprite[1 - skinLook];
+}
+
+void UIStorePanel::ChangeModelAni(int index) {
+  if (Animator* preview = modelAni.Get()) preview->SetInteger("SkinNum", index);
+}
+
+void UIStorePanel::UnlockSkin() {
+  Skin* item = unlockObj.Get();
+  if (!item) return;
+  if (item->Key().empty()) return;  // not initialized: it has no key to write
+  Prefs::SetInt(item->Key(), 1);
+  item->Unlock();
+}
+
+}  // namespace upshot

@@ -1,0 +1,15 @@
+#pragma once
+// The defeat settlement's builder: the chapter map up to the level lost, the revive, restart
+// and home buttons.
+
+namespace upshot {
+
+class SceneObject;
+class UIFailSettlePanel;
+struct UiTheme;
+
+/// Builds the defeat settlement on `canvas`, hidden, with its references filled. The scene
+/// registers it.
+UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme);
+
+}  // namespace upshot

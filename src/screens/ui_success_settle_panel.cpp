@@ -1,0 +1,192 @@
+#include "screens/ui_success_settle_panel.h"
+
+#include "foundation/common.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "level/coin_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
+#include "run/game_manager.h"
+#include "screens/panel_window.h"
+#include "screens/point.h"
+#include "screens/settlement.h"
+#include "screens/ui_main_panel.h"
+#include "services/back_manager.h"
+#include "services/google_ad_manager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+namespace upshot {
+
+using Settlement::SetShown;
+
+void UISuccessSettlePanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::Double, *this, [this] { DoubleCollected(); });
+}
+
+void UISuccessSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Double, *this); }
+
+void UISuccessSettlePanel::Active() {
+  if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Success", 1);
+  BoxProgress();
+}
+
+void UISuccessSettlePanel::BoxProgress() {
+  // The window waits closed while the box fills; it pops in afterwards.
+  if (SceneObject* w = win.Get()) w->GetTransform().SetLocalScale({0, 0, 0});
+  Owner().SetActive(true);
+  if (InBossScene()) {
+    SetShown(boxPanel, false);
+    ShowActive();
+    return;
+  }
+  SetShown(boxPanel, true);
+  const int chapters = Settlement::kChapterLevels;
+  // The level just won is the share of its chapter done before it, plus one level's worth.
+  const int before = (GameManager::mapLevel - 1) % chapters;
+  const float from = static_cast<float>(before) / chapters;
+  Ref<UiSlider> bar = slider;
+  Ref<UiLabel> percent = progressText;
+  Ref<UISuccessSettlePanel> self(this);
+  Tweens::Value(from, from + 1.0f / chapters, tuning.boxSeconds,
+                [bar, percent](float value) {
+                  if (UiSlider* s = bar.Get()) s->SetValue(value);
+                  // A hair over, so that 0.9 reads 90% and not the 89% of its float.
+                  if (UiLabel* l = percent.Get())
+                    l->SetText(fmt::format("{}%", static_cast<int>(value * 100 + 1e-3f)));
+                })
+      .SetTarget(&Owner())
+      .OnComplete([self] {
+        if (UISuccessSettlePanel* panel = self.Get()) {
+          SetShown(panel->boxPanel, false);
+          panel->ShowActive();
+        }
+      });
+}
+
+void UISuccessSettlePanel::ShowActive() {
+  SetShown(doubleBtn, true);
+  if (RectTransform* counter = coin.Get()) {
+    Ref<RectTransform> rect(counter);
+    Tweens::To([rect] { return rect ? rect->anchoredPosition.y : 0.0f; },
+               [rect](float y) {
+                 if (RectTransform* r = rect.Get()) r->anchoredPosition.y = y;
+               },
+               tuning.coinShownY, tuning.coinSlideSeconds)
+        .SetTarget(&counter->Owner());
+  }
+  Ref<UISuccessSettlePanel> self(this);
+  PanelWindow::Show(Owner(), win.Get(), WindowStyle::SuccessSettle(), [self] {
+    if (UISuccessSettlePanel* panel = self.Get()) panel->ShowSettle();
+  });
+}
+
+void UISuccessSettlePanel::ShowSettle() {
+  GameManager* gm = Settlement::Game();
+  if (!gm) return;
+  if (UiLabel* title = mapLevelText.Get()) title->SetText(gm->MapLevelClear());
+  for (const Ref<Point>& point : mapPointList)
+    if (Point* p = point.Get()) p->Owner().SetActive(false);
+  const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
+  SetShown(mapBoss, inChapter == 0);
+  SetShown(mapCommon, inChapter != 0);
+  // Started before the level number goes up: its first step reads the level just won.
+  if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
+  CountCoins(0, gm->collectedCoin);
+  gm->UpgradeLevel();
+  gm->AddAdCount();
+  Open();
+}
+
+Routine UISuccessSettlePanel::LightMapPoint(int value) {
+  const int level = GameManager::mapLevel;
+  const Wait step(tuning.pointInterval);
+  for (int i = 0; i < value; ++i) {
+    if (i < static_cast<int>(mapPointList.size()))
+      if (Point* p = mapPointList[i].Get()) p->Level(i + level - value + 1);
+    co_await step;
+  }
+}
+
+void UISuccessSettlePanel::CountCoins(int from, int to) {
+  count_.Kill();
+  Ref<UiLabel> label = collectedText;
+  if (UiLabel* l = label.Get()) l->SetText(std::to_string(from));
+  count_ = Tweens::Value(static_cast<float>(from), static_cast<float>(to), tuning.countSeconds,
+                         [label](float value) {
+                           if (UiLabel* l = label.Get())
+                             l->SetText(std::to_string(static_cast<long long>(std::floor(value))));
+                         })
+               .SetTarget(&Owner())
+               .OnComplete([label, to] {
+                 if (UiLabel* l = label.Get()) l->SetText(Common::GetStrByIntger(to));
+               });
+}
+
+void UISuccessSettlePanel::ViewAd() {
+  if (IsOpen()) Settlement::ShowRewardAd(AdType::Double);
+}
+
+void UISuccessSettlePanel::DoubleCollected() {
+  GameManager* gm = Settlement::Game();
+  if (!IsOpen() || !gm) return;
+  const int single = gm->collectedCoin;
+  gm->collectedCoin = CoinManager::SaturatedAdd(single, single);
+  CountCoins(single, gm->collectedCoin);
+  SetShown(doubleBtn, false);
+  NextLevel();
+}
+
+void UISuccessSettlePanel::NextLevel() {
+  if (!Leave()) return;
+  if (UIMainPanel* hud = Settlement::Hud()) hud->ResetSlider();
+  UnActive();
+  GetCoin();
+  const bool boss = InBossScene();
+  const float cover = tuning.coverDelay;
+  Settlement::After(Owner(), cover, [] {
+    if (UIMainPanel* hud = Settlement::Hud()) hud->ShowShadow();
+  });
+  Settlement::After(Owner(), cover + tuning.coverSeconds, [boss] {
+    GameManager* gm = Settlement::Game();
+    if (!gm) return;
+    if (boss) {
+      gm->LoadMainMap();
+      return;
+    }
+    UIMainPanel* hud = Settlement::Hud();
+    if (hud) hud->Active();
+    // Raised and stored when the window popped in: this is the level to play next.
+    if (Prefs::GetInt(StoreKey::MapLevel, 1) % Settlement::kChapterLevels != 0) {
+      gm->LoadGame();
+      if (hud) hud->HideShadow();
+    } else {
+      gm->LoadBossMap();
+    }
+  });
+}
+
+void UISuccessSettlePanel::GetCoin() {
+  if (GameManager* gm = Settlement::Game()) CoinManager::CoinCount(gm->collectedCoin);
+}
+
+void UISuccessSettlePanel::BackHome() {
+  // After a boss the way home loads "Main" without closing the window or crediting the coins.
+  if (Leave())
+    Settlement::GoHome(Owner(), tuning.homeDelay, [this] {
+      UnActive();
+      GetCoin();
+    });
+}
+
+void UISuccessSettlePanel::UnActive() {
+  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::SuccessSettle(), Settlement::RefillHud);
+}
+
+}  // namespace upshot

@@ -1,0 +1,78 @@
+#pragma once
+// The real "Main" scene with a run under way, for the settlements: a level is won or lost the
+// way the game ends a run, and the panels are driven through their buttons. "Boss" is a stand-in
+// that counts its loads: empty, or (UseMainAsBoss) the "Main" scene under the boss scene's name,
+// for what the settlements do differently there.
+
+#include "level/coin_manager.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"  // the rig reads layer names through it
+#include "run/main_scene_rig.h"
+#include "scenes/main_scene.h"
+#include "scenes/scene_builder.h"
+#include "scenes/ui/ui_names.h"
+#include "screens/ui_fail_settle_panel.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "screens/ui_success_settle_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace upshot {
+
+class SettleFixture : public MainSceneRig {
+ protected:
+  SettleFixture() {
+    CoinManager::totalCoin = 0;
+    engine.RegisterScene("Boss", [this](Scene&) { ++bossLoads; });
+  }
+
+  void UseMainAsBoss() {
+    engine.RegisterScene("Boss", [this](Scene& scene) {
+      ++bossLoads;
+      SceneConfig config = MainSceneConfig();
+      config.name = "Boss";
+      BuildScene(scene, config);
+    });
+  }
+
+  /// Loads "Main" at `level` and runs its first frame.
+  void LoadMain(int level) {
+    store.SetInt("MapLevel", level);
+    MainSceneRig::LoadMain();
+  }
+  /// Frames until `seconds` of game time have passed.
+  void Run(float seconds) {
+    const float until = engine.Clock().Time() + seconds;
+    while (engine.Clock().Time() + 1e-5f < until) Frame();
+  }
+  void Tap(std::string_view path) { MainSceneRig::Tap(std::string(path)); }
+  /// Wins the run under way with `coins` collected, as the finish line does, and runs until the
+  /// victory settlement has popped in (its level number raised).
+  void Win(int coins) {
+    Game().collectedCoin = coins;
+    Game().GameEnd();
+    Run(0.55f + 1.5f + 0.55f);
+  }
+  /// The character dies in the run under way; runs until the defeat settlement's window is in.
+  void Lose() {
+    P().SetDeath();
+    Run(0.55f);
+  }
+  bool Shown(std::string_view path) {
+    SceneObject* o = engine.ActiveScene()->Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+
+  UIMrg& Mrg() { return *Game().uIMrg; }
+  /// Through the registry: the HUD may be hidden.
+  UIMainPanel& Hud() { return *Mrg().uIMainPanel; }
+  UISuccessSettlePanel& Victory() { return *Mrg().uISuccessSettlePanel; }
+  UIFailSettlePanel& Defeat() { return *Mrg().uIFailSettlePanel; }
+
+  int bossLoads = 0;
+};
+
+}  // namespace upshot

@@ -1,0 +1,313 @@
+// The victory and defeat settlements in the real "Main" scene: what they show, what they store
+// and credit, where each way on leads, and that a repeated press or a late reward changes
+// nothing.
+
+#include "platform/render/sprite.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
+#include "screens/panel_window.h"
+#include "screens/point.h"
+#include "screens/settle_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace upshot {
+namespace {
+
+namespace names = ui_names;
+
+class SettleTest : public SettleFixture {
+ protected:
+  /// The labels of the victory's points that show, in map order.
+  std::vector<std::string> LitPoints() {
+    std::vector<std::string> lit;
+    for (const Ref<Point>& p : Victory().mapPointList)
+      if (p->Owner().ActiveSelf()) lit.push_back(p->levelText->Text());
+    return lit;
+  }
+  /// The defeat's points that show: 'o' the ordinary icon, 'x' the marked one.
+  std::string DefeatPoints() {
+    std::string shown;
+    for (const Ref<UiImage>& p : Defeat().mapPointList)
+      if (p->Owner().ActiveSelf()) shown += p->sprite == Defeat().mapIconList[1] ? 'x' : 'o';
+    return shown;
+  }
+  std::string Collected() { return Victory().collectedText->Text(); }
+  int StoredLevel() { return store.GetInt("MapLevel", 1); }
+  int StoredCoins() { return store.GetInt("TotalCoin", 0); }
+};
+
+TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss) {
+  LoadMain(9);
+  StartAttempt();
+  Game().collectedCoin = 50;
+  Game().GameEnd();
+  Run(0.55f);
+  ASSERT_TRUE(Shown(names::kSuccessSettlePanel));
+  UiSlider& bar = *Victory().slider;
+  EXPECT_NEAR(bar.Value(), 0.8f, 0.02f) << "from the share of the chapter done before";
+  std::vector<std::string> percents;
+  for (int i = 0; i < 100 && Victory().boxPanel->ActiveSelf(); ++i) {
+    percents.push_back(Victory().progressText->Text());
+    Frame();
+  }
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.front().substr(0, 1), "8");
+  EXPECT_EQ(percents.back(), "90%");
+  EXPECT_FLOAT_EQ(bar.Value(), 0.9f);
+  EXPECT_EQ(StoredLevel(), 9) << "not raised before the window is in";
+
+  Run(0.55f);
+  EXPECT_EQ(StoredLevel(), 10);
+  EXPECT_EQ(GameManager::mapLevel, 10);
+  EXPECT_EQ(Victory().mapLevelText->Text(), "Level 9 Clear");
+  EXPECT_TRUE(Victory().mapCommon->ActiveSelf());
+  EXPECT_FALSE(Victory().mapBoss->ActiveSelf());
+  EXPECT_LT(LitPoints().size(), 9u) << "one point every 0.1 s";
+  Run(1);
+  EXPECT_EQ(LitPoints(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+
+  Tap(names::kSuccessNextButton);
+  Run(1.9f);
+  EXPECT_EQ(bossLoads, 0);
+  Run(0.2f);
+  EXPECT_EQ(bossLoads, 1) << "the next level is the chapter's boss";
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Boss");
+}
+
+TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTwice) {
+  LoadMain(15);
+  StartAttempt();
+  Win(1500);
+  Run(0.3f);
+  const int counting = std::stoi(Collected());
+  EXPECT_GT(counting, 0);
+  EXPECT_LT(counting, 1500);
+  Run(1);
+  EXPECT_EQ(Collected(), "1.5K");
+  EXPECT_EQ(LitPoints(), (std::vector<std::string>{"11", "12", "13", "14", "15"}));
+
+  Tap(names::kSuccessNextButton);
+  EXPECT_EQ(CoinManager::totalCoin, 1500);
+  EXPECT_EQ(StoredCoins(), 1500) << "stored at once";
+  GameManager* before = &Game();
+  Run(2.1f);
+  EXPECT_EQ(&Game(), before) << "laid out in the same scene";
+  EXPECT_EQ(bossLoads, 0);
+  EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
+  EXPECT_TRUE(Shown(names::kFirstJump));
+  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount);
+  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount);
+
+  // The second victory in the scene shows one more point and credits only its own coins.
+  Tap(names::kFirstJump);
+  Frame();
+  Win(30);
+  Run(1.1f);
+  EXPECT_EQ(Collected(), "30");
+  EXPECT_EQ(LitPoints(), (std::vector<std::string>{"11", "12", "13", "14", "15", "16"}));
+  EXPECT_EQ(StoredLevel(), 17);
+  Tap(names::kSuccessNextButton);
+  EXPECT_EQ(StoredCoins(), 1530);
+}
+
+TEST_F(SettleTest, DoubleRewardCreditsTwiceTheCoinsOnceAndHidesItsButton) {
+  LoadMain(3);
+  StartAttempt();
+  Win(120);
+  Run(1.1f);
+  ASSERT_TRUE(Shown(names::kSuccessDoubleButton));
+  Victory().DoubleCollected();
+  EXPECT_FALSE(Shown(names::kSuccessDoubleButton));
+  EXPECT_EQ(Game().collectedCoin, 240);
+  EXPECT_EQ(StoredCoins(), 240);
+  Run(0.4f);
+  const int counting = std::stoi(Collected());
+  EXPECT_GE(counting, 120);
+  EXPECT_LE(counting, 240);
+
+  // A reward arriving late, or a press while the window closes, pays nothing more.
+  Victory().DoubleCollected();
+  Tap(names::kSuccessNextButton);
+  Run(0.7f);
+  EXPECT_EQ(Collected(), "240");
+  EXPECT_EQ(CoinManager::totalCoin, 240);
+  Run(2);
+  EXPECT_EQ(StoredLevel(), 4);
+  EXPECT_EQ(StoredCoins(), 240);
+}
+
+TEST_F(SettleTest, ASecondPressWhileAPanelClosesDoesNothing) {
+  LoadMain(9);
+  StartAttempt();
+  Win(100);
+  Tap(names::kSuccessNextButton);
+  EXPECT_TRUE(PanelWindow::IsHiding(Victory().Owner()));
+  Tap(names::kSuccessNextButton);
+  Tap(names::kSuccessHomeButton);
+  Run(0.2f);
+  Tap(names::kSuccessNextButton);
+  EXPECT_EQ(StoredCoins(), 100);
+  Run(2.5f);
+  EXPECT_EQ(bossLoads, 1);
+
+  // The defeat: a second revive reward while the window closes revives once.
+  LoadMain(12);
+  StartAttempt();
+  Lose();
+  const float fellAt = P().GetTransform().Position().y;
+  Defeat().Resurrect();
+  Run(0.1f);
+  Defeat().Resurrect();
+  Tap(names::kFailRestartButton);
+  for (int i = 0; i < 60 && !P().Owner().ActiveSelf(); ++i) Frame();
+  ASSERT_TRUE(P().Owner().ActiveSelf());
+  EXPECT_NEAR(P().GetTransform().Position().y, fellAt + 2, 0.5f) << "raised once";
+  Run(0.5f);
+  EXPECT_TRUE(GameManager::isStart) << "the restart did not follow";
+  EXPECT_FALSE(Shown(names::kFailSettlePanel));
+}
+
+TEST_F(SettleTest, ReviveRestoresHealthBuffsAndTheRun) {
+  LoadMain(4);
+  StartAttempt();
+  Game().collectedCoin = 70;
+  for (int i = 0; i < 3; ++i) Hud().BulletUse();
+  Hud().healthCount = 1;
+  Hud().HealthHurt();
+  ASSERT_FALSE(P().Owner().ActiveSelf());
+  ASSERT_FALSE(GameManager::isStart);
+  Run(0.6f);
+  ASSERT_TRUE(Shown(names::kFailSettlePanel));
+  EXPECT_EQ(Hud().healthCount, 0) << "the panel itself fills nothing on this path";
+
+  Defeat().Resurrect();
+  Run(0.45f);
+  EXPECT_FALSE(P().Owner().ActiveSelf());
+  EXPECT_LT(Hud().bulletCount, Hud().maxBulletCount);
+  Run(0.1f);
+  EXPECT_TRUE(P().Owner().ActiveSelf());
+  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount);
+  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount) << "the bullet buff of the revive";
+  EXPECT_TRUE(P().isProtected);
+  EXPECT_TRUE(P().magnet->ActiveSelf());
+  EXPECT_EQ(P().addJumpForce, P().tuning.jumpBuffForce);
+  EXPECT_EQ(Game().collectedCoin, 70) << "the run's coins are kept";
+  EXPECT_FALSE(Shown(names::kFailSettlePanel));
+
+  // A second death is a second settlement, revived again by a second reward.
+  Lose();
+  ASSERT_TRUE(Shown(names::kFailSettlePanel));
+  Defeat().Resurrect();
+  Run(0.6f);
+  EXPECT_TRUE(GameManager::isStart);
+}
+
+TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
+  LoadMain(13);
+  StartAttempt();
+  Hud().BulletUse();
+  Hud().healthCount = 2;
+  Lose();
+  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 Clear");
+  EXPECT_EQ(DefeatPoints(), "o");
+  Run(0.25f);
+  EXPECT_EQ(DefeatPoints(), "oox");
+
+  Tap(names::kFailRestartButton);
+  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount) << "filled as the window starts to close";
+  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount);
+  GameManager* before = &Game();
+  Run(0.6f);
+  EXPECT_EQ(&Game(), before);
+  EXPECT_FALSE(Shown(names::kFailSettlePanel));
+  EXPECT_TRUE(Shown(names::kFirstJump));
+  EXPECT_TRUE(P().Owner().ActiveSelf());
+  EXPECT_EQ(GameManager::mapLevel, 13) << "a defeat never moves the level";
+
+  GameManager::mapLevel = 22;
+  Tap(names::kFirstJump);
+  Frame();
+  Lose();
+  Run(0.3f);
+  EXPECT_EQ(DefeatPoints(), "ox") << "the earlier mark is gone";
+}
+
+TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
+  LoadMain(6);
+  StartAttempt();
+  Win(40);
+  Tap(names::kSuccessHomeButton);
+  EXPECT_EQ(StoredCoins(), 40);
+  Run(0.6f);
+  EXPECT_TRUE(Shown(names::kBeginPanel));
+  EXPECT_FALSE(Shown(names::kHud));
+  EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
+  EXPECT_TRUE(P().Owner().ActiveSelf());
+
+  // Play is reachable once the start screen has slid in, and after a defeat home leads there too.
+  Run(1.1f);
+  StartAttempt();
+  EXPECT_TRUE(GameManager::isStart);
+  Lose();
+  Tap(names::kFailHomeButton);
+  Run(0.6f + 1.1f);  // the start screen slides in
+  EXPECT_TRUE(Shown(names::kBeginPanel));
+  EXPECT_FALSE(Shown(names::kHud));
+  EXPECT_EQ(StoredCoins(), 40) << "a lost run's coins are not credited";
+  StartAttempt();
+  EXPECT_TRUE(GameManager::isStart);
+}
+
+TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
+  UseMainAsBoss();
+  struct Case {
+    const char* path;
+    bool victory;
+    const char* loads;
+    int credited;  // coins added to the balance
+  };
+  const Case cases[] = {
+      {names::kSuccessNextButton.data(), true, "Main", 80},
+      {names::kSuccessHomeButton.data(), true, "Main", 0},
+      {names::kFailRestartButton.data(), false, "Boss", 0},
+      {names::kFailHomeButton.data(), false, "Main", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    store.SetInt("MapLevel", 10);
+    engine.LoadScene("Boss");
+    Frame();
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");
+    Hud().HideJumpPanel();
+    Frame();
+    const int balance = CoinManager::totalCoin;
+    if (c.victory) {
+      // The box opening hands over to the settlement once the boss is beaten.
+      GameManager::isStart = false;
+      Game().collectedCoin = 80;
+      Victory().Active();
+      EXPECT_FALSE(Victory().boxPanel->ActiveSelf()) << "no box progress after the boss";
+      Run(0.6f);
+      EXPECT_TRUE(Victory().mapBoss->ActiveSelf());
+      EXPECT_FALSE(Victory().mapCommon->ActiveSelf());
+      EXPECT_EQ(GameManager::mapLevel, 11);
+    } else {
+      Lose();
+      EXPECT_TRUE(Defeat().mapBoss->ActiveSelf());
+      EXPECT_EQ(DefeatPoints(), "");
+    }
+    const int loadsBefore = bossLoads;
+    Tap(c.path);
+    Run(2.1f);
+    EXPECT_EQ(engine.ActiveScene()->Name(), c.loads);
+    EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
+    EXPECT_EQ(CoinManager::totalCoin - balance, c.credited);
+  }
+}
+
+}  // namespace
+}  // namespace upshot
