@@ -54,6 +54,11 @@ class Autopilot {
   bool DismissHint(Engine& engine);
   /// Claims the day's sign-in and closes its panel, one tap a call; false when it is not open.
   bool TakeSignIn(Engine& engine);
+  /// On the start screen (see pilot_tuning::BuysUpgrades): opens the upgrades when one is
+  /// affordable, buys the cheapest affordable step, one tap a call, and closes them again.
+  bool BuyUpgrades(Engine& engine);
+  /// After a victory, home rather than the next level when the coins will buy an upgrade.
+  bool GoHomeToUpgrade(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
 
   // Climbing.

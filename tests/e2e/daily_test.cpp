@@ -84,5 +84,33 @@ TEST_F(DailyTest, TasksFollowTheTrustedDateNotTheDeviceClock) {
   EXPECT_EQ(run.dump["totalCoin"], 200);
 }
 
+TEST(Upgrades, StepsBoughtOnTheStartScreenCountInTheRunThatFollows) {
+  GameLaunch launch;
+  launch.Store({{"TotalCoin", 2000}});
+  // The launch inherits the environment; it is set only while it runs.
+  setenv("UPSHOT_PILOT_UPGRADES", "1", 1);
+  const GameRun run = launch.Run(600, 3, {"--autoplay"});
+  unsetenv("UPSHOT_PILOT_UPGRADES");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const nlohmann::json& store = run.dump["store"];
+  const int bullet = store.value("Bullet", 1), health = store.value("Health", 1), jump = store.value("Jump", 1);
+  EXPECT_GT(health, 1) << "the pilot bought the cheap steps of every upgrade";
+  EXPECT_GT(jump, 1);
+  EXPECT_LT(store.value("TotalCoin", 0), 400) << "and went on until no step was affordable";
+  EXPECT_TRUE(run.dump["isStart"].get<bool>()) << "then played";
+  EXPECT_EQ(run.dump["hud"]["maxHealthCount"], health + 2) << "with the hearts bought, without a restart";
+  EXPECT_EQ(run.dump["hud"]["maxBulletCount"], bullet / 3 + 10);
+}
+
+TEST(Upgrades, APlayerWhoGoesHomeToUpgradeAfterAVictoryPlaysTheNextLevelFromItsStart) {
+  GameLaunch launch;
+  setenv("UPSHOT_PILOT_UPGRADES", "1", 1);
+  const GameRun run = launch.Run(3600, 1, {"--autoplay"});
+  unsetenv("UPSHOT_PILOT_UPGRADES");
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_GT(run.dump["store"].value("Bullet", 1), 1) << "level 1's coins bought a step at home";
+  EXPECT_TRUE(WonLevel(run.dump, 2)) << "and level 2 was played from its ground up, not above its finish";
+}
+
 }  // namespace
 }  // namespace upshot::e2e
