@@ -36,6 +36,8 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_TRUE(IsOpen(ui_names::kSignInPanel)) << "after loading, a new day opens the sign-in by itself";
   OpenSignIn();
   EXPECT_EQ(Claimable(), Days{0}) << "a first run offers the first entry";
+  EXPECT_EQ(Find(DayPath(2) + "/DayText").GetComponent<UiLabel>()->Text(), "Day 3");
+  EXPECT_EQ(DayAt(1).priceText->Text(), "X200");
   TapDay(0);
   EXPECT_EQ(CoinManager::totalCoin, 100);
   EXPECT_EQ(Prefs::GetInt(StoreKey::SignNum, 0), 1);

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_slider.h"
 #include "progression/task.h"
 #include "progression/ui_task_panel.h"
+#include "screens/rtl_flip.h"
 #include "scenes/progression_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
@@ -39,6 +40,8 @@ Task& BuildTask(SceneObject& list, const P::DailyTask& config, Vec2 at, const Ui
   count.GetComponent<UiLabel>()->SetFontSize(32);
 
   SceneObject& reward = kit::UiNode(row, std::string(names::kTaskRewardButton), {{1, 0.5f}, {-150, 0}, {240, 100}});
+  // In Arabic the row reads from the right: text and slider there, the reward at the left.
+  for (SceneObject* part : {&text, &bar, &reward}) part->AddComponent<RtlFlip>();
   UiButton& button = kit::Button(reward, "task_btn_normal");
   kit::Picture(kit::UiNode(reward, "Coin", {kLeft, {50, 2}, {56, 56}}), "coin");
   SceneObject& amount = kit::UiNode(reward, "Text", {kLeft, {150, 0}, {130, 70}});

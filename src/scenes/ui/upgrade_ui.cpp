@@ -9,6 +9,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
+#include "screens/rtl_flip.h"
 
 namespace upshot {
 namespace {
@@ -24,7 +25,8 @@ Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, c
   auto& upgrade = row.AddComponent<Upgrade>();
   upgrade.maxLevel = config.maxLevel;
   upgrade.upgradePrice = config.upgradePrice;
-  kit::Picture(kit::UiNode(row, "Icon", {kLeft, {62, 0}, {88, 88}}), config.icon);
+  SceneObject& icon = kit::UiNode(row, "Icon", {kLeft, {62, 0}, {88, 88}});
+  kit::Picture(icon, config.icon);
   SceneObject& name = kit::UiNode(row, "Name", {kLeft, {230, 26}, {180, 56}});
   ui_layout::LocalizedStyled(name, std::string(config.textKey), theme.body).align = UiLabel::Align::Left;
   SceneObject& level = kit::UiNode(row, "Level", {kLeft, {230, -28}, {180, 50}});
@@ -32,6 +34,8 @@ Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, c
   upgrade.levelText->align = UiLabel::Align::Left;
 
   SceneObject& buy = kit::UiNode(row, std::string(names::kUpgradeBuyButton), {{1, 0.5f}, {-100, 0}, {180, 80}});
+  // In Arabic the entry reads from the right: icon and name there, the button at the left.
+  for (SceneObject* part : {&icon, &name, &level, &buy}) part->AddComponent<RtlFlip>();
   UiButton& button = kit::Button(buy, "upgrade_btn");
   SceneObject& price = kit::UiNode(buy, "Price", {kLeft, {112, 0}, {100, 60}});
   upgrade.priceText = &ui_layout::Styled(price, "", theme.small);
