@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "app/pilot_tuning.h"
+#include "level/boss.h"
+#include "level/boss_drop.h"
+#include "level/boss_trap.h"
 #include "level/obstacle_manager.h"
 #include "platform/render/camera.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -22,6 +25,7 @@
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
+#include "scenes/main_tuning.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
@@ -76,7 +80,9 @@ void Autopilot::Feed(Engine& engine) {
   if (Navigate(engine)) return;
   UIMrg* mrg = game->uIMrg.Get();
   UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr;
-  if (player && hud && Shown(&player->Owner())) Climb(engine, *player, *hud);
+  if (!player || !hud || !Shown(&player->Owner())) return;
+  if (FightBoss(engine, *player, *hud)) return;
+  Climb(engine, *player, *hud);
 }
 
 void Autopilot::Report(Engine& engine, const Player* player) {
@@ -109,9 +115,10 @@ bool Autopilot::Navigate(Engine& engine) {
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
   // The hint first: a start screen that slides away may still show its play button meanwhile.
   // After a victory the next level, after a defeat the same level again, as a player would.
-  if (!DismissHint(engine) && !TakeSignIn(engine) && !TakeDouble(engine) && !GoHomeToUpgrade(engine) &&
-      !TapButton(engine, ui_names::kSuccessNextButton) && !TapButton(engine, ui_names::kFailRestartButton) &&
-      !BuyUpgrades(engine))
+  // The box is claimed by advert, or skipped.
+  if (!DismissHint(engine) && !TakeSignIn(engine) && !OpenBox(engine) && !TakeDouble(engine) &&
+      !GoHomeToUpgrade(engine) && !TapButton(engine, ui_names::kSuccessNextButton) &&
+      !TapButton(engine, ui_names::kFailRestartButton) && !BuyUpgrades(engine))
     TapButton(engine, ui_names::kPlayButton);
   return true;
 }
@@ -173,6 +180,29 @@ bool Autopilot::TakeSignIn(Engine& engine) {
   SceneObject* close = scene->Find(ui_names::kSignInClose);
   return close && Tap(engine, *close);
 }
+bool Autopilot::OpenBox(Engine& engine) {
+  SceneObject* skip = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kOpenBoxSkip) : nullptr;
+  if (!Shown(skip)) return false;
+  const uint64_t frame = engine.Clock().FrameCount();
+  // The prize grows before its advert button shows: look at it a moment first.
+  if (boxSeenAt_ == 0) boxSeenAt_ = frame;
+  if (frame - boxSeenAt_ < P::kBoxLookFrames) return true;
+  // Claim by advert once, when one is ready; skip if it brought nothing after a fair wait.
+  if (boxClaimedAt_ == 0) {
+    for (std::string_view path : {ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim}) {
+      SceneObject* claim = engine.ActiveScene()->Find(path);
+      const auto* button = claim ? claim->GetComponent<UiButton>() : nullptr;
+      if (Shown(claim) && button && button->interactable && Tap(engine, *claim)) {
+        boxClaimedAt_ = frame;
+        return true;
+      }
+    }
+  } else if (frame - boxClaimedAt_ < P::kAdvertWait) {
+    return true;
+  }
+  return Tap(engine, *skip);
+}
+
 bool Autopilot::TakeDouble(Engine& engine) {
   if (!P::TakesDouble() || doubleTried_) return false;
   UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
@@ -203,6 +233,88 @@ bool Autopilot::Tap(Engine& engine, const SceneObject& target) {
   engine.GetInput().PointerDown(centre);
   engine.GetInput().PointerUp(centre);
   lastTap_ = std::max<uint64_t>(engine.Clock().FrameCount(), 1);
+  return true;
+}
+
+// --- The boss fight ---------------------------------------------------------------------------
+
+bool Autopilot::FightBoss(Engine& engine, Player& player, const UIMainPanel& hud) {
+  if (!GameManager::IsBossScene(game_->SceneName())) return false;
+  if (!boss_) boss_ = engine.FindComponent<Boss>();
+  const uint64_t frame = engine.Clock().FrameCount();
+  if (phase_ == Phase::Aiming) {
+    HoldAim(engine, frame);
+    return true;
+  }
+  const Boss* boss = boss_.Get();
+  if (!boss || !Shown(&boss->Owner())) return true;  // beaten: the box and the settlement follow
+  WatchBoss(engine, *boss);
+  if (!player.isCompletedFirst || player.isRotate || hud.bulletCount < 1) return true;
+  if (frame - lastRelease_ < P::ShotGap()) return true;
+  Vec3 target;
+  if (!BossTarget(engine, player, hud, *boss, target)) return true;
+  Camera* camera = engine.MainCamera();
+  if (!camera) return true;
+  // A point a little way toward the target keeps the pointer on screen; the aim only needs the
+  // direction.
+  const Vec3 from = player.GetTransform().Position();
+  const Vec2 toward = (target - from).xy();
+  const float distance = toward.Length();
+  if (distance <= 0) return true;
+  aimAt_ = from + Vec3(toward * (std::min(distance, P::kBossAimReach) / distance));
+  const Vec2 pointer = camera->WorldToScreenPoint(aimAt_).xy();
+  if (!UiEventSystem::RaycastAll(engine, pointer).empty()) return true;  // over a button: no aim
+  engine.GetInput().PointerDown(pointer);
+  phase_ = Phase::Aiming;
+  phaseFrame_ = frame;
+  return true;
+}
+
+void Autopilot::WatchBoss(Engine& engine, const Boss& boss) {
+  const Vec2 at = boss.GetTransform().Position().xy();
+  const float dt = engine.Clock().DeltaTime();
+  if (bossSeen_ && dt > 0) bossVelocity_ = bossVelocity_ * 0.7f + (at - bossLast_) * (0.3f / dt);
+  bossLast_ = at;
+  bossSeen_ = true;
+}
+
+bool Autopilot::BossTarget(Engine& engine, const Player& player, const UIMainPanel& hud, const Boss& boss,
+                           Vec3& target) const {
+  const Vec3 at = player.GetTransform().Position();
+  float nearest = P::kTrapWatch;
+  bool found = false;
+  for (const BossTrap* trap : engine.FindComponents<BossTrap>()) {
+    const Vec3 p = trap->GetTransform().Position();
+    const float d = (p - at).xy().Length();
+    if (d < nearest) {
+      nearest = d;
+      target = p;
+      found = true;
+    }
+  }
+  if (found) return true;
+  // Short of bullets or health, a shot at the matching drop picks it up.
+  for (const BossDrop* drop : engine.FindComponents<BossDrop>()) {
+    const bool wanted = (drop->kind == BossDrop::Kind::Bullets && hud.bulletCount <= P::kBossLowBullets) ||
+                        (drop->kind == BossDrop::Kind::Health && hud.healthCount < hud.maxHealthCount);
+    if (!wanted) continue;
+    target = drop->GetTransform().Position();
+    return true;
+  }
+  const Vec3 b = boss.GetTransform().Position();
+  const float distance = (b - at).xy().Length();
+  if (!boss.isIdle) {
+    if (distance > P::kBossDodge) return false;
+    // Too close to hurt it: a shot away from open room throws the character into it, up and to
+    // the far side of the boss.
+    const Vec3 room{b.x > 0 ? -P::kDodgeToX : P::kDodgeToX, P::kDodgeToY, 0};
+    target = at - (room - at);
+    return true;
+  }
+  if (hud.bulletCount <= P::kBossLowBullets && distance > P::kBossSureRange) return false;
+  // Lead it by the bullet's flight time.
+  const Vec2 lead = bossVelocity_ * (distance / main_tuning::kBulletSpeed);
+  target = b + Vec3{lead.x, lead.y, 0};
   return true;
 }
 

@@ -6,7 +6,9 @@
 // bullet toward it, so a shot may also pick off gold, boxes and springs below or beside it).
 // It reads the world through the scene (the character, the level's objects, the magma, the
 // camera) and draws no random numbers, so one seed decides a whole game. Tests and the balance
-// checks lean on it; with --verbose it logs how each run ended.
+// checks lean on it; with --verbose it logs how each run ended. In the boss scene it stays low
+// and shoots the boss whenever a hit would count, and the traps and the boss that come close;
+// it claims the box by advert.
 
 #include <cstdint>
 #include <string_view>
@@ -17,6 +19,7 @@
 
 namespace upshot {
 
+class Boss;
 class Engine;
 class GameManager;
 class Player;
@@ -60,6 +63,18 @@ class Autopilot {
   /// After a victory, home rather than the next level when the coins will buy an upgrade.
   bool GoHomeToUpgrade(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
+  /// The boss's box: claimed by advert once one is ready, else (or when that brought nothing)
+  /// skipped. False while no box is shown.
+  bool OpenBox(Engine& engine);
+
+  // The boss fight: shots at the boss while it can be hurt, at a trap coming close, and at a
+  // boss that comes close (the recoil carries the character away from it).
+  bool FightBoss(Engine& engine, Player& player, const UIMainPanel& hud);
+  /// The world point worth a bullet now, if any.
+  bool BossTarget(Engine& engine, const Player& player, const UIMainPanel& hud, const Boss& boss,
+                  Vec3& target) const;
+  /// Follows the boss's movement, to lead the shots.
+  void WatchBoss(Engine& engine, const Boss& boss);
 
   // Climbing.
   void Climb(Engine& engine, Player& player, const UIMainPanel& hud);
@@ -87,6 +102,12 @@ class Autopilot {
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
   Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
+  Ref<Boss> boss_;             ///< the boss of a boss scene, found once it is there
+  Vec2 bossLast_;              ///< where the boss was last frame
+  Vec2 bossVelocity_;          ///< its smoothed velocity, units per second of game time
+  bool bossSeen_ = false;
+  uint64_t boxSeenAt_ = 0;     ///< frame the box was first seen open (0: not yet)
+  uint64_t boxClaimedAt_ = 0;  ///< frame the box's advert was asked for (0: not yet)
 
   bool wasRunning_ = false;
   bool doubleTried_ = false;   ///< the double was pressed at this victory

@@ -93,4 +93,15 @@ inline constexpr float kClearanceWeight = 0.5f;  ///< per unit of open room abov
 // The report of a run.
 inline constexpr uint64_t kSettleFrames = 180;  ///< the magma's distance counts once the first jump is over
 
+// The boss fight.
+inline constexpr float kBossAimReach = 6;   ///< the pointer goes this far from the character toward the target
+inline constexpr float kBossDodge = 5;      ///< a boss this close is shot at even while it cannot be hurt: the recoil flees it
+inline constexpr float kTrapWatch = 4.5f;   ///< a trap this close is shot before the boss
+inline constexpr float kDodgeToX = 6;       ///< the open room a dodge heads for: this far from the centre ...
+inline constexpr float kDodgeToY = 6;       ///< ... at this height
+inline constexpr uint64_t kBoxLookFrames = 60;  ///< frames the open box is looked at before a choice
+inline constexpr uint64_t kAdvertWait = 600;  ///< frames an advert may take before the box is skipped
+inline constexpr int kBossLowBullets = 3;   ///< with this few bullets left ...
+inline constexpr float kBossSureRange = 9;  ///< ... only a boss this close is worth one
+
 }  // namespace upshot::pilot_tuning

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "foundation/game_types.h"
+#include "level/boss.h"
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
@@ -46,6 +47,9 @@ nlohmann::json PlayerState(Engine& engine) {
           {"addJumpForce", player->addJumpForce}};
 }
 
+/// The boss of a boss scene, also once beaten (inactive); none elsewhere.
+nlohmann::json BossState(Engine& engine);
+
 /// Every component of class T, active or not (the HUD is hidden on the start screen).
 template <class T>
 T* Any(Engine& engine) {
@@ -54,6 +58,20 @@ T* Any(Engine& engine) {
     if (!found) found = dynamic_cast<T*>(&c);
   });
   return found;
+}
+
+nlohmann::json BossState(Engine& engine) {
+  const Boss* boss = Any<Boss>(engine);
+  if (!boss) return nullptr;
+  const Vec3 p = boss->GetTransform().Position();
+  return {{"active", boss->Owner().ActiveInHierarchy()},
+          {"x", p.x},
+          {"y", p.y},
+          {"health", boss->health},
+          {"isIdle", boss->isIdle},
+          {"isAngry", boss->isAngry},
+          {"isFollow", boss->isFollow},
+          {"isDeath", boss->isDeath}};
 }
 
 std::string ClassName(const Component& c) {
@@ -135,6 +153,7 @@ nlohmann::json StateDump(Engine& engine) {
       {"hud", HudState(engine)},
       {"panels", PanelState(engine)},
       {"level", LevelState(engine)},
+      {"boss", BossState(engine)},
       {"store", StoreState(engine)},
       {"ads", AdsState(engine)},
   };

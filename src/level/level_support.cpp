@@ -64,6 +64,14 @@ void GiveBulletBack() {
   if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(false);
 }
 
+void RefillBullets() {
+  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(true);
+}
+
+void GiveHealthBack() {
+  if (RunHud* hud = RunScreens::ShownHud()) hud->HealthRecovery(false);
+}
+
 Player* ScenePlayer() {
   GameManager* game = GameManager::Instance();
   return game ? game->player.Get() : nullptr;

@@ -27,6 +27,10 @@ void SpawnAt(const Template* tpl, Vec3 position);
 void PlaySound(const char* name, float volume);
 /// One bullet back on the HUD (skipped when no HUD is reachable).
 void GiveBulletBack();
+/// Every bullet back on the HUD (skipped when no HUD is reachable).
+void RefillBullets();
+/// One health point back on the HUD (skipped when no HUD is reachable).
+void GiveHealthBack();
 /// The scene's character, or nullptr.
 Player* ScenePlayer();
 

@@ -122,8 +122,8 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        // The box opening (boss) opens here, through the registry, once it is built.
-        if (!boss) RunScreens::Show(gm->uIMrg, PanelSlot::SuccessSettle);
+        // The box opening (boss) or the victory settlement.
+        RunScreens::Show(gm->uIMrg, boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
       });
 }
 

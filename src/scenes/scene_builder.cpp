@@ -179,7 +179,7 @@ FollowCamera& BuildCamera(Scene& scene, SceneObject& player) {
 
 // --- Pools -----------------------------------------------------------------------------------
 
-void BuildPools(Scene& scene, const MainTemplates& t) {
+PoolManager& BuildPools(Scene& scene, const MainTemplates& t) {
   auto& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
   for (const Template& b : t.bullets) pools.playerProjectilePools.emplace_back(&b, T::kBulletPoolSize);
   for (const Template* fx : {&t.hitSpark, &t.blockBreak, &t.goldBreak, &t.boxBreak, &t.batDeath, &t.springPop,
@@ -191,6 +191,7 @@ void BuildPools(Scene& scene, const MainTemplates& t) {
   pools.obstaclePools.emplace_back(&t.gold, T::kGoldPoolSize);
   pools.obstaclePools.emplace_back(&t.bat, T::kEnemyPoolSize);
   pools.otherPools.emplace_back(&t.coin, T::kCoinPoolSize);
+  return pools;
 }
 
 // --- Services, UI and the managers that tie them -----------------------------------------------
@@ -282,7 +283,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   GameManager& game = managers.AddComponent<GameManager>();
   parts.game = &game;
 
-  BuildPools(scene, t);
+  parts.pools = &BuildPools(scene, t);
   if (config.level) config.level(scene, parts);
   parts.adButtons = &BuildServices(scene);
 

@@ -1,5 +1,5 @@
 #pragma once
-// What every playing scene ("Main", and the "Boss" scene to come) is made of: the managers and
+// What every playing scene ("Main" and "Boss") is made of: the managers and
 // pools, audio and localization, the character, the camera with the background, the event
 // system, the canvas with the HUD and the panel registry, the buffs and coins. A scene's
 // configuration names it and adds its own pieces at fixed points of the build, so objects are
@@ -16,6 +16,7 @@ class BasePanel;
 class FollowCamera;
 class AdBtnManager;
 class GameManager;
+class PoolManager;
 class Player;
 class Scene;
 class SceneObject;
@@ -27,6 +28,8 @@ struct UiTheme;
 /// The shared pieces, handed to a scene's own parts as they are built.
 struct SceneParts {
   GameManager* game = nullptr;
+  /// The scene's pools; a scene's level adds its own templates to them (before activation).
+  PoolManager* pools = nullptr;
   Player* player = nullptr;
   FollowCamera* camera = nullptr;
   SceneObject* ground = nullptr;  ///< what the background shows under the character before a run

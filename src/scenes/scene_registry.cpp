@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "scenes/boss_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/window_test_scene.h"
 
@@ -11,6 +12,7 @@ namespace upshot {
 std::span<const SceneEntry> GameScenes() {
   static constexpr SceneEntry kScenes[] = {
       {"Main", BuildMainScene},
+      {"Boss", BuildBossScene},
       {"WindowTest", BuildWindowTestScene},
   };
   return kScenes;

@@ -6,6 +6,7 @@
 #include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_open_box_panel.h"
 #include "screens/ui_pause_panel.h"
 #include "screens/ui_setting_panel.h"
 #include "screens/ui_success_settle_panel.h"
@@ -48,6 +49,7 @@ void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
     case PanelSlot::Main: SetShown(mrg->uIMainPanel, shown); break;
     case PanelSlot::SuccessSettle: SetShown(mrg->uISuccessSettlePanel, shown); break;
     case PanelSlot::FailSettle: SetShown(mrg->uIFailSettlePanel, shown); break;
+    case PanelSlot::OpenBox: SetShown(mrg->uIOpenBoxPanel, shown); break;
     case PanelSlot::Setting: SetShown(mrg->uISettingPanel, shown); break;
     case PanelSlot::Pause: SetShown(mrg->uIPausePanel, shown); break;
     default: break;  // not built yet

@@ -21,67 +21,50 @@
 #include "run/magma.h"
 #include "run/player.h"
 #include "scenes/scene_registry.h"
+#include "scenes/scene_game.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_open_box_panel.h"
 #include "screens/ui_pause_panel.h"
 #include "screens/ui_setting_panel.h"
 
 namespace upshot {
 namespace {
 
-/// An engine with the game's scenes registered and the services they reach.
-/// Frames at 60 a second until the start screen shows its play button: the two-second loading
-/// bar, then the one-second slide.
-constexpr int kStartScreenFrames = 185;
-
-struct Game {
-  Game() { RegisterScenes(engine); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60);
-      engine.GetInput().BeginFrame();
-    }
-  }
-  void Click(std::string_view path) {
-    SceneObject* object = engine.ActiveScene()->Find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_NE(object->GetComponent<UiButton>(), nullptr) << path;
-    object->GetComponent<UiButton>()->Click();
-  }
-
-  MemoryStore store;
-  FakeClock deviceClock;
-  FakeClock trustedClock;
-  Culture culture{"en_US"};
-  SilentAudioDevice audio;
-  Engine engine{Services{.store = &store,
-                         .deviceClock = &deviceClock,
-                         .trustedClock = &trustedClock,
-                         .culture = &culture,
-                         .audio = &audio}};
-};
-
 /// The wires a scene promises: the GameManager's references and the registry's slots by name.
 using Promise = std::pair<std::string, bool (*)(const GameManager&)>;
+
+/// What every playing scene wires, followed by `own`.
+std::vector<Promise> PlayingScene(std::vector<Promise> own) {
+  std::vector<Promise> all = {
+      {"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
+      {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
+      {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
+      {"player", [](const GameManager& g) { return bool(g.player); }},
+      {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
+      {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
+      {"registry uISettingPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
+      {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}};
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
 const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
   static const std::map<std::string, std::vector<Promise>, std::less<>> promises = {
-      {"Main",
-       {{"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
-        {"startBtn", [](const GameManager& g) { return bool(g.startBtn); }},
-        {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
-        {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
-        {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
-        {"player", [](const GameManager& g) { return bool(g.player); }},
-        {"frame", [](const GameManager& g) { return bool(g.frame); }},
-        {"magma", [](const GameManager& g) { return bool(g.magma); }},
-        {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
-        {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
-        {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
-        {"registry uISettingPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
-        {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}}},
+      {"Main", PlayingScene({
+                   {"startBtn", [](const GameManager& g) { return bool(g.startBtn); }},
+                   {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
+                   {"frame", [](const GameManager& g) { return bool(g.frame); }},
+                   {"magma", [](const GameManager& g) { return bool(g.magma); }},
+                   {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
+               })},
+      {"Boss", PlayingScene({
+                   {"registry uIOpenBoxPanel",
+                    [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIOpenBoxPanel); }},
+               })},
       {"WindowTest", {}},
   };
   return promises;

@@ -9,7 +9,7 @@
 
 namespace upshot {
 
-class UiButton : public Component {
+class UiButton final : public Component {
  public:
   /// A clickable button reacts to the pointer; an unclickable one is shown dimmed.
   bool interactable = true;

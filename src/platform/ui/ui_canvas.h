@@ -6,8 +6,10 @@
 
 namespace upshot {
 
-class UiCanvas : public Component {
+class UiCanvas final : public Component {
  public:
+  UiCanvas();
+
   Vec2 referenceResolution{1080, 1920};
   /// 0 scales by width, 1 by height, in between blends the two (logarithmically).
   float matchWidthOrHeight = 0.5f;

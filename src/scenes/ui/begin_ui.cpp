@@ -86,7 +86,9 @@ UIBeginPanel& BuildBegin(SceneObject& canvas, const UiTheme& theme) {
   kit::Picture(kit::UiNode(settings, "Icon", {{0.5f, 0.5f}, {}, {80, 80}}), "icon_settings");
   panel.setting = settings.GetComponent<RectTransform>();
 
-  panel.coin = &CoinPlate(root, at, theme);
+  // On the canvas itself: the victory settlement slides it back in after the start screen has
+  // gone (the scene draws it over the settlements).
+  panel.coin = &CoinPlate(canvas, at, theme);
   panel.store = &SideButton(root, names::kStoreButton, kLeftSide, kUpperRow, at.store.out, "start_icon_store",
                             "start.store", theme);
   panel.upgradeBtn = &SideButton(root, names::kUpgradeButton, kLeftSide, kLowerRow, at.upgradeBtn.out,

@@ -104,7 +104,7 @@ void BuildGauges(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) {
     groove->anchorMax = {0.68f, 0.9f};
   }
   auto& distance = height.AddComponent<DistanceSlider>();
-  SceneObject& percent = kit::UiNode(hud, "HeightText", {{1, 0.5f}, {-80, 380}, {150, 60}});
+  SceneObject& percent = kit::UiNode(hud, LeafOf(names::kHeightText), {{1, 0.5f}, {-80, 380}, {150, 60}});
   distance.sliderText = &ui_layout::Styled(percent, "0%", theme.gauge);
   panel.distanceSlider = &distance;
 }

@@ -14,15 +14,17 @@ inline constexpr std::string_view kCanvas = "Canvas";
 inline constexpr std::string_view kBeginPanel = "Canvas/BeginPanel";
 inline constexpr std::string_view kPlayButton = "Canvas/BeginPanel/PlayButton";
 inline constexpr std::string_view kSettingButton = "Canvas/BeginPanel/SettingButton";
-inline constexpr std::string_view kBeginCoin = "Canvas/BeginPanel/Coin";
-inline constexpr std::string_view kBeginCoinText = "Canvas/BeginPanel/Coin/Text";
+// The coin counter belongs to the start screen but lies on the canvas itself: the victory
+// settlement slides it back into view after the start screen has gone.
+inline constexpr std::string_view kBeginCoin = "Canvas/Coin";
+inline constexpr std::string_view kBeginCoinText = "Canvas/Coin/Text";
 inline constexpr std::string_view kBeginLogo = "Canvas/BeginPanel/Logo";
 inline constexpr std::string_view kStoreButton = "Canvas/BeginPanel/StoreButton";
 inline constexpr std::string_view kSignButton = "Canvas/BeginPanel/SignButton";
 inline constexpr std::string_view kTaskButton = "Canvas/BeginPanel/TaskButton";
 inline constexpr std::string_view kTaskTips = "Canvas/BeginPanel/TaskButton/Badge";
 inline constexpr std::string_view kUpgradeButton = "Canvas/BeginPanel/UpgradeButton";
-inline constexpr std::string_view kCoinOfferButton = "Canvas/BeginPanel/Coin/OfferButton";
+inline constexpr std::string_view kCoinOfferButton = "Canvas/Coin/OfferButton";
 
 // The loading screen, over the start screen until its bar is full.
 inline constexpr std::string_view kLoadingPanel = "Canvas/LoadingPanel";
@@ -51,7 +53,19 @@ inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
 inline constexpr std::string_view kMagnetTimer = "Canvas/MainPanel/MagnetTimer";
 inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
-inline constexpr std::string_view kBuffTips = "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+inline constexpr std::string_view kHeightText =
+    "Canvas/MainPanel/HeightText";  ///< the height gauge's reading
+inline constexpr std::string_view kBuffTips =
+    "Canvas/MainPanel/Tips";  ///< one child per buff, in BuffType order
+
+// The boss level.
+inline constexpr std::string_view kBossBar = "Canvas/BossBar";
+inline constexpr std::string_view kOpenBoxPanel = "Canvas/OpenBoxPanel";
+inline constexpr std::string_view kOpenBoxWin = "Canvas/OpenBoxPanel/Win";
+inline constexpr std::string_view kOpenBoxClaim = "Canvas/OpenBoxPanel/Win/ClaimButton";
+inline constexpr std::string_view kOpenBoxCoinClaim = "Canvas/OpenBoxPanel/Win/CoinClaimButton";
+inline constexpr std::string_view kOpenBoxSkip = "Canvas/OpenBoxPanel/Win/SkipButton";
+inline constexpr std::string_view kOpenBoxCoinText = "Canvas/OpenBoxPanel/Win/CoinText";
 
 // The daily sign-in: seven days Day0 .. Day6 under Days, and the box popup.
 inline constexpr std::string_view kSignInPanel = "Canvas/SignInPanel";

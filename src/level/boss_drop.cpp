@@ -1,0 +1,34 @@
+#include "level/boss_drop.h"
+
+#include "level/level_support.h"
+#include "platform/physics/collider_2d.h"
+#include "run/game_manager.h"
+
+namespace upshot {
+
+void BossDrop::OnTriggerBegin(Collider2D& other) {
+  if (!LevelSupport::IsBulletOrPlayer(other.Owner())) return;
+  const Vec3 position = GetTransform().Position();
+  Owner().SetActive(false);
+  LevelSupport::SpawnAt(blastVFX, position);
+  Grant();
+}
+
+void BossDrop::Grant() {
+  switch (kind) {
+    case Kind::Health:
+      LevelSupport::PlaySound("Rise", 0.5f);
+      LevelSupport::GiveHealthBack();
+      break;
+    case Kind::Bullets:
+      LevelSupport::PlaySound("BulletBuff", 0.5f);
+      LevelSupport::RefillBullets();
+      break;
+    case Kind::Coins:
+      LevelSupport::PlaySound("CollectCoin", 0.5f);
+      if (GameManager* gm = GameManager::Instance()) gm->collectedCoin += coins;
+      break;
+  }
+}
+
+}  // namespace upshot

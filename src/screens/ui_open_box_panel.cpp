@@ -1,0 +1,121 @@
+#include "screens/ui_open_box_panel.h"
+
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "level/coin_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/tweens.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "run/game_manager.h"
+#include "screens/panel_window.h"
+#include "screens/ui_success_settle_panel.h"
+#include "services/google_ad_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace upshot {
+
+namespace {
+constexpr int kRevealed = 0;  ///< the store shows the skin with its price instead of the lock
+constexpr int kUnlocked = 1;
+
+/// The box's advert; its reward comes back through the grant registered in OnCreated. Nothing
+/// happens while no advert is ready (or no ad manager is in the game).
+void AskForOpenBoxAdvert() {
+  if (GoogleAdManager* ads = GoogleAdManager::Kept()) ads->ShowRewardAd(AdType::OpenBox);
+}
+
+void Show(const Ref<SceneObject>& object) {
+  if (SceneObject* o = object.Get()) o->SetActive(true);
+}
+}  // namespace
+
+void UIOpenBoxPanel::OnCreated() {
+  GoogleAdManager::RegisterGrant(AdType::OpenBox, *this, [this] { GetReward(); });
+}
+
+void UIOpenBoxPanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::OpenBox, *this); }
+
+bool UIOpenBoxPanel::IsSkinPrize() const {
+  // Skin 0 is the one every player starts with: a box never holds it, whatever the level.
+  return index >= 1 && index < static_cast<int>(skinSpriteList.size());
+}
+
+std::string UIOpenBoxPanel::SkinKey() const { return StoreKey::ItemKey("Skin", index); }
+
+void UIOpenBoxPanel::Active() {
+  isClosing_ = false;
+  isRewarded_ = false;
+  PanelWindow::Show(Owner(), win.Get(), WindowStyle::OpenBox());
+}
+
+void UIOpenBoxPanel::Init() {
+  index = GameManager::mapLevel / 10;
+  if (IsSkinPrize()) {
+    if (UiImage* picture = skin.Get()) {
+      picture->sprite = skinSpriteList[static_cast<size_t>(index)];
+      Tweens::Scale(picture->GetTransform(), 1, tuning.growSeconds).OnComplete([btn = adBtn] { Show(btn); });
+    } else {
+      Show(adBtn);
+    }
+    // A skin already unlocked stays unlocked: the store never locks an item again.
+    if (Prefs::GetInt(SkinKey(), kRevealed) != kUnlocked) Prefs::SetInt(SkinKey(), kRevealed);
+  } else {
+    const long long prize =
+        static_cast<long long>(GameManager::mapLevel) * tuning.coinsPerLevel + tuning.coinsBase;
+    rewardCoin = static_cast<int>(std::clamp<long long>(prize, 0, std::numeric_limits<int>::max()));
+    auto reveal = [label = coinText, btn = coinAdBtn, amount = rewardCoin] {
+      if (UiLabel* l = label.Get()) l->SetText("+ " + std::to_string(amount));
+      Show(btn);
+    };
+    if (SceneObject* pile = coin.Get())
+      Tweens::Scale(pile->GetTransform(), 1, tuning.growSeconds).OnComplete(reveal);
+    else
+      reveal();
+  }
+  Show(skipBtn);
+}
+
+void UIOpenBoxPanel::OnFrame() {
+  if (SceneObject* rays = BG.Get()) {
+    Transform& t = rays->GetTransform();
+    const float turn = tuning.raysPerSecond * GetEngine().Clock().DeltaTime();
+    t.SetLocalRotation(Quat::FromAngleZ(turn) * t.LocalRotation());
+  }
+}
+
+void UIOpenBoxPanel::ViewAd() {
+  if (!isClosing_) AskForOpenBoxAdvert();
+}
+
+void UIOpenBoxPanel::GetReward() {
+  // An advert watched to the end pays once, even if its reward arrives after a skip began
+  // the close.
+  if (isRewarded_) return;
+  isRewarded_ = true;
+  if (IsSkinPrize())
+    Prefs::SetInt(SkinKey(), kUnlocked);
+  else
+    CoinManager::CoinCount(rewardCoin);
+  UnActive();
+}
+
+void UIOpenBoxPanel::UnActive() {
+  // The settlement raises the stored level once per showing: a second press of skip during
+  // the close (or a reward arriving after it) must not show it twice.
+  if (isClosing_) return;
+  isClosing_ = true;
+  const Ref<UIOpenBoxPanel> self(this);
+  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::OpenBox(), [self] {
+    if (UIOpenBoxPanel* panel = self.Get()) panel->ShowSettlement();
+  });
+}
+
+void UIOpenBoxPanel::ShowSettlement() {
+  if (UISuccessSettlePanel* settle = successSettlePanel.Get()) settle->Active();
+}
+
+}  // namespace upshot

@@ -1,0 +1,192 @@
+// The "Boss" scene through its real builder and real physics: reached from the play button at
+// a tenth level, the intro into the run, the player's own bullets against the boss, drops and
+// traps from the scene's pools, the boss's touch, the box at the end, and the way back to "Main".
+
+#include "foundation/pool_manager.h"
+#include "foundation/prefs.h"
+#include "level/boss.h"
+#include "level/boss_drop.h"
+#include "level/boss_trap.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "run/draw_arrow_for_out_of_sight.h"
+#include "run/game_manager.h"
+#include "run/player.h"
+#include "scenes/scene_game.h"
+#include "scenes/ui/ui_names.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "screens/ui_open_box_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace upshot {
+namespace {
+
+class BossScene : public ::testing::Test, protected Game {
+ protected:
+  BossScene() {
+    GameManager::isStart = false;
+    GameManager::mapLevel = 1;
+  }
+  ~BossScene() override { GameManager::isStart = false; }
+
+  void LoadBoss(int level) {
+    engine.GetServices().store->SetInt("MapLevel", level);
+    engine.LoadScene("Boss");
+    Frames(1);
+  }
+  Boss* TheBoss() const { return FindAny<Boss>(); }
+  UIMainPanel* Hud() const { return engine.FindComponent<UIMrg>()->uIMainPanel.Get(); }
+  UIOpenBoxPanel* Box() const { return engine.FindComponent<UIMrg>()->uIOpenBoxPanel.Get(); }
+  Player* ThePlayer() const { return engine.FindComponent<GameManager>()->player.Get(); }
+
+  template <class T>
+  T* FindAny() const {
+    T* found = nullptr;
+    engine.ForEachComponent([&](Component& c) {
+      if (!found) found = dynamic_cast<T*>(&c);
+    });
+    return found;
+  }
+  template <class T>
+  int Active() const {
+    return static_cast<int>(engine.FindComponents<T>().size());
+  }
+
+  /// One of the character's own bullets, from its pool, laid on the boss.
+  void Shoot() {
+    Boss* boss = TheBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_NE(
+        PoolManager::GetPreparedObject(ThePlayer()->bulletList.front(), boss->GetTransform().Position()),
+        nullptr);
+    Frames(2);
+  }
+  /// Through the intro, then a tap on the hint: the run is on.
+  void StartRun() {
+    Frames(185);
+    ASSERT_TRUE(Hud()->firstJump->ActiveInHierarchy());
+    Click(ui_names::kFirstJump);
+    Frames(2);
+    ASSERT_TRUE(GameManager::isStart);
+  }
+};
+
+TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
+  engine.GetServices().store->SetInt("MapLevel", 10);
+  engine.LoadScene("Main");
+  Frames(kStartScreenFrames);
+  Click(ui_names::kPlayButton);
+  Frames(2);
+  ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");
+  EXPECT_EQ(GameManager::mapLevel, 10);
+  EXPECT_TRUE(Hud()->Owner().ActiveInHierarchy());
+  EXPECT_FALSE(Hud()->firstJump->ActiveInHierarchy());  // the intro offers it
+  EXPECT_EQ(audio.MusicName(), "Boss");
+  Boss* boss = TheBoss();
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->health, 10);
+  EXPECT_EQ(boss->Owner().GetComponent<SpriteRenderer>()->sprite.Name(), "boss_0_idle0");
+  for (std::string_view path : {ui_names::kBossBar, ui_names::kOpenBoxPanel, ui_names::kOpenBoxWin,
+                                 ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim, ui_names::kOpenBoxSkip,
+                                 ui_names::kOpenBoxCoinText, ui_names::kPauseButton})
+    EXPECT_NE(engine.ActiveScene()->Find(path), nullptr) << path;
+  EXPECT_EQ(engine.ActiveScene()->Find("Magma"), nullptr);
+  EXPECT_EQ(engine.ActiveScene()->Find("FinishLine"), nullptr);
+  EXPECT_EQ(engine.ActiveScene()->Find("SplitLine"), nullptr);
+}
+
+TEST_F(BossScene, TheFiftiethLevelShowsTheLastLook) {
+  LoadBoss(50);
+  EXPECT_EQ(TheBoss()->Owner().GetComponent<SpriteRenderer>()->sprite.Name(), "boss_4_idle0");
+  EXPECT_EQ(TheBoss()->trapCount, 3);
+  EXPECT_EQ(TheBoss()->health, 30);
+}
+
+TEST_F(BossScene, BulletsBeatTheBossThroughDropsAndTrapsAndTheBoxFollows) {
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a second load of the scene plays the same
+    SCOPED_TRACE("load " + std::to_string(attempt + 1));
+    LoadBoss(10);
+    StartRun();
+    Boss& boss = *TheBoss();
+    Frames(62);  // the first recovery
+    for (int hit = 1; hit <= 10; ++hit) {
+      SCOPED_TRACE("hit " + std::to_string(hit));
+      Shoot();
+      ASSERT_EQ(boss.health, 10 - hit);
+      if (hit < 10) Frames(62);
+      // The chase from the sixth hit on may catch the character: it must live to see the end.
+      Hud()->HealthRecovery(true);
+    }
+    EXPECT_GE(Active<BossDrop>(), 1);  // some may have been picked up or timed out meanwhile
+    EXPECT_GE(Active<BossTrap>(), 1);
+    Frames(62);
+    ASSERT_TRUE(ThePlayer()->Owner().ActiveSelf());
+    EXPECT_FALSE(boss.Owner().ActiveSelf());
+    Frames(40);
+    UIOpenBoxPanel* box = Box();
+    ASSERT_TRUE(box->Owner().ActiveInHierarchy());
+    Frames(40);
+    EXPECT_EQ(engine.GetServices().store->GetInt("Skin1", -1), 0);
+    Click(ui_names::kOpenBoxSkip);
+    Frames(40);
+    EXPECT_FALSE(box->Owner().ActiveInHierarchy());
+    GameManager::isStart = false;
+  }
+}
+
+TEST_F(BossScene, TheBossTouchHurtsTheCharacter) {
+  LoadBoss(10);
+  StartRun();
+  Frames(30);
+  const int health = Hud()->healthCount;
+  TheBoss()->GetTransform().SetPosition(ThePlayer()->GetTransform().Position() + Vec3{0, 1.2f, 0});
+  Frames(3);
+  EXPECT_EQ(Hud()->healthCount, health - 1);
+  EXPECT_EQ(TheBoss()->health, 10);
+}
+
+TEST_F(BossScene, LeavingLoadsMainAtTheStoredLevel) {
+  LoadBoss(10);
+  engine.GetServices().store->SetInt("MapLevel", 11);  // as the victory settlement stores it
+  engine.FindComponent<GameManager>()->LoadMainMap();
+  Frames(2);
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
+  EXPECT_EQ(GameManager::mapLevel, 11);
+}
+
+}  // namespace
+}  // namespace upshot
+
+namespace upshot {
+namespace {
+
+class BossSceneArrow : public BossScene {};
+
+TEST_F(BossSceneArrow, PointsAtTheBossWhileTheViewHasLostItAndHidesAgain) {
+  LoadBoss(10);
+  auto arrow = [] { return DrawArrowForOutOfSight::arrowObject.Get(); };
+  Frames(200);  // through the intro: the whole arena is in view
+  EXPECT_TRUE(arrow() == nullptr || !arrow()->ActiveInHierarchy());
+  // A view far to the right of the arena, as on a screen too narrow for it.
+  FollowCamera& camera = *engine.FindComponent<GameManager>()->followCamera;
+  SceneObject* view = camera.followTarget.Get();
+  camera.SetFollow(nullptr);
+  camera.GetTransform().SetPosition({40, 7.5f, -10});
+  Frames(3);
+  ASSERT_NE(arrow(), nullptr);
+  EXPECT_TRUE(arrow()->ActiveInHierarchy());
+  EXPECT_EQ(arrow()->Parent(), engine.ActiveScene()->Find(ui_names::kCanvas));
+  // On the screen's left edge, turned from up toward the left (counter-clockwise).
+  EXPECT_NEAR(arrow()->GetTransform().Position().x, 0, 1);
+  EXPECT_NEAR(arrow()->GetTransform().Euler().z, 90, 15);
+  camera.SetFollow(view);
+  Frames(60);
+  EXPECT_FALSE(arrow()->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace upshot
