@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/common/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/rect_transform.h"
@@ -18,6 +19,9 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_event_system.h"
+#include "level/coin_manager.h"
+#include "progression/day.h"
+#include "progression/upgrade.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
@@ -112,12 +116,70 @@ bool Autopilot::Navigate(Engine& engine) {
   // The hint first: a start screen that slides away may still show its play button meanwhile.
   // After a victory the next level, after a defeat the same level again, as a player would.
   // The box is claimed by advert, or skipped.
-  if (!DismissHint(engine) && !OpenBox(engine) && !TakeDouble(engine) &&
-      !TapButton(engine, ui_names::kSuccessNextButton) && !TapButton(engine, ui_names::kFailRestartButton))
+  if (!DismissHint(engine) && !TakeSignIn(engine) && !OpenBox(engine) && !TakeDouble(engine) &&
+      !GoHomeToUpgrade(engine) && !TapButton(engine, ui_names::kSuccessNextButton) &&
+      !TapButton(engine, ui_names::kFailRestartButton) && !BuyUpgrades(engine))
     TapButton(engine, ui_names::kPlayButton);
   return true;
 }
 
+namespace {
+
+/// The upgrade entries of the start screen, in list order.
+std::vector<const Upgrade*> UpgradeEntries(Engine& engine) {
+  std::vector<const Upgrade*> entries;
+  SceneObject* list = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kUpgradeList) : nullptr;
+  if (list)
+    for (SceneObject* entry : list->Children())
+      if (const Upgrade* u = entry->GetComponent<Upgrade>()) entries.push_back(u);
+  return entries;
+}
+
+/// The cheapest step that `coins` buy, or none.
+const Upgrade* CheapestAffordable(const std::vector<const Upgrade*>& entries, long long coins) {
+  const Upgrade* best = nullptr;
+  for (const Upgrade* u : entries)
+    if (!u->IsMaxLevel() && u->price <= coins && (!best || u->price < best->price)) best = u;
+  return best;
+}
+
+}  // namespace
+
+bool Autopilot::GoHomeToUpgrade(Engine& engine) {
+  if (!P::BuysUpgrades()) return false;
+  const long long coins = static_cast<long long>(CoinManager::totalCoin) + (game_ ? game_->collectedCoin : 0);
+  return CheapestAffordable(UpgradeEntries(engine), coins) && TapButton(engine, ui_names::kSuccessHomeButton);
+}
+
+bool Autopilot::BuyUpgrades(Engine& engine) {
+  if (!P::BuysUpgrades()) return false;
+  Scene* scene = engine.ActiveScene();
+  SceneObject* play = scene ? scene->Find(ui_names::kPlayButton) : nullptr;
+  if (!Shown(play)) return false;  // the start screen is not in yet
+  const Upgrade* step = CheapestAffordable(UpgradeEntries(engine), CoinManager::totalCoin);
+  const bool open = Shown(scene->Find(ui_names::kUpgradePanel));
+  if (open && step) {
+    SceneObject* button = scene->Find(std::string(ui_names::kUpgradeList) + "/" + step->Owner().Name() + "/" +
+                                      std::string(ui_names::kUpgradeBuyButton));
+    return button && Tap(engine, *button);
+  }
+  // Open the upgrades to buy, or close them when nothing more is affordable.
+  return (open || step) && TapButton(engine, ui_names::kUpgradeButton);
+}
+
+bool Autopilot::TakeSignIn(Engine& engine) {
+  // The day's sign-in opens over the start screen: take what is due, then close it.
+  Scene* scene = engine.ActiveScene();
+  SceneObject* panel = scene ? scene->Find(ui_names::kSignInPanel) : nullptr;
+  if (!Shown(panel)) return false;
+  if (SceneObject* box = scene->Find(ui_names::kSignInBoxClaim); Shown(box)) return Tap(engine, *box);
+  if (SceneObject* days = scene->Find(ui_names::kSignInDays))
+    for (SceneObject* entry : days->Children())
+      if (const Day* day = entry->GetComponent<Day>(); day && day->isToday && day->button && day->button->interactable)
+        return Tap(engine, *entry);
+  SceneObject* close = scene->Find(ui_names::kSignInClose);
+  return close && Tap(engine, *close);
+}
 bool Autopilot::OpenBox(Engine& engine) {
   SceneObject* skip = engine.ActiveScene() ? engine.ActiveScene()->Find(ui_names::kOpenBoxSkip) : nullptr;
   if (!Shown(skip)) return false;

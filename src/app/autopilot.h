@@ -55,6 +55,13 @@ class Autopilot {
   /// Taps the button at `path` if it is shown and takes taps.
   bool TapButton(Engine& engine, std::string_view path);
   bool DismissHint(Engine& engine);
+  /// Claims the day's sign-in and closes its panel, one tap a call; false when it is not open.
+  bool TakeSignIn(Engine& engine);
+  /// On the start screen (see pilot_tuning::BuysUpgrades): opens the upgrades when one is
+  /// affordable, buys the cheapest affordable step, one tap a call, and closes them again.
+  bool BuyUpgrades(Engine& engine);
+  /// After a victory, home rather than the next level when the coins will buy an upgrade.
+  bool GoHomeToUpgrade(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
   /// The boss's box: claimed by advert once one is ready, else (or when that brought nothing)
   /// skipped. False while no box is shown.

@@ -36,6 +36,16 @@ inline bool TakesDouble() {
   }();
   return doubles;
 }
+/// Whether the pilot spends its coins on upgrades between levels, as a player would: home after
+/// a victory whenever a step is affordable, and the cheapest steps bought first; read once from
+/// UPSHOT_PILOT_UPGRADES ("1" turns it on).
+inline bool BuysUpgrades() {
+  static const bool buys = [] {
+    const char* value = std::getenv("UPSHOT_PILOT_UPGRADES");
+    return value && value[0] == '1';
+  }();
+  return buys;
+}
 /// Frames the pointer stays down to aim at the chosen pace.
 inline uint64_t HoldFrames() { return HumanPaced() ? kHumanHoldFrames : kHoldFrames; }
 /// Frames from a release to the next press at the least, at the chosen pace.

@@ -10,6 +10,7 @@
 #include "foundation/game_types.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/task_badge.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/core/engine.h"
@@ -97,9 +98,7 @@ void Common::AddProgress(std::string_view name, int num) {
   if (progress == target) ShowTaskTips();
 }
 
-void Common::ShowTaskTips() {
-  // Reaches the start panel's task badge once the panel registry has a start panel.
-}
+void Common::ShowTaskTips() { TaskBadge::Show(); }
 
 std::optional<int> Common::FilterNumbers(std::string_view value) {
   std::string digits;
@@ -143,5 +142,7 @@ std::string Common::GetDate(std::chrono::system_clock::time_point value) {
   const char* culture = TextLanguage::current == LanguageType::Chinese ? "zh-cn" : "en-US";
   return DeviceCulture().MonthDay(value, culture);
 }
+
+std::string Common::DeviceToday() { return DeviceCulture().ShortDate(DeviceNow()); }
 
 }  // namespace upshot

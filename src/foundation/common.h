@@ -54,6 +54,10 @@ class Common {
   /// the game speaks simplified Chinese and the US way otherwise.
   static std::string GetDate(std::chrono::system_clock::time_point value);
 
+  /// Today by the device's local clock as a short date of the device culture: what "LastTime"
+  /// holds after a sign-in claim, and what IsLaterDay reads back.
+  static std::string DeviceToday();
+
  private:
   static void ShowTaskTips();
 };

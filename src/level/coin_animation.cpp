@@ -12,7 +12,10 @@ namespace upshot {
 void CoinAnimation::OnFirstFrame() { Instance = this; }
 
 void CoinAnimation::OnDisabled() {
-  for (SceneObject* child : Owner().Children()) {
+  // A copy: outside a frame (a scene load between frames) a destroy happens at once and takes
+  // the child out of the list being walked.
+  const std::vector<SceneObject*> children = Owner().Children();
+  for (SceneObject* child : children) {
     if (child->IsPendingDestroy() || !child->SourceTemplate()) continue;
     if (std::find(mCoinTemplate.begin(), mCoinTemplate.end(), child->SourceTemplate()) != mCoinTemplate.end())
       GetEngine().Destroy(*child);

@@ -129,6 +129,9 @@ void GameManager::PlayVictory(bool boss) {
 
 void GameManager::LoadGame() {
   if (Player* p = player.Get()) {
+    // The victory's fly-out may still run (home pressed at once): it must not carry the
+    // character off the new level.
+    Tweens::KillTweensOf(p->Owner());
     p->GetTransform().SetPosition({0, 0, 0});
     p->SetReady();
   }

@@ -48,9 +48,11 @@ void Player::OnFirstFrame() {
   TakeOwnComponents();
   SetBullet(Prefs::GetInt(StoreKey::NowBall, 0));
   if (!bulletTemplate && !bulletList.empty()) bulletTemplate = bulletList.front();
-  jumpForce = static_cast<float>(Prefs::GetInt(StoreKey::Jump, 1)) / 10 + 10;
+  ReadJumpUpgrade();
   Owner().SetLayer(playerLayer);
 }
+
+void Player::ReadJumpUpgrade() { jumpForce = static_cast<float>(Prefs::GetInt(StoreKey::Jump, 1)) / 10 + 10; }
 
 void Player::OnFrame() {
   if (!GameManager::isStart) return;

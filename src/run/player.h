@@ -83,6 +83,9 @@ class Player : public Component {
 
   void OnCreated() override;
   void OnFirstFrame() override;
+  /// Takes the jump force from the "Jump" upgrade: on the first frame, and again when the
+  /// upgrade is bought, so that the next run has it.
+  void ReadJumpUpgrade();
   void OnFrame() override;
 
   // Movement and aiming (player.cpp).

@@ -15,6 +15,13 @@
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
 #include "run/finish_line.h"
+#include "progression/skin.h"
+#include "progression/ui_sign_in_panel.h"
+#include "progression/ui_store_panel.h"
+#include "progression/ui_task_panel.h"
+#include "progression/ui_view_ad_panel.h"
+#include "progression/upgrade.h"
+#include "progression/upgrade_tips.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "scenes/draw_order.h"
@@ -25,12 +32,13 @@
 #include "scenes/ui/begin_ui.h"
 #include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
+#include "scenes/ui/signin_ui.h"
 #include "scenes/ui/store_ui.h"
 #include "scenes/ui/success_settle_ui.h"
-#include "scenes/ui/view_ad_ui.h"
+#include "scenes/ui/task_ui.h"
 #include "scenes/ui/ui_names.h"
-#include "progression/ui_store_panel.h"
-#include "progression/ui_view_ad_panel.h"
+#include "scenes/ui/upgrade_ui.h"
+#include "scenes/ui/view_ad_ui.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_fail_settle_panel.h"
 #include "screens/ui_main_panel.h"
@@ -146,6 +154,40 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   return manager;
 }
 
+/// The sign-in, the tasks and the upgrades, with the start screen's ways into them and its
+/// badges.
+void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& theme) {
+  begin.uISignInPanel = &BuildSignIn(canvas, theme);
+  begin.taskPanel = &BuildTasks(canvas, theme);
+  UpgradeParts upgrades = BuildUpgrades(begin.Owner(), theme);
+  begin.upgrade = &upgrades.panel;
+  Ref<UIBeginPanel> start = &begin;
+  upgrades.close.GetComponent<UiButton>()->AddClickListener([start] {
+    if (UIBeginPanel* b = start.Get()) b->OpenUpgrade();
+  });
+  SceneObject& upgradeButton = begin.upgradeBtn->Owner();
+  SceneObject& badge = kit::UiNode(upgradeButton, "Badge", {{1, 1}, {-18, -18}, {48, 48}});
+  kit::Picture(badge, "start_badge");
+  badge.SetActive(false);
+  auto& tips = upgradeButton.AddComponent<UpgradeTips>();
+  tips.tips = &badge;
+  for (Upgrade* entry : upgrades.entries) tips.upgradeList.push_back(entry);
+}
+
+/// The sign-in's first and second box show their balls unlocked in the store at once (the box
+/// writes the store keys itself).
+void LinkBoxBalls(UISignInPanel& signIn, UIStorePanel& store) {
+  signIn.unlockList.clear();
+  for (int position : UISignInPanel::kBoxBallPositions) {
+    Ref<UIStorePanel> items = &store;
+    signIn.unlockList.push_back([items, position] {
+      UIStorePanel* s = items.Get();
+      if (s && position < static_cast<int>(s->ballList.size()))
+        if (Skin* ball = s->ballList[position].Get()) ball->Unlock();
+    });
+  }
+}
+
 }  // namespace
 
 SceneConfig MainSceneConfig() {
@@ -171,6 +213,7 @@ SceneConfig MainSceneConfig() {
     SceneObject& hud = parts.hud->Owner();
     hud.SetParent(nullptr);
     hud.SetParent(parts.canvas);
+    BuildProgression(begin, *parts.canvas, theme);
     BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
@@ -190,6 +233,7 @@ SceneConfig MainSceneConfig() {
       if (SceneObject* button = scene.Find(path)) parts.adButtons->BtnList.push_back(button->GetComponent<UiButton>());
     // Over the start screen; the offer over the store, which opens it.
     parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
+    LinkBoxBalls(*begin.uISignInPanel, *parts.registry->uIStorePanel);
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
     begin.viewAdPanel = &offer;
     parts.viewAdPanel = &offer;

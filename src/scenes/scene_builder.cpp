@@ -312,6 +312,9 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   // In a run the south button and Space aim: the focus must not wait on pause (Start and
   // Escape pause).
   if (game.pauseBtn) game.pauseBtn->navigable = false;
+  // One press of Enter or the south button plays, and one starts the run, as one tap does.
+  for (const std::string_view obvious : {ui_names::kPlayButton, ui_names::kFirstJump})
+    if (auto* button = At<UiButton>(scene, obvious)) button->isDefault = true;
   game.followCamera = parts.camera;
   game.player = parts.player;
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();

@@ -4,8 +4,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/rect_transform.h"
+#include "screens/begin_links.h"
 #include "screens/rect_tweens.h"
-#include "screens/store_screens.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
 
@@ -37,7 +37,7 @@ void UIBeginPanel::StopSlides() {
 }
 
 void UIBeginPanel::Initialize() {
-  // The upgrades hint badge comes from the upgrades button once the game has upgrades.
+  upgradeTips = BeginLinks::TipsOf(upgradeBtn);
   StopSlides();
   Owner().SetActive(true);
   if (SceneObject* l = logo.Get()) {
@@ -56,7 +56,10 @@ void UIBeginPanel::Initialize() {
   Ref<SceneObject> play = start;
   Tweens::NewSequence()
       .AppendInterval(s)
-      .AppendCallback([play] { SetShown(play, true); })
+      .AppendCallback([play, tips = upgradeTips] {
+        SetShown(play, true);
+        BeginLinks::ShowUpgradeTips(tips);
+      })
       .SetTarget(start.Get());
 }
 
@@ -96,24 +99,26 @@ float UIBeginPanel::BgOutY() const {
   return height + tuning.bgOutMargin;
 }
 
-// The store and the coin offer sit above the screens: they open through StoreScreens.
+// The store, the coin offer, the sign-in and the tasks sit above the screens: they open through
+// BeginLinks.
 void UIBeginPanel::OpenStore() {
-  if (UIMrg* mrg = UIMrg::Instance()) StoreScreens::OpenStore(mrg->uIStorePanel);
+  if (UIMrg* mrg = UIMrg::Instance()) BeginLinks::OpenStore(mrg->uIStorePanel);
 }
 
-void UIBeginPanel::OpenViewAd() { StoreScreens::OpenViewAd(viewAdPanel); }
+void UIBeginPanel::OpenViewAd() { BeginLinks::OpenViewAd(viewAdPanel); }
 
-// The sign-in and tasks panels open here once the game has them; until then their buttons do
-// nothing.
-void UIBeginPanel::OpenSign() {}
-void UIBeginPanel::OpenTask() {}
-void UIBeginPanel::HideTask() {}
+void UIBeginPanel::OpenSign() { BeginLinks::OpenSignIn(uISignInPanel); }
+void UIBeginPanel::OpenTask() { BeginLinks::OpenTasks(taskPanel); }
+void UIBeginPanel::HideTask() { BeginLinks::HideTasks(taskPanel); }
 
 void UIBeginPanel::OpenUpgrade() {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Click", 1);
   isOpenUpgrade = !isOpenUpgrade;
   SetShown(upgrade, isOpenUpgrade);
-  // The upgrades hint badge hides while the panel is open, once the game has upgrades.
+  if (isOpenUpgrade)
+    BeginLinks::HideUpgradeTips(upgradeTips);
+  else
+    BeginLinks::ShowUpgradeTips(upgradeTips);
 }
 
 void UIBeginPanel::ShowTaskTips() { SetShown(taskTips, true); }

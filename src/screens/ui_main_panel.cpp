@@ -46,16 +46,19 @@ void UIMainPanel::ShowHealth() {
 }
 
 void UIMainPanel::OnFirstFrame() {
-  // The maxima are read once per scene load: an upgrade bought later counts from the next load.
+  ReadUpgrades();
+  if (UiSlider* s = bulletTimeSlider.Get()) s->SetValue(1);
+  HideShadow();
+}
+
+void UIMainPanel::ReadUpgrades() {
   const int perStep = tuning.bulletsPerUpgradeStep > 0 ? tuning.bulletsPerUpgradeStep : 1;
   maxBulletCount = Prefs::GetInt(StoreKey::Bullet, 1) / perStep + tuning.baseBullets;
   if (UiSlider* s = bulletSlider.Get()) s->SetValue(1);
   bulletCount = maxBulletCount;
   ShowBullets();
-  if (UiSlider* s = bulletTimeSlider.Get()) s->SetValue(1);
   maxHealthCount = Prefs::GetInt(StoreKey::Health, 1) + tuning.baseHealth;
   HealthRecovery(true);
-  HideShadow();
 }
 
 void UIMainPanel::OnFrame() {

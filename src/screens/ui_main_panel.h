@@ -48,6 +48,9 @@ class UIMainPanel : public Singleton<UIMainPanel>, public RunHud {
   } tuning;
 
   void OnFirstFrame() override;
+  /// Takes the bullet and health maxima from the "Bullet" and "Health" upgrades: on the first
+  /// frame, and again when one is bought between runs, so that the next run has it.
+  void ReadUpgrades();
   void OnFrame() override;
 
   int BulletCount() const override { return bulletCount; }

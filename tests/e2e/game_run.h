@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/system/culture.h"
 #include "platform/system/sqlite_store.h"
 #include "scenes/ui/ui_names.h"
 
@@ -61,6 +63,26 @@ class GameLaunch {
   /// Script(events) and of Run count from there.
   static constexpr uint64_t kStartScreenFrames = 185;
 
+  /// Leaves the day's sign-in to be taken, so that the loading screen opens it. Otherwise a run
+  /// of Run() starts with it taken until far ahead: the sign-in stays shut and the start screen
+  /// is free, whatever the date.
+  GameLaunch& SignInDue() {
+    signInDue_ = true;
+    return *this;
+  }
+
+  /// Stores a last sign-in far in the future in the store of `dataDir`, in the short date form
+  /// the game reads (the same culture: the game inherits this process's environment), unless
+  /// one is stored already.
+  static void TakeSignInAhead(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    std::string message;
+    auto store = SqliteStore::Open(dataDir / "progress.sqlite3", &message);
+    if (!store || store->HasKey("LastTime")) return;
+    using namespace std::chrono;
+    store->SetString("LastTime", Culture().ShortDate(sys_days{year{2200} / December / 31} + hours{12}));
+  }
+
   /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved
   /// on by kStartScreenFrames; with `wrapInArray` false, any text exactly as given.
   GameLaunch& Script(const std::string& events, bool wrapInArray = true) {
@@ -85,6 +107,7 @@ class GameLaunch {
   /// arguments, then reads the dump.
   GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
     frames += kStartScreenFrames;
+    if (!signInDue_) TakeSignInAhead(DataDir());
     std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
                                      "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
     if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});
@@ -132,6 +155,7 @@ class GameLaunch {
 
   std::filesystem::path dir_;
   bool script_ = false;
+  bool signInDue_ = false;
 };
 
 /// Whether the dump shows `level` won: the settlement has stored a later level, or (as the game

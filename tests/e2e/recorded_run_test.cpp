@@ -23,8 +23,10 @@ std::string ReadText(const std::filesystem::path& file) {
 /// `game`, and reads the dump it wrote under `name`.
 GameRun Launch(const GameLaunch& game, const std::string& name, uint64_t frames, std::vector<std::string> extra) {
   frames += GameLaunch::kStartScreenFrames;
-  std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir",
-                                   (game.Dir() / ("data-" + name)).string(), "--dump-state",
+  const std::filesystem::path data = game.Dir() / ("data-" + name);
+  GameLaunch::TakeSignInAhead(data);
+  std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir", data.string(),
+                                   "--dump-state",
                                    (game.Dir() / ("dump-" + name + ".json")).string()};
   args.insert(args.end(), extra.begin(), extra.end());
   GameRun run = game.RunArgs(args);

@@ -184,6 +184,52 @@ TEST_F(SimulatedSdkTest, OnTheDesktopThePlayerClosesAndClosingEarlyEarnsNothing)
   }
 }
 
+TEST_F(SimulatedSdkTest, KeysAndThePadReachNothingUnderTheAdvertAndBackClosesIt) {
+  Make({});
+  Controls& controls = input.GetControls();
+  // Escape and the east button each close a showing early: no reward.
+  for (const bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "east button" : "Escape");
+    log.names.clear();
+    // An aim held when the advert comes up is let go without a shot.
+    input.BeginFrame();
+    controls.KeyDown(Key::Space);
+    ASSERT_TRUE(controls.AimPressed());
+    auto ad = LoadedRewarded();
+    ad->Show();
+    OverlayFrame(0.1f);
+    EXPECT_TRUE(controls.AimCanceled());
+    EXPECT_FALSE(controls.AimHeld() || controls.AimReleased());
+    // Presses behind the advert: nothing aims, moves a menu or goes back.
+    input.BeginFrame();
+    controls.KeyUp(Key::Space);
+    controls.KeyDown(Key::Space);
+    controls.PadButtonDown(PadButton::DpadDown);
+    controls.PadAxisMoved(PadAxis::RightTrigger, 1);
+    sdk->Overlay().Frame(input, 0.1f, kScreen);
+    EXPECT_FALSE(controls.AimPressed() || controls.AimHeld() || controls.AnyPressed());
+    EXPECT_EQ(controls.MenuMovePressed(), MenuMove::None);
+    EXPECT_TRUE(sdk->Overlay().IsShowing());
+
+    input.BeginFrame();
+    if (byPad) controls.PadButtonDown(PadButton::East);
+    else controls.KeyDown(Key::Escape);
+    sdk->Overlay().Frame(input, 0.1f, kScreen);
+    sdk->Thread().WaitIdle();
+    EXPECT_FALSE(sdk->Overlay().IsShowing());
+    EXPECT_FALSE(input.KeyPressed(InputKey::Back)) << "the back that closed the advert goes no further";
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+    // Space, the trigger and the D-pad held through the advert are let go afterwards: no shot.
+    input.BeginFrame();
+    controls.KeyUp(Key::Space);
+    controls.PadAxisMoved(PadAxis::RightTrigger, 0);
+    controls.PadButtonUp(PadButton::DpadDown);
+    EXPECT_FALSE(controls.AimReleased() || controls.AimHeld());
+    controls.KeyUp(Key::Escape);
+    controls.PadButtonUp(PadButton::East);
+  }
+}
+
 TEST_F(SimulatedSdkTest, TheBannerShowsOnceLoadedUnlessHidden) {
   Make({});
   auto banner =

@@ -329,6 +329,54 @@ TEST_F(PhysicsTest, FrozenAxesHoldTheirPosition) {
   EXPECT_NEAR(At(rock).y, 1.0f, 0.05f) << "and holds up what lands on it";
 }
 
+TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
+  // Box2D solves islands in the order of its body list: a pooled copy back in play must sit
+  // where it sat, whichever copies come back first, also the second time round.
+  std::vector<SceneObject*> balls;
+  std::vector<const Rigidbody2D*> all;
+  for (int i = 0; i < 5; ++i) {
+    balls.push_back(&Ball("ball" + std::to_string(i), {i * 3.0f, 0, 0}));
+    all.insert(all.begin(), balls.back()->GetComponent<Rigidbody2D>());  // newest first
+  }
+  SceneObject& ground = Ground("ground", {0, -5, 0});
+  all.insert(all.begin(), nullptr);  // the ground's own static body
+  ASSERT_EQ(Physics().ListedBodies(), all);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    balls[1]->SetActive(false);
+    balls[3]->SetActive(false);
+    ground.SetActive(false);
+    EXPECT_EQ(Physics().ListedBodies(), (std::vector<const Rigidbody2D*>{all[1], all[3], all[5]}));
+    EXPECT_EQ(Physics().BodyCount(), 6) << "parked, not destroyed";
+    Steps(3);
+    balls[1]->SetActive(true);
+    ground.SetActive(true);
+    balls[3]->SetActive(true);
+    EXPECT_EQ(Physics().ListedBodies(), all);
+  }
+
+  // A force pushed on a body that then leaves play is spent by the steps it misses, as it
+  // would be in Box2D's list.
+  auto& pushed = *balls[0]->GetComponent<Rigidbody2D>();
+  auto& still = *balls[4]->GetComponent<Rigidbody2D>();
+  pushed.AddForce({500, 0});
+  balls[0]->SetActive(false);
+  balls[4]->SetActive(false);
+  Steps(1);
+  balls[0]->SetActive(true);
+  balls[4]->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(pushed.Velocity().x, still.Velocity().x);
+  EXPECT_EQ(pushed.Velocity().y, still.Velocity().y);
+
+  // Destroying a parked body leaves the others in order.
+  balls[2]->SetActive(false);
+  engine.Destroy(*balls[2]);
+  all.erase(all.begin() + 3);
+  EXPECT_EQ(Physics().ListedBodies(), all);
+  EXPECT_EQ(Physics().BodyCount(), 5);
+}
+
 TEST_F(PhysicsTest, StepLengthDecidesTheStepCount) {
   struct Counter : Component {
     int steps = 0;

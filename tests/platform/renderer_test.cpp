@@ -14,6 +14,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/svg_raster.h"
+#include "platform/render/animator.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -329,6 +331,7 @@ TEST_F(RenderTest, ParticlesAndLightsDrawAtTheirWorldPlaces) {
 }
 
 TEST_F(RenderTest, SpritesOffScreenAreNotLoaded) {
+  Draw();  // the scene's preparation, before these sprites are made
   AddSprite("red", {30, 0});
   AddSprite("blue", {0, 0});
   Draw();
@@ -575,6 +578,77 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   EXPECT_EQ(fill->width, 8) << "a plain rectangle is stretched from a tiny texture";
   EXPECT_EQ(cache.Get(Sprite::Named("fill"), 3000, 900), fill);
   fs::remove_all(dir);
+}
+
+TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledAndScaledToo) {
+  engine.RegisterScene("Prepared", [](Scene& scene) {
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = 5;
+    SceneObject& shown = scene.CreateObject("Shown");
+    shown.AddComponent<SpriteRenderer>().sprite = Sprite::Named("red");
+    AnimatorState walk;
+    walk.frames = {Sprite::Named("stack")};
+    shown.AddComponent<Animator>().states = {walk};
+    SceneObject& pooled = scene.CreateObject("Pooled");
+    pooled.AddComponent<SpriteRenderer>().sprite = Sprite::Named("blue");
+    pooled.SetActive(false);
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<UiCanvas>().referenceResolution = {100, 200};
+    SceneObject& panel = scene.CreateObject("Panel", &canvas);
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    rt.sizeDelta = {80, 40};
+    panel.AddComponent<UiImage>().sprite = Sprite::Named("wide");
+    panel.GetTransform().SetLocalScale({0, 0, 1});  // about to pop in
+  });
+  TextureCache& cache = renderer->Textures();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE("scene load " + std::to_string(load + 1));
+    engine.LoadScene("Prepared");
+    renderer->PrepareScene(engine);
+    const uint64_t loads = cache.LoadCount();
+    SceneObject* root = engine.ActiveScene()->Roots()[3];
+    SceneObject& panel = *root->Children().front();
+    for (int frame = 0; frame < 2 * static_cast<int>(TextureCache::kUnusedFrames); ++frame) {
+      // The panel pops in over the first frames; the pooled copy shows up long after.
+      const float scale = std::min(1.0f, static_cast<float>(frame) / 30);
+      panel.GetTransform().SetLocalScale({scale, scale, 1});
+      if (frame == 1000) engine.ActiveScene()->Roots()[2]->SetActive(true);
+      engine.Step(1.0f / 60);
+      Draw();
+    }
+    EXPECT_EQ(cache.LoadCount(), loads) << "every frame drew from prepared textures";
+  }
+}
+
+TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
+  // Across the height and across the width, with a view box of its own scale.
+  const std::string tall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="120" viewBox="0 0 30 60">)"
+                           R"(<circle cx="15" cy="30" r="14" fill="#3060c0"/></svg>)";
+  const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">)"
+                           R"(<ellipse cx="64" cy="32" rx="60" ry="30" fill="#c03060"/></svg>)";
+  for (const std::string* svg : {&tall, &wide}) {
+    RasterBatch batch;
+    batch.Add(*svg, RasterBatch::kBandFrom);
+    batch.Run(4);
+    SDL_Surface* banded = batch.Take(0);
+    SDL_Surface* whole = RasterizeSvg(*svg, RasterBatch::kBandFrom);
+    ASSERT_NE(banded, nullptr);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    int off = 0;
+    for (int y = 0; y < whole->h; ++y)
+      for (int x = 0; x < whole->w * 4; ++x) {
+        const int a = static_cast<const Uint8*>(banded->pixels)[y * banded->pitch + x];
+        const int b = static_cast<const Uint8*>(whole->pixels)[y * whole->pitch + x];
+        off += std::abs(a - b) > 4;  // anti-aliasing along a cut may round a shade apart
+      }
+    EXPECT_EQ(off, 0);
+    SDL_FreeSurface(banded);
+    SDL_FreeSurface(whole);
+  }
 }
 
 TEST(TextureCacheBudget, TheLongestUnusedTexturesGoFirst) {

@@ -77,7 +77,7 @@ TEST_F(MenuFocusTest, TheDpadWalksEverySettingsButtonAndBack) {
 TEST_F(MenuFocusTest, EnterPressesTheFocusedButtonAndEscapePausesAndResumes) {
   LoadMain();
   // Walk to the play button and press it.
-  Key1(Key::Enter);  // shows the focus only
+  Key1(Key::Tab);  // shows the focus only
   for (int i = 0; i < 20 && FocusedName() != "PlayButton"; ++i) Key1(Key::Tab);
   ASSERT_EQ(FocusedName(), "PlayButton");
   Key1(Key::Enter);

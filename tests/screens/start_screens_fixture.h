@@ -30,6 +30,8 @@ class StartScreensFixture : public ::testing::Test, protected TestServices {
     GameManager::mapLevel = 1;
     deviceClock.Set(*ParseLocalTime("2026-12-24T10:00:00"));
     trustedClock.Set(deviceClock.Now());
+    // Today's sign-in is taken, so that the loading screen does not open it over these screens.
+    store.SetString("LastTime", "12/24/2026");
     RegisterScenes(engine);
   }
   ~StartScreensFixture() override {

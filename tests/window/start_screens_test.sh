@@ -53,13 +53,18 @@ shoot loading 60 '[]'
 region loading 100x10+90+667 'g > 0.6 && g > r + 0.3' "the bar's filled part is not mint"
 region loading 40x10+420+667 'g < 0.3' "the bar is already full after one second"
 
-shoot start 200 '[]'
+# A window's frames follow real time, and the first ones may come faster than 60 a second, so
+# each tap waits about a second longer than the screen needs at exactly 60. A fresh data
+# directory is a new day: the loading screen opens the sign-in, closed here first.
+close_sign_in='{"frame": 215, "tap": "Canvas/SignInPanel/Win/CloseButton"}'
+
+shoot start 270 "[$close_sign_in]"
 region start 80x30+230+655 'b > 0.6 && b > r + 0.3' "no play button"
 
-shoot pause 320 '[{"frame": 190, "tap": "Canvas/BeginPanel/PlayButton"}, {"frame": 200, "tap": "Canvas/MainPanel/FirstJump"}, {"frame": 270, "tap": "Canvas/MainPanel/PauseButton"}]'
+shoot pause 410 '['"$close_sign_in"', {"frame": 260, "tap": "Canvas/BeginPanel/PlayButton"}, {"frame": 285, "tap": "Canvas/MainPanel/FirstJump"}, {"frame": 355, "tap": "Canvas/MainPanel/PauseButton"}]'
 region pause 200x20+170+275 'b > 0.8 && b > r + 0.5' "no pause window"
 
-shoot settings 260 '[{"frame": 190, "tap": "Canvas/BeginPanel/SettingButton"}]'
+shoot settings 340 '['"$close_sign_in"', {"frame": 260, "tap": "Canvas/BeginPanel/SettingButton"}]'
 region settings 200x14+150+195 'b > 0.8 && b > r + 0.5' "no settings window"
 
 echo "start_screens_test: ok (screenshots in $shots)"

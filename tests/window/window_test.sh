@@ -56,16 +56,20 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-wid=
+# A window found may still be replaced while SDL sets it up: it counts once its geometry reads.
+wid= geometry=
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || fail "the game exited before showing a window"
   wid=$(xdotool search --name '^Upshot$' 2>/dev/null | head -n 1) || true
-  [[ -n "$wid" ]] && break
+  if [[ -n "$wid" ]]; then
+    geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null) || geometry=
+    [[ -n "$geometry" ]] && break
+  fi
   sleep 0.1
 done
-[[ -n "$wid" ]] || fail "no window named Upshot appeared within 15 s"
+[[ -n "$geometry" ]] || fail "no window named Upshot appeared within 15 s"
 
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+eval "$geometry"
 [[ "$WIDTH" == 540 && "$HEIGHT" == 960 ]] || fail "the window is ${WIDTH} x ${HEIGHT}, not 540 x 960"
 
 # The first frames may still be on their way: look again until the picture is there.

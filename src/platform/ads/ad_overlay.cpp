@@ -56,8 +56,10 @@ void AdOverlay::CloseButton(Vec2 screen, Vec2& min, Vec2& size) {
 void AdOverlay::Frame(Input& input, float unscaledDelta, Vec2 screen) {
   std::unique_lock lock(mutex_);
   if (!showing_) return;
-  // The game underneath gets no pointer while the advert covers it.
+  // The game underneath gets no pointer, key or pad while the advert covers it. Escape, the
+  // pad's east button or a phone's back key work the close button, which every showing has.
   const bool pressed = input.PointerPressed(), released = input.PointerReleased();
+  const bool back = input.KeyPressed(InputKey::Back);
   const Vec2 at = input.PointerPosition();
   input.Clear();
   if (options_.closeEarly) return Close(lock);
@@ -76,7 +78,7 @@ void AdOverlay::Frame(Input& input, float unscaledDelta, Vec2 screen) {
   Vec2 min, size;
   CloseButton(screen, min, size);
   if (pressed) pressedOnClose_ = Inside(at, min, size);
-  if (released && pressedOnClose_ && Inside(at, min, size)) return Close(lock);
+  if (back || (released && pressedOnClose_ && Inside(at, min, size))) return Close(lock);
   if (released) pressedOnClose_ = false;
 }
 

@@ -3,9 +3,10 @@
 // interstitial) with a countdown and a close button, and a banner strip at the bottom.
 //
 // A showing counts down on real time (in a headless run, the backend's fixed frame time). On the
-// desktop the player closes it: early, during the countdown, it earns nothing; after the
-// countdown the reward is earned and the button closes it. Without a player (headless) it closes
-// by itself once the countdown is over, or at its first frame when told to close early.
+// desktop the player closes it with its button, Escape or the pad's east button: early, during
+// the countdown, it earns nothing; after the countdown the reward is earned. Without a player
+// (headless) it closes by itself once the countdown is over, or at its first frame when told to
+// close early. Keys and pads reach the game underneath no more than the pointer does.
 //
 // Begin and the banner calls may come from the SDK's thread; Frame and Shapes from the main
 // thread. The callbacks of a showing run on the main thread, inside Frame, with no lock held.

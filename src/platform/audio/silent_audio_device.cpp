@@ -8,10 +8,13 @@
 
 namespace upshot {
 
-SilentAudioDevice::SilentAudioDevice() = default;
+// The history takes its whole room at once, so that the sounds of play do not grow it.
+SilentAudioDevice::SilentAudioDevice() { history_.reserve(kHistoryLimit); }
 
 SilentAudioDevice::SilentAudioDevice(std::vector<std::string> knownClips)
-    : fromFiles_(false), known_(std::move(knownClips)) {}
+    : fromFiles_(false), known_(std::move(knownClips)) {
+  history_.reserve(kHistoryLimit);
+}
 
 std::vector<SilentAudioDevice::Played> SilentAudioDevice::OneShots() const {
   std::vector<Played> shots;

@@ -131,6 +131,7 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     return;
   }
   engine_ = &engine;
+  renderer_->PrepareScene(engine);  // the scene loaded before the window ran shows no loading
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure from
   for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {

@@ -66,6 +66,8 @@ class SdlBackend {
   /// Drawable size in pixels.
   Vec2 DrawableSize() const;
   uint64_t FramesRun() const { return frames_; }
+  /// A game controller is plugged in and played with.
+  bool HasController() const { return controls_.HasController(); }
   /// The window as the player has it now: its windowed size and place (kept while fullscreen)
   /// and whether it is fullscreen; to open it the same way next time.
   WindowOptions WindowState() const;

@@ -97,15 +97,7 @@ bool SdlControls::Handle(const SDL_Event& event, Controls& controls) {
     }
     case SDL_CONTROLLERDEVICEADDED:
       // The first controller plugged in is the one played with; later ones wait their turn.
-      if (!pad_) {
-        pad_ = SDL_GameControllerOpen(event.cdevice.which);
-        if (!pad_) {
-          Log::Warn("cannot open the gamepad: {}", SDL_GetError());
-          return true;
-        }
-        padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
-        controls.PadAttached();
-      }
+      if (!pad_) Take(event.cdevice.which, controls);
       return true;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (pad_ && event.cdevice.which == padId_) {
@@ -113,11 +105,14 @@ bool SdlControls::Handle(const SDL_Event& event, Controls& controls) {
         pad_ = nullptr;
         padId_ = -1;
         controls.PadDetached();
+        // The next controller still plugged in takes over; its add event is long gone.
+        for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+          if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != event.cdevice.which) Take(i, controls);
       }
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      if (event.cbutton.which != padId_) return true;
+      if (!FromPadInUse(event.cbutton.which)) return true;
       const std::optional<PadButton> button = ButtonOf(event.cbutton.button);
       if (!button) return true;
       if (event.type == SDL_CONTROLLERBUTTONDOWN) controls.PadButtonDown(*button);
@@ -125,7 +120,7 @@ bool SdlControls::Handle(const SDL_Event& event, Controls& controls) {
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      if (event.caxis.which != padId_) return true;
+      if (!FromPadInUse(event.caxis.which)) return true;
       const std::optional<PadAxis> axis = AxisOf(event.caxis.axis);
       if (axis) controls.PadAxisMoved(*axis, std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f));
       return true;
@@ -133,6 +128,22 @@ bool SdlControls::Handle(const SDL_Event& event, Controls& controls) {
     default:
       return false;
   }
+}
+
+bool SdlControls::FromPadInUse(int32_t instanceId) const {
+  // A controller being unplugged first lets go of all it held: no release of the player's, so
+  // none of it counts, and the removal that follows drops the aim without a shot.
+  return pad_ && instanceId == padId_ && SDL_GameControllerGetAttached(pad_);
+}
+
+void SdlControls::Take(int deviceIndex, Controls& controls) {
+  pad_ = SDL_GameControllerOpen(deviceIndex);
+  if (!pad_) {
+    Log::Warn("cannot open the gamepad: {}", SDL_GetError());
+    return;
+  }
+  padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+  controls.PadAttached();
 }
 
 void SdlControls::Frame(Controls& controls) {

@@ -30,7 +30,13 @@ class SdlControls {
   bool HasController() const { return pad_ != nullptr; }
 
  private:
-  _SDL_GameController* pad_ = nullptr;  ///< the controller in use: the first one plugged in
+  /// Opens the controller at SDL's `deviceIndex` as the one played with.
+  void Take(int deviceIndex, Controls& controls);
+  /// A button or axis event of the controller played with, while it is still plugged in.
+  bool FromPadInUse(int32_t instanceId) const;
+
+  /// The controller in use: the first one plugged in, then the next still plugged in.
+  _SDL_GameController* pad_ = nullptr;
   int32_t padId_ = -1;                  ///< its joystick instance id
   bool started_ = false;
 };

@@ -61,6 +61,11 @@ class Component : public Object {
   virtual void OnTriggerBegin(Collider2D& /*other*/) {}
   virtual void OnTriggerStay(Collider2D& /*other*/) {}
 
+ protected:
+  /// Makes the component one of a roster (an Engine::Hook from kCameraRoster on) while it is
+  /// active and enabled. Called from a constructor, before the component is attached.
+  void JoinRoster(int roster) { hooks_.rosters |= static_cast<uint8_t>(1u << roster); }
+
  private:
   friend class SceneObject;
   friend class Engine;
@@ -72,6 +77,7 @@ class Component : public Object {
   struct HookBits {
     uint8_t listed = 0;
     uint8_t absent = 0;
+    uint8_t rosters = 0;  ///< the rosters the component belongs to while it takes part
   };
   void LacksHook(int hook);
 

@@ -51,10 +51,11 @@ Engine::~Engine() {
 }
 
 Camera* Engine::MainCamera() {
-  for (Component* c : order_)
-    if (c && c->IsActiveAndEnabled())
-      if (auto* cam = dynamic_cast<Camera*>(c)) return cam;
-  return nullptr;
+  Camera* found = nullptr;
+  ForEachInRoster(kCameraRoster, [&](Component& c) {
+    if (!found) found = static_cast<Camera*>(&c);
+  });
+  return found;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -96,6 +97,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   }
   std::vector<SceneObject*> roots = active_->Roots();
   for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
+  ++sceneLoads_;
 }
 
 SceneObject& Engine::Instantiate(const Template& tpl, SceneObject* parent) {
@@ -195,6 +197,7 @@ void Engine::RefreshHooks(Component& component) {
   for (int hook = 0; hook < kHookCount; ++hook) {
     bool want = active && !(component.hooks_.absent & (1u << hook));
     if (hook == kFirstFrameHook) want = want && !component.started_;
+    if (hook >= kCameraRoster) want = active && (component.hooks_.rosters & (1u << hook));
     hooks_[hook].Set(component, want);
   }
 }

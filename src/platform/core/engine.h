@@ -59,8 +59,18 @@ class Engine {
  public:
   static constexpr int kMaxPhysicsSteps = 64;
   /// The hook lists: components waiting for their first frame, and those with their own
-  /// each-frame, after-frame and physics-step hooks.
-  enum Hook { kFirstFrameHook, kFrameHook, kLateFrameHook, kPhysicsStepHook, kHookCount };
+  /// each-frame, after-frame and physics-step hooks. After them the rosters: the active and
+  /// enabled components of a kind the engine is often asked for (cameras, canvases), which
+  /// join by Component::JoinRoster.
+  enum Hook {
+    kFirstFrameHook,
+    kFrameHook,
+    kLateFrameHook,
+    kPhysicsStepHook,
+    kCameraRoster,
+    kCanvasRoster,
+    kHookCount
+  };
 
   explicit Engine(Services services = {});
   ~Engine();
@@ -92,6 +102,8 @@ class Engine {
   /// Loads a registered scene at the end of the current frame (or at once outside a frame).
   void LoadScene(std::string_view name);
   Scene* ActiveScene() const { return active_.get(); }
+  /// Scenes loaded so far: a change tells the renderer to prepare the new scene's textures.
+  uint64_t SceneLoadCount() const { return sceneLoads_; }
   /// The scene that keeps objects marked to survive scene loads.
   Scene& SurvivorScene() { return *survivors_; }
 
@@ -120,6 +132,14 @@ class Engine {
         if (T* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  /// Calls `fn` for each active and enabled component of a roster, in creation order.
+  template <class Fn>
+  void ForEachInRoster(Hook roster, Fn&& fn) {
+    hooks_[roster].ForEach(order_.size(), [&](Component& c) {
+      if (c.IsActiveAndEnabled()) fn(c);
+    });
+  }
+
   /// Calls `fn` for each component that is active and enabled, in creation order.
   template <class Fn>
   void ForEachActive(Fn&& fn) const {
@@ -176,11 +196,13 @@ class Engine {
   std::unique_ptr<Scene> survivors_;
   std::string pendingLoad_;
   bool loadPending_ = false;
+  uint64_t sceneLoads_ = 0;
 
   std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
   size_t orderHoles_ = 0;
   std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
-                                          HookList(kLateFrameHook), HookList(kPhysicsStepHook)};
+                                          HookList(kLateFrameHook),  HookList(kPhysicsStepHook),
+                                          HookList(kCameraRoster),   HookList(kCanvasRoster)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -62,11 +64,17 @@ class SceneObject final : public Object {
     Attach(std::move(owned));
     return ref;
   }
-  /// The first component of type T (or derived), or nullptr.
+  /// The first component of type T (or derived), or nullptr. A final class is matched by its
+  /// type alone, without the cost of a cast through the class tree for every component passed.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   /// The first component of type T on this object or a descendant (active or not).

@@ -40,18 +40,30 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::Position() const {
+  if (Composes(kPosition, composed_.positionAt)) return composed_.position;
   const Transform* parent = Parent();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  composed_.position = parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  composed_.positionAt = version_;
+  composed_.has |= kPosition;
+  return composed_.position;
 }
 
 Quat Transform::Rotation() const {
+  if (Composes(kRotation, composed_.rotationAt)) return composed_.rotation;
   const Transform* parent = Parent();
-  return parent ? parent->Rotation() * localRotation_ : localRotation_;
+  composed_.rotation = parent ? parent->Rotation() * localRotation_ : localRotation_;
+  composed_.rotationAt = version_;
+  composed_.has |= kRotation;
+  return composed_.rotation;
 }
 
 Vec3 Transform::LossyScale() const {
+  if (Composes(kScale, composed_.scaleAt)) return composed_.scale;
   const Transform* parent = Parent();
-  return parent ? Vec3::Scale(parent->LossyScale(), localScale_) : localScale_;
+  composed_.scale = parent ? Vec3::Scale(parent->LossyScale(), localScale_) : localScale_;
+  composed_.scaleAt = version_;
+  composed_.has |= kScale;
+  return composed_.scale;
 }
 
 void Transform::SetPosition(Vec3 p) {

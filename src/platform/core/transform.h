@@ -57,11 +57,25 @@ class Transform {
   /// more often than objects with children move.
   void Touch();
 
+  /// The world placement as last composed, for the version it was composed at: the physics
+  /// and the game ask for an object's placement many times between two of its moves. Composed
+  /// exactly as without it, so the answers are the same to the bit.
+  struct Composed {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    uint32_t positionAt = 0, rotationAt = 0, scaleAt = 0;
+    uint8_t has = 0;  ///< which of the three are composed (kPosition, kRotation, kScale)
+  };
+  static constexpr uint8_t kPosition = 1, kRotation = 2, kScale = 4;
+  bool Composes(uint8_t part, uint32_t at) const { return (composed_.has & part) && at == version_; }
+
   SceneObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint32_t version_ = 0;
+  mutable Composed composed_;
 };
 
 }  // namespace upshot

@@ -137,7 +137,7 @@ void Collider2D::Build(Rigidbody2D* body) {
     bodyDef.type = b2_staticBody;
     bodyDef.position.Set(t.Position().x, t.Position().y);
     bodyDef.angle = t.Rotation().AngleZ() * kDegToRad;
-    ownBody_ = world_->World().CreateBody(&bodyDef);
+    ownBody_ = world_->CreateBody(bodyDef, ownSlot_);
     carrier = ownBody_;
   }
   const Placement at = CurrentPlacement();
@@ -153,7 +153,7 @@ void Collider2D::Unbuild() {
     body_->body_->DestroyFixture(fixture_);
     body_->Detach(*this);
   }
-  if (ownBody_) world_->World().DestroyBody(ownBody_);  // takes the fixture with it
+  if (ownBody_) world_->DestroyBody(ownSlot_);  // takes the fixture with it
   ownBody_ = nullptr;
   fixture_ = nullptr;
   body_ = nullptr;
@@ -247,7 +247,10 @@ void Collider2D::OnEnabled() {
     Build(body);
   } else {
     Refresh();
-    if (ownBody_) ownBody_->SetEnabled(true);
+    if (ownBody_) {
+      world_->Unpark(ownSlot_);
+      ownBody_->SetEnabled(true);
+    }
   }
   world_->AddCollider(*this);
 }
@@ -259,6 +262,7 @@ void Collider2D::OnDisabled() {
   if (b2Body* carrier = fixture_ ? fixture_->GetBody() : nullptr) world_->WakeAround(*carrier);
   if (ownBody_) {
     ownBody_->SetEnabled(false);
+    world_->Park(ownSlot_);
   } else if (fixture_ && body_ && body_->IsActiveAndEnabled()) {
     // The body stays in play without this shape. When the whole object leaves, the disabled
     // body keeps the shape for its return.

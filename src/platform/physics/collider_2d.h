@@ -5,6 +5,7 @@
 // object's pose). Sizes follow the object's world (lossy) scale.
 
 #include "platform/core/component.h"
+#include "platform/physics/body_slot.h"
 
 #include <cstdint>
 
@@ -103,6 +104,7 @@ class Collider2D : public Component {
   uint32_t id_;
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;    ///< the static body of a collider without a Rigidbody2D
+  BodySlot ownSlot_;             ///< its place in Box2D's body list
   Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
   int listIndex_ = -1;           ///< place in the world's list while taking part
   uint32_t seenVersion_ = 0;

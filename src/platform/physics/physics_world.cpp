@@ -13,6 +13,8 @@ namespace {
 
 // Room for a level's worth of objects, so that the first steps of a run do not grow the lists.
 constexpr size_t kReserve = 512;
+/// Up to this many shapes, testing each beats a query of the broad phase's tree.
+constexpr size_t kFewShapes = 64;
 
 Collider2D* ColliderOf(b2Fixture& fixture) {
   return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
@@ -20,15 +22,31 @@ Collider2D* ColliderOf(b2Fixture& fixture) {
 
 Vec2 ToVec2(const b2Vec2& v) { return {v.x, v.y}; }
 
-/// Wakes every dynamic body whose shape the query meets.
-class Waker final : public b2QueryCallback {
- public:
-  bool ReportFixture(b2Fixture* fixture) override {
-    b2Body* body = fixture->GetBody();
-    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
-    return true;
-  }
+// Box2D keeps its body list private; parking needs the links and the little that Box2D's step
+// does to every listed body. A pointer to a private member may be named in an explicit
+// instantiation, and a friend function defined there hands it out: EXPOSE(Tag, Class, field,
+// type) makes Member(Tag{}) the pointer to Class::field.
+template <class Tag, typename Tag::Type M>
+struct Expose {
+  friend typename Tag::Type Member(Tag) { return M; }
 };
+#define EXPOSE(Tag, Class, field, type)   \
+  struct Tag {                            \
+    using Type = type Class::*;           \
+    friend Type Member(Tag);              \
+  };                                      \
+  template struct Expose<Tag, &Class::field>
+EXPOSE(BodyPrev, b2Body, m_prev, b2Body*);
+EXPOSE(BodyNext, b2Body, m_next, b2Body*);
+EXPOSE(BodyFlags, b2Body, m_flags, uint16);
+EXPOSE(BodySweep, b2Body, m_sweep, b2Sweep);
+EXPOSE(BodyForce, b2Body, m_force, b2Vec2);
+EXPOSE(BodyTorque, b2Body, m_torque, float);
+EXPOSE(WorldBodies, b2World, m_bodyList, b2Body*);
+EXPOSE(FixtureProxies, b2Fixture, m_proxies, b2FixtureProxy*);
+#undef EXPOSE
+
+constexpr uint16 kIslandFlag = 0x0001;  // b2Body::e_islandFlag in Box2D 2.4
 
 }  // namespace
 
@@ -61,10 +79,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   contacts_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
+  listed_.reserve(kReserve);
+  movers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
+  // Parking knows Box2D 2.4's body list; another version keeps every body listed.
+  parking_ = b2_version.major == 2 && b2_version.minor == 4;
 }
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+  // Box2D's world frees the shapes of the bodies in its list.
+  for (BodySlot* slot = slots_; slot; slot = slot->next) Relink(*slot);
+}
 
 Vec2 PhysicsWorld::Gravity() const { return ToVec2(world_->GetGravity()); }
 
@@ -121,6 +146,90 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : kDefaultLayer; }
 
+// Bodies.
+
+b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
+  // Box2D puts a new body at the head of its list; its slot goes at the head of the slots.
+  slot.body = world_->CreateBody(&def);
+  slot.parked = false;
+  slot.prev = nullptr;
+  slot.next = slots_;
+  if (slots_) slots_->prev = &slot;
+  slots_ = &slot;
+  return slot.body;
+}
+
+void PhysicsWorld::DestroyBody(BodySlot& slot) {
+  if (!slot.body) return;
+  Relink(slot);  // Box2D unlinks the body it destroys
+  world_->DestroyBody(slot.body);
+  if (slot.prev) slot.prev->next = slot.next;
+  if (slot.next) slot.next->prev = slot.prev;
+  if (slots_ == &slot) slots_ = slot.next;
+  slot = BodySlot{};
+}
+
+std::vector<const Rigidbody2D*> PhysicsWorld::ListedBodies() const {
+  std::vector<const Rigidbody2D*> listed;
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    listed.push_back(reinterpret_cast<const Rigidbody2D*>(b->GetUserData().pointer));
+  return listed;
+}
+
+int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::Park(BodySlot& slot) {
+  if (!parking_ || !slot.body || slot.parked || slot.body->IsEnabled()) return;
+  b2Body& body = *slot.body;
+  b2Body* prev = body.*Member(BodyPrev{});
+  b2Body* next = body.*Member(BodyNext{});
+  if (prev) prev->*Member(BodyNext{}) = next;
+  if (next) next->*Member(BodyPrev{}) = prev;
+  if (world_.get()->*Member(WorldBodies{}) == &body) world_.get()->*Member(WorldBodies{}) = next;
+  body.*Member(BodyPrev{}) = nullptr;
+  body.*Member(BodyNext{}) = nullptr;
+  slot.parked = true;
+  slot.parkedAtStep = stepCount_;
+}
+
+void PhysicsWorld::Unpark(BodySlot& slot) {
+  if (!slot.parked) return;
+  Relink(slot);
+  if (slot.parkedAtStep == stepCount_) return;
+  // What each step does to every listed body, enabled or not, would have happened to it.
+  b2Body& body = *slot.body;
+  body.*Member(BodyFlags{}) &= static_cast<uint16>(~kIslandFlag);
+  (body.*Member(BodySweep{})).alpha0 = 0.0f;
+  (body.*Member(BodyForce{})).SetZero();
+  body.*Member(BodyTorque{}) = 0.0f;
+}
+
+void PhysicsWorld::Relink(BodySlot& slot) {
+  if (!slot.parked) return;
+  slot.parked = false;
+  // Before the nearest listed body made before it, or else after the nearest made after it.
+  b2Body& body = *slot.body;
+  b2Body*& head = world_.get()->*Member(WorldBodies{});
+  BodySlot* after = slot.next;
+  while (after && after->parked) after = after->next;
+  b2Body* next = after ? after->body : nullptr;
+  b2Body* prev = nullptr;
+  if (next) {
+    prev = next->*Member(BodyPrev{});
+  } else {
+    BodySlot* before = slot.prev;
+    while (before && before->parked) before = before->prev;
+    if (before) prev = before->body;
+  }
+  body.*Member(BodyPrev{}) = prev;
+  body.*Member(BodyNext{}) = next;
+  if (next) next->*Member(BodyPrev{}) = &body;
+  if (prev)
+    prev->*Member(BodyNext{}) = &body;
+  else
+    head = &body;
+}
+
 // Membership. Swap-remove keeps enabling and disabling pooled objects constant-time.
 
 void PhysicsWorld::AddBody(Rigidbody2D& body) {
@@ -157,11 +266,28 @@ void PhysicsWorld::ForgetTriggerPairs(const Collider2D& collider) {
   std::erase_if(pairs_, [&](const TriggerPair& p) { return p.a == &collider || p.b == &collider; });
 }
 
+const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
+  return world_->GetContactManager().m_broadPhase.GetFatAABB((fixture.*Member(FixtureProxies{}))[0].proxyId);
+}
+
 void PhysicsWorld::WakeAround(b2Body& body) {
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
-  Waker waker;
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
+  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
+  // as a query of the broad phase would find them: the dynamic bodies in the broad phase are
+  // those in play (and this one, which may be leaving), a few against the whole tree.
+  auto wake = [&](b2Body& other) {
+    if (other.GetType() != b2_dynamicBody || !other.IsEnabled()) return;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+      for (b2Fixture* g = other.GetFixtureList(); g; g = g->GetNext())
+        if (b2TestOverlap(f->GetAABB(0), BroadPhaseBox(*g))) {
+          other.SetAwake(true);
+          return;
+        }
+  };
+  wake(body);
+  for (Rigidbody2D* rigidbody : bodies_)
+    if (rigidbody->body_ != &body) wake(*rigidbody->body_);
 }
 
 // The step.
@@ -217,11 +343,31 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
 
 void PhysicsWorld::FindTriggerOverlaps() {
   found_.clear();
-  for (Collider2D* trigger : colliders_) {
-    b2Fixture* fixture = trigger->fixture_;
-    if (!trigger->trigger_ || !fixture || !fixture->GetBody()->IsEnabled()) continue;
+  // Each trigger meets the shapes in play whose broad-phase boxes its own box meets: through a
+  // query of the broad phase's tree, or among the listed shapes when they are few, which finds
+  // the same. A pair needs a moving side, so a trigger on a static body (a coin, a pickup)
+  // looks only at the shapes on moving bodies. The pairs are sorted below: the order the tests
+  // run in does not matter.
+  listed_.clear();
+  movers_.clear();
+  for (Collider2D* collider : colliders_) {
+    b2Fixture* fixture = collider->fixture_;
+    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
+    listed_.push_back(collider);
+    if (fixture->GetBody()->GetType() != b2_staticBody) movers_.push_back(collider);
+  }
+  for (Collider2D* trigger : listed_) {
+    if (!trigger->trigger_) continue;
+    b2Fixture& fixture = *trigger->fixture_;
     querying_ = trigger;
-    world_->QueryAABB(callbacks_.get(), fixture->GetAABB(0));
+    const b2AABB& box = fixture.GetAABB(0);
+    const std::vector<Collider2D*>& near = fixture.GetBody()->GetType() == b2_staticBody ? movers_ : listed_;
+    if (near.size() > kFewShapes) {
+      world_->QueryAABB(callbacks_.get(), box);
+      continue;
+    }
+    for (Collider2D* other : near)
+      if (b2TestOverlap(box, BroadPhaseBox(*other->fixture_))) ReportOverlap(*other->fixture_);
   }
   querying_ = nullptr;
   // Two overlapping triggers find each other: keep one copy of each pair.

@@ -6,6 +6,7 @@
 // callbacks.
 
 #include "platform/common/math.h"
+#include "platform/physics/body_slot.h"
 #include "platform/core/ref.h"
 
 #include <array>
@@ -19,6 +20,8 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Contact;
+struct b2BodyDef;
+struct b2AABB;
 
 namespace upshot {
 
@@ -53,6 +56,12 @@ class PhysicsWorld {
   };
   /// nullptr for none (the default).
   void SetStepProbe(StepProbe* probe) { probe_ = probe; }
+
+  /// Box2D's list of bodies, in its order: each body as its Rigidbody2D, or nullptr for the
+  /// static body of a collider without one. Bodies out of play are not in it. For tests.
+  std::vector<const Rigidbody2D*> ListedBodies() const;
+  /// Every body Box2D holds, in the list or not.
+  int BodyCount() const;
 
   /// World gravity in units per second squared; (0, -9.81) until set.
   Vec2 Gravity() const;
@@ -95,6 +104,16 @@ class PhysicsWorld {
   static int ClampLayer(int layer);
   uint32_t MatrixVersion() const { return matrixVersion_; }
 
+  /// Box2D's bodies go through these, so that the world knows the order of its body list.
+  b2Body* CreateBody(const b2BodyDef& def, BodySlot& slot);
+  void DestroyBody(BodySlot& slot);
+  /// Takes a disabled body out of Box2D's body list, or puts it back where it was; a no-op
+  /// when it is already out or in.
+  void Park(BodySlot& slot);
+  void Unpark(BodySlot& slot);
+  /// Puts the body back in Box2D's list at the place its slot holds.
+  void Relink(BodySlot& slot);
+
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
   void AddCollider(Collider2D& collider);
@@ -104,6 +123,8 @@ class PhysicsWorld {
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
   /// it: Box2D only looks at contacts of awake bodies.
   void WakeAround(b2Body& body);
+  /// The box the broad phase keeps for a shape of an enabled body.
+  const b2AABB& BroadPhaseBox(b2Fixture& fixture) const;
 
   void SyncBeforeStep(float seconds);
   void SyncAfterStep();
@@ -132,11 +153,15 @@ class PhysicsWorld {
   std::array<uint32_t, kLayerCount> layerMasks_;  ///< bit b of row a: a and b collide
   uint32_t matrixVersion_ = 0;
 
+  BodySlot* slots_ = nullptr;  ///< the slot of every Box2D body, newest first as in Box2D
+  bool parking_ = false;       ///< whether this Box2D's body list is the one parking knows
   std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
   std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
+  std::vector<Collider2D*> listed_;     ///< this step's colliders in the broad phase
+  std::vector<Collider2D*> movers_;     ///< those of them on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 

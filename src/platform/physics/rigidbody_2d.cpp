@@ -54,7 +54,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.angularDamping = angularDrag_;
   def.bullet = bullet_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  body_ = world_->World().CreateBody(&def);
+  body_ = world_->CreateBody(def, slot_);
   seenVersion_ = t.Version();
   syncedPosition_ = {p.x, p.y};
   syncedAngle_ = def.angle;
@@ -81,7 +81,7 @@ void Rigidbody2D::ReleaseBody() {
   for (Collider2D* collider : colliders_) collider->LoseBody();
   colliders_.clear();
   world_->RemoveBody(*this);
-  world_->World().DestroyBody(body_);  // frees the fixtures too
+  world_->DestroyBody(slot_);  // frees the fixtures too
   body_ = nullptr;
 }
 
@@ -301,6 +301,7 @@ void Rigidbody2D::OnEnabled() {
     if (!colliders_[i]->IsActiveAndEnabled()) colliders_[i]->Unbuild();
   seenVersion_ = GetTransform().Version() - 1;  // enter play where the object stands now
   SyncBeforeStep(0);
+  world_->Unpark(slot_);
   body_->SetEnabled(true);
   world_->AddBody(*this);
 }
@@ -314,6 +315,7 @@ void Rigidbody2D::OnDisabled() {
   body_->SetLinearVelocity({0, 0});
   body_->SetAngularVelocity(0);
   body_->SetEnabled(false);
+  world_->Park(slot_);
 }
 
 void Rigidbody2D::OnDestroyed() { ReleaseBody(); }

@@ -10,6 +10,7 @@
 // before the next step, keeping its velocity.
 
 #include "platform/core/component.h"
+#include "platform/physics/body_slot.h"
 
 #include <cstdint>
 #include <vector>
@@ -140,6 +141,7 @@ class Rigidbody2D final : public Component {
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
+  BodySlot slot_;  ///< the body's place in Box2D's body list
   std::vector<Collider2D*> colliders_;  ///< colliders whose shapes live on this body
   int listIndex_ = -1;                  ///< place in the world's list while taking part
   uint32_t seenVersion_ = 0;            ///< transform version last written or read

@@ -4,6 +4,9 @@
 
 namespace upshot {
 
+// The engine finds the main camera in its roster rather than among every component.
+Camera::Camera() { JoinRoster(Engine::kCameraRoster); }
+
 Vec2 Camera::ScreenSize() const { return GetEngine().ScreenSize(); }
 
 float Camera::HalfWidth() const {

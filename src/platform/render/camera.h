@@ -6,8 +6,10 @@
 
 namespace upshot {
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
+  Camera();
+
   /// Half the view height in world units.
   float orthographicSize = 5;
   Color background = Color::Hex(0x101828);

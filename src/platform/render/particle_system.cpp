@@ -5,6 +5,15 @@
 #include "platform/core/engine.h"
 
 namespace upshot {
+namespace {
+
+// Room for two overlapping bursts of the largest the game throws, taken when the component is
+// made (a pooled copy is made with its pool): a burst in play then allocates nothing.
+constexpr size_t kReservedParticles = 48;
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() { particles_.reserve(kReservedParticles); }
 
 void ParticleSystem::OnEnabled() {
   if (playOnEnable) Play();

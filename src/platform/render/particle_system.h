@@ -29,6 +29,8 @@ class ParticleSystem : public Component {
   int sortingOrder = 50;
   bool playOnEnable = false;
 
+  ParticleSystem();
+
   /// Emits a fresh burst (earlier particles keep flying).
   void Play();
   void Stop() { live_ = 0; }

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/common/assets.h"
+#include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/font_library.h"
@@ -250,6 +251,7 @@ void Renderer::Draw(Engine& engine) {
   if (!(screen.x >= 1 && screen.y >= 1)) return;  // a minimised window: nothing to draw
   if (target_ && !MatchTargetSize(screen)) return;
   if (!sdl_) return;
+  PrepareScene(engine);
   Vec2 output = OutputSize();
   Batch& batch = *batch_;
   batch.screenWidth = screen.x;
@@ -353,7 +355,80 @@ void ForEachCell(float from, float to, Fn&& fn) {
   }
 }
 
+/// Whether a sprite renderer is drawn in tiles (a broken tile size draws it stretched).
+bool Tiled(const SpriteRenderer& r) {
+  return r.drawMode == SpriteRenderer::DrawMode::Tiled && r.tileSize.x > 0 && r.tileSize.y > 0 &&
+         (std::fabs(r.size.x / r.tileSize.x) + 1) * (std::fabs(r.size.y / r.tileSize.y) + 1) <= kMaxTiles;
+}
+
+/// The pixels a sprite renderer asks of its texture: the whole sprite, or one tile.
+Vec2 SpritePixels(const SpriteRenderer& r, const Basis& basis) {
+  const Vec2 drawn = Tiled(r) ? r.tileSize : r.size;
+  return {static_cast<float>(Pixels(drawn.x * basis.ex.Length())),
+          static_cast<float>(Pixels(drawn.y * basis.ey.Length()))};
+}
+
+/// The pixels of one particle at its largest: one texture size serves the whole burst.
+int ParticlePixels(const Camera& camera, const ParticleSystem& ps) {
+  const float largest = std::max(std::fabs(ps.startSize), std::fabs(ps.endSize));
+  return Pixels(largest * WorldBasis(camera, {0, 0}, 0).ey.Length());
+}
+
+const Sprite& GlowSprite() {
+  static const Sprite glow = Sprite::Named("fx_glow");
+  return glow;
+}
+
+/// The pixels of a light's glow, across.
+int LightPixels(const Camera& camera, const Light2D& light) {
+  return Pixels(2 * light.radius * WorldBasis(camera, light.GetTransform().Position().xy(), 0).ey.Length());
+}
+
 }  // namespace
+
+void Renderer::PrepareScene(Engine& engine) {
+  if (engine.SceneLoadCount() == preparedLoads_ || !sdl_) return;
+  preparedLoads_ = engine.SceneLoadCount();
+  // Whatever the scene may show, shown or not yet: pooled copies, hidden panels. A UI element
+  // tweened in from nothing is asked at its laid-out size too.
+  textures_->BeginPreparing();
+  const Camera* camera = engine.MainCamera();
+  engine.ForEachComponent([&](Component& c) {
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&c)) {
+      if (!camera || !sprite->sprite) return;
+      const Vec2 px = SpritePixels(*sprite, ObjectBasis(*camera, sprite->GetTransform()));
+      textures_->Prepare(sprite->sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+      // The frames an animator on the object will put on it, at the same size.
+      if (const auto* animator = sprite->Owner().GetComponent<Animator>())
+        for (const AnimatorState& state : animator->states)
+          for (const Sprite& frame : state.frames)
+            textures_->Prepare(frame, static_cast<int>(px.x), static_cast<int>(px.y));
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
+      if (!camera || !particles->sprite) return;
+      const int px = ParticlePixels(*camera, *particles);
+      textures_->Prepare(particles->sprite, px, px);
+    } else if (auto* light = dynamic_cast<Light2D*>(&c)) {
+      if (!camera || !(light->radius > 0)) return;
+      const int px = LightPixels(*camera, *light);
+      textures_->Prepare(GlowSprite(), px, px);
+    } else if (auto* image = dynamic_cast<UiImage*>(&c)) {
+      const RectTransform* rt = image->Owner().GetComponent<RectTransform>();
+      if (!rt || !image->sprite) return;
+      const Rect drawn = rt->ScreenRect(), laid = rt->GetRect();
+      const UiCanvas* canvas = rt->Canvas();
+      const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+      const int w = std::max(Pixels(drawn.width), Pixels(laid.width * scale));
+      const int h = std::max(Pixels(drawn.height), Pixels(laid.height * scale));
+      // An element scaled away from its layout is in a scale tween (a panel popping in or out,
+      // a screen cover): the whole tween draws from loaded textures.
+      if (Pixels(drawn.width) != Pixels(laid.width * scale) || Pixels(drawn.height) != Pixels(laid.height * scale))
+        textures_->PrepareScaled(image->sprite, w, h);
+      else
+        textures_->Prepare(image->sprite, w, h);
+    }
+  });
+  textures_->FinishPreparing();
+}
 
 void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
   SDL_Color color = ToSdl(r.color);
@@ -368,23 +443,15 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
   Uv uv;
   if (r.flipX) std::swap(uv.left, uv.right);
   if (r.flipY) std::swap(uv.bottom, uv.top);
-  const float pxPerX = basis.ex.Length(), pxPerY = basis.ey.Length();
-
-  const bool tiled =
-      r.drawMode == SpriteRenderer::DrawMode::Tiled && r.tileSize.x > 0 && r.tileSize.y > 0 &&
-      (std::fabs(r.size.x / r.tileSize.x) + 1) * (std::fabs(r.size.y / r.tileSize.y) + 1) <= kMaxTiles;
-  if (!tiled) {
-    const SpriteTexture* tex = textures_->Get(r.sprite, Pixels(r.size.x * pxPerX), Pixels(r.size.y * pxPerY));
-    if (!tex) return;
-    batch_->Use(tex->texture, blend);
+  const Vec2 px = SpritePixels(r, basis);
+  const SpriteTexture* tex = textures_->Get(r.sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+  if (!tex) return;
+  batch_->Use(tex->texture, blend);
+  if (!Tiled(r)) {
     batch_->Quad(basis, x0, y0, x1, y1, uv, color);
     return;
   }
 
-  const SpriteTexture* tex =
-      textures_->Get(r.sprite, Pixels(r.tileSize.x * pxPerX), Pixels(r.tileSize.y * pxPerY));
-  if (!tex) return;
-  batch_->Use(tex->texture, blend);
   // Texture coordinates in tile repeats, shifted by the material's offset (only its fraction
   // matters, which keeps a long scroll precise).
   Vec2 offset = r.GetMaterial().mainTextureOffset;
@@ -407,12 +474,10 @@ void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {
 }
 
 void Renderer::DrawParticles(const Camera& camera, ParticleSystem& ps) {
-  const Basis unit = WorldBasis(camera, {0, 0}, 0);
-  const float ppu = unit.ey.Length();
-  const float largest = std::max(std::fabs(ps.startSize), std::fabs(ps.endSize));
   // One texture size for the whole burst: sizes that shrink every frame would otherwise load
   // a new size every few frames.
-  const SpriteTexture* tex = textures_->Get(ps.sprite, Pixels(largest * ppu), Pixels(largest * ppu));
+  const int px = ParticlePixels(camera, ps);
+  const SpriteTexture* tex = textures_->Get(ps.sprite, px, px);
   if (!tex) return;
   batch_->Use(tex->texture, ps.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   const auto& particles = ps.Particles();
@@ -428,12 +493,11 @@ void Renderer::DrawParticles(const Camera& camera, ParticleSystem& ps) {
 }
 
 void Renderer::DrawLight(const Camera& camera, Light2D& light) {
-  static const Sprite glow = Sprite::Named("fx_glow");
   float alpha = std::min(1.0f, light.intensity * light.intensityScale);
   if (!(alpha > 0) || !(light.radius > 0)) return;
   const Basis basis = WorldBasis(camera, light.GetTransform().Position().xy(), 0);
-  const int px = Pixels(2 * light.radius * basis.ey.Length());
-  const SpriteTexture* tex = textures_->Get(glow, px, px);
+  const int px = LightPixels(camera, light);
+  const SpriteTexture* tex = textures_->Get(GlowSprite(), px, px);
   if (!tex) return;
   Color c = light.color;
   c.a = alpha;

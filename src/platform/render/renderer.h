@@ -54,6 +54,10 @@ class Renderer {
   /// Draws one frame of `engine` into the back buffer: the main camera's background, the world
   /// and the UI. Does not present.
   void Draw(Engine& engine);
+  /// Rasterizes every sprite the active scene can show at the size it is drawn, once per scene
+  /// load (Draw does it first when a scene was loaded since the last call), so that the
+  /// scene's first frames load nothing.
+  void PrepareScene(Engine& engine);
   /// Shows the drawn frame (a window's renderer; nothing for an offscreen one).
   void Present();
   /// Writes what was drawn since the last Present (for an offscreen renderer: the last Draw)
@@ -124,6 +128,7 @@ class Renderer {
   std::unordered_map<const UiLabel*, LabelTexture> labels_;
   uint64_t frame_ = 0;
   uint64_t textRenders_ = 0;
+  uint64_t preparedLoads_ = 0;  ///< the engine's scene load count when last prepared
 };
 
 }  // namespace upshot

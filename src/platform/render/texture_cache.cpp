@@ -1,17 +1,15 @@
 #include "platform/render/texture_cache.h"
 
 #include "platform/common/log.h"
+#include "platform/render/svg_raster.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <regex>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -25,31 +23,6 @@ int NextSize(int size) { return std::has_single_bit(static_cast<unsigned>(size))
 
 size_t TextureBytes(const SpriteTexture& tex) {
   return static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4;
-}
-
-std::string Attribute(const std::string& tag, const char* name) {
-  const std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([^\"]*)\"");
-  std::smatch m;
-  return std::regex_search(tag, m, re) ? m[1].str() : std::string();
-}
-
-/// Whether the picture is one rectangle of one opaque fill covering the whole of it: drawn at
-/// any size it is the same colour everywhere, so the smallest texture stretched shows it.
-bool IsOnePlainRectangle(const std::string& svg) {
-  static const char* kOther[] = {"<circle", "<ellipse", "<path", "<polygon", "<polyline", "<line", "<image",
-                                 "<text", "<use", "<g", "Gradient", "<pattern", "<filter", "stroke", "opacity",
-                                 "transform", "rx="};
-  for (const char* other : kOther)
-    if (svg.find(other) != std::string::npos) return false;
-  const size_t rect = svg.find("<rect");
-  if (rect == std::string::npos || svg.find("<rect", rect + 1) != std::string::npos) return false;
-  const size_t root = svg.find("<svg");
-  const std::string rootTag = svg.substr(root, svg.find('>', root) - root);
-  const std::string rectTag = svg.substr(rect, svg.find('>', rect) - rect);
-  auto zero = [](const std::string& v) { return v.empty() || v == "0"; };
-  const std::string w = Attribute(rootTag, "width"), h = Attribute(rootTag, "height");
-  return zero(Attribute(rectTag, "x")) && zero(Attribute(rectTag, "y")) && !w.empty() &&
-         Attribute(rectTag, "width") == w && Attribute(rectTag, "height") == h;
 }
 
 }  // namespace
@@ -87,6 +60,29 @@ const SpriteTexture* TextureCache::Get(Sprite sprite, int width, int height) {
   return GetLoaded(sprite, width, height);
 }
 
+int TextureCache::SideFor(uint32_t id, int width, int height) const {
+  auto known = aspects_.find(id);
+  return known != aspects_.end() ? SideFor(id, width, height, known->second)
+                                 : std::min(maxSize_, RoundSize(std::max(width, height)));
+}
+
+int TextureCache::SideFor(uint32_t id, int width, int height, float aspect) const {
+  return flat_.count(id) != 0 ? 8 : CoveringSide(width, height, aspect, MaxSideOf(id));
+}
+
+int TextureCache::MaxSideOf(uint32_t id) const {
+  return plain_.count(id) != 0 ? std::min(maxSize_, kPlainShapeMaxSize) : maxSize_;
+}
+
+int TextureCache::CoveringSide(int width, int height, float aspect, int maxSize) {
+  // Rasterizing keeps the picture's shape and fits it inside the asked box, so the longer side
+  // is chosen for a picture of its shape that covers the drawn box: a stretched sprite stays
+  // sharp.
+  const float w = std::max(static_cast<float>(width), static_cast<float>(height) * aspect);
+  const float h = std::max(static_cast<float>(height), static_cast<float>(width) / aspect);
+  return std::min(maxSize, RoundSize(static_cast<int>(std::ceil(std::max(w, h)))));
+}
+
 TextureCache::Entry* TextureCache::FindAtLeast(uint32_t id, int side) {
   for (int s = side; s <= side * kMaxShrink && s <= kMaxSize; s = NextSize(s))
     if (auto it = textures_.find(Key(id, s)); it != textures_.end()) return &it->second;
@@ -97,15 +93,7 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   const uint32_t id = sprite.Id();
   width = std::clamp(width, 1, maxSize_);
   height = std::clamp(height, 1, maxSize_);
-  // Rasterizing keeps the picture's shape and fits it inside the asked box, so the longer side
-  // is chosen for a picture of its shape that covers the drawn box: a stretched sprite stays
-  // sharp.
-  auto sideFor = [&](float aspect) {
-    if (flat_.count(id) != 0) return 8;
-    const float w = std::max(static_cast<float>(width), static_cast<float>(height) * aspect);
-    const float h = std::max(static_cast<float>(height), static_cast<float>(width) / aspect);
-    return std::min(maxSize_, RoundSize(static_cast<int>(std::ceil(std::max(w, h)))));
-  };
+  auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
   auto known = aspects_.find(id);
   int side = known != aspects_.end() ? sideFor(known->second) : std::min(maxSize_, RoundSize(std::max(width, height)));
   if (Entry* found = FindAtLeast(id, side)) {
@@ -151,9 +139,13 @@ const SpriteTexture* TextureCache::Keep(uint64_t key, const Entry& entry) {
 
 void TextureCache::FitBudget() {
   while (bytes_ > kBudgetBytes) {
+    // The longest unused of those not kept for the scene, else of those kept.
     auto oldest = textures_.end();
+    auto before = [](const Entry& a, const Entry& b) {
+      return a.kept != b.kept ? !a.kept : a.lastUsed < b.lastUsed;
+    };
     for (auto it = textures_.begin(); it != textures_.end(); ++it)
-      if (it->second.lastUsed < frame_ && (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+      if (it->second.lastUsed < frame_ && (oldest == textures_.end() || before(it->second, oldest->second)))
         oldest = it;
     if (oldest == textures_.end()) return;  // everything is drawn this frame: over budget until it ends
     Free(oldest);
@@ -166,21 +158,121 @@ void TextureCache::Free(std::unordered_map<uint64_t, Entry>::iterator it) {
   textures_.erase(it);
 }
 
-SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& file, int side, int* outW,
-                                     int* outH) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // SDL_image leaks a little on text that is no SVG at all; such a file is refused here.
-  if (!in.good() && !in.eof()) return nullptr;
-  if (text.find("<svg") == std::string::npos) return nullptr;
-  if (IsOnePlainRectangle(text)) {
-    flat_.insert(id);
-    side = 8;
+void TextureCache::Prepare(Sprite sprite, int width, int height) {
+  if (!sprite || !renderer_ || width <= 0 || height <= 0) return;
+  requests_.push_back({sprite, std::clamp(width, 1, maxSize_), std::clamp(height, 1, maxSize_)});
+}
+
+void TextureCache::PrepareScaled(Sprite sprite, int width, int height) {
+  for (; width > 0 && height > 0; width /= kMaxShrink, height /= kMaxShrink) {
+    Prepare(sprite, width, height);
+    if (!requests_.empty()) requests_.back().exact = true;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, side, side);
-  SDL_RWclose(rw);
+}
+
+void TextureCache::BeginPreparing() {
+  for (auto& [key, entry] : textures_) entry.kept = false;
+  requests_.clear();
+}
+
+void TextureCache::FinishPreparing() {
+  std::vector<Job> jobs = PlanJobs();
+  // Every side of every job, the largest first, rasterized in batches of a bounded size: the
+  // pixels of a batch wait for the upload all at once.
+  struct Queued {
+    Job* job;
+    int side;
+    size_t bytes;
+  };
+  std::vector<Queued> queue;
+  for (Job& job : jobs)
+    for (int side : job.sides) {
+      const float shorter = job.aspect > 1 ? 1 / job.aspect : job.aspect;
+      queue.push_back({&job, side, static_cast<size_t>(static_cast<float>(side) * static_cast<float>(side) * shorter) * 4});
+    }
+  std::stable_sort(queue.begin(), queue.end(), [](const Queued& a, const Queued& b) { return a.bytes > b.bytes; });
+  for (size_t start = 0; start < queue.size();) {
+    RasterBatch batch;
+    size_t end = start, bytes = 0;
+    for (; end < queue.size() && (end == start || bytes + queue[end].bytes <= kPrepareBatchBytes); ++end) {
+      bytes += queue[end].bytes;
+      batch.Add(queue[end].job->text, queue[end].side);
+    }
+    batch.Run(kPrepareThreads);
+    for (size_t n = start; n < end; ++n) UploadPrepared(*queue[n].job, queue[n].side, batch.Take(n - start));
+    start = end;
+  }
+  // Keep what the scene asked for. Whatever the batch could not serve (a sprite that failed
+  // draws the placeholder) is loaded here as a frame would.
+  for (const Request& r : requests_) {
+    const uint32_t id = r.sprite.Id();
+    Entry* entry = missing_.count(id) == 0 ? FindAtLeast(id, SideFor(id, r.width, r.height)) : nullptr;
+    if (!entry) {
+      Get(r.sprite, r.width, r.height);
+      if (missing_.count(id) == 0) entry = FindAtLeast(id, SideFor(id, r.width, r.height));
+    }
+    if (entry) entry->kept = true;
+  }
+  requests_.clear();
+}
+
+std::vector<TextureCache::Job> TextureCache::PlanJobs() {
+  // One job per sprite not known to be missing, with every size asked of it.
+  std::vector<Job> jobs;
+  for (const Request& r : requests_) {
+    const uint32_t id = r.sprite.Id();
+    if (missing_.count(id) != 0) continue;
+    auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
+    if (job == jobs.end()) job = jobs.insert(jobs.end(), Job{id, r.sprite.Name()});
+    job->asks.push_back({r.width, r.height, r.exact});
+  }
+  for (Job& job : jobs) {
+    if (!ReadSvg(spriteDir_ / (job.name + ".svg"), &job.text)) continue;  // left to Get, which reports it
+    auto known = aspects_.find(job.id);
+    job.aspect = known != aspects_.end() ? known->second : SvgAspect(job.text);
+    job.flat = flat_.count(job.id) != 0 || IsOnePlainRectangle(job.text);
+    job.plain = plain_.count(job.id) != 0 || IsOnePlainShape(job.text);
+    const int maxSide = job.plain ? std::min(maxSize_, kPlainShapeMaxSize) : maxSize_;
+    if (job.aspect > 0) PlanSides(job, maxSide, [&](int side) { return FindAtLeast(job.id, side) != nullptr; });
+  }
+  return jobs;
+}
+
+void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded) {
+  std::vector<std::pair<int, bool>> wanted;  // side, exact
+  for (const Ask& ask : job.asks)
+    wanted.push_back({job.flat ? 8 : CoveringSide(ask.width, ask.height, job.aspect, maxSize), ask.exact && !job.flat});
+  std::sort(wanted.rbegin(), wanted.rend());
+  // A size serves the asks down to a kMaxShrink-th of it; an exact ask only by itself, so that
+  // the sizes between a scaled sprite's asks are served too.
+  job.sides.clear();
+  for (const auto& [side, exact] : wanted) {
+    if (loaded && loaded(side)) continue;
+    const bool served = std::any_of(job.sides.begin(), job.sides.end(), [&, s = side, e = exact](int p) {
+      return e ? p == s : p >= s && p <= s * kMaxShrink;
+    });
+    if (!served) job.sides.push_back(side);
+  }
+}
+
+void TextureCache::UploadPrepared(Job& job, int side, SDL_Surface* surface) {
+  if (job.flat) flat_.insert(job.id);
+  if (job.plain) plain_.insert(job.id);
+  Entry entry;
+  entry.lastUsed = frame_;
+  entry.kept = true;
+  entry.tex.texture = Upload(surface, &entry.tex.width, &entry.tex.height);
+  if (!entry.tex.texture) return;
+  if (aspects_.count(job.id) == 0)
+    aspects_[job.id] = static_cast<float>(entry.tex.width) / static_cast<float>(entry.tex.height);
+  if (textures_.count(Key(job.id, side)) != 0) {
+    SDL_DestroyTexture(entry.tex.texture);
+    return;
+  }
+  Keep(Key(job.id, side), entry);
+}
+
+SDL_Texture* TextureCache::Upload(SDL_Surface* surface, int* outW, int* outH) {
   if (!surface) return nullptr;
   ++loads_;
   SDL_Texture* texture = nullptr;
@@ -194,6 +286,21 @@ SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& f
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& file, int side, int* outW,
+                                     int* outH) {
+  std::string text;
+  if (!ReadSvg(file, &text)) return nullptr;
+  if (IsOnePlainRectangle(text)) {
+    flat_.insert(id);
+    side = 8;
+  }
+  if (IsOnePlainShape(text)) {
+    plain_.insert(id);
+    side = std::min(side, MaxSideOf(id));
+  }
+  return Upload(RasterizeSvg(text, side), outW, outH);
 }
 
 const SpriteTexture* TextureCache::Checker() {
@@ -223,7 +330,7 @@ void TextureCache::EndFrame() {
   if (frame_ % kSweepEvery != 0) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
     auto next = std::next(it);
-    if (frame_ - it->second.lastUsed > kUnusedFrames) Free(it);
+    if (!it->second.kept && frame_ - it->second.lastUsed > kUnusedFrames) Free(it);
     it = next;
   }
 }
@@ -241,6 +348,7 @@ void TextureCache::SetSpriteDir(std::filesystem::path spriteDir) {
   Clear();
   aspects_.clear();
   flat_.clear();
+  plain_.clear();
   spriteDir_ = std::move(spriteDir);
 }
 

@@ -10,10 +10,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace upshot {
@@ -39,6 +43,17 @@ class TextureCache {
   /// the next EndFrame() or Clear(); nullptr for no sprite or when the renderer fails.
   const SpriteTexture* Get(Sprite sprite, int width, int height);
 
+  /// Preparing a scene: BeginPreparing() (what the last scene kept may go again), a Prepare()
+  /// for each sprite and size the scene may draw, then FinishPreparing(), which rasterizes
+  /// them on a few threads and keeps them while the scene lasts: the sweep of unused textures
+  /// passes them by, and the budget frees them only after every unkept one.
+  void BeginPreparing();
+  void Prepare(Sprite sprite, int width, int height);
+  /// As Prepare, for a sprite drawn at every size from width × height down to a few pixels (a
+  /// panel popping in by scale): a size every kMaxShrink-th of the way.
+  void PrepareScaled(Sprite sprite, int width, int height);
+  void FinishPreparing();
+
   /// The sprite's width over its height (1 until it has been loaded once).
   float Aspect(Sprite sprite) const;
 
@@ -55,10 +70,17 @@ class TextureCache {
   /// half again as large as asked), within 8..kMaxSize. Larger sprites are drawn scaled up.
   static int RoundSize(int px);
   static constexpr int kMaxSize = 2048;
+  /// A picture of one plain shape (a screen cover's disc) is rasterized at most this large and
+  /// drawn scaled up beyond it: its edge is its only detail.
+  static constexpr int kPlainShapeMaxSize = 1024;
   /// A loaded size at most this many times the asked one is drawn scaled down.
   static constexpr int kMaxShrink = 4;
   /// Bytes of textures kept before the longest unused ones are freed.
   static constexpr size_t kBudgetBytes = size_t{64} << 20;
+  /// Threads that rasterize a scene's sprites (the calling one included).
+  static constexpr size_t kPrepareThreads = 4;
+  /// Pixel bytes a scene's preparation rasterizes before uploading them (one picture at least).
+  static constexpr size_t kPrepareBatchBytes = size_t{8} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
 
@@ -72,9 +94,47 @@ class TextureCache {
   struct Entry {
     SpriteTexture tex;
     uint64_t lastUsed = 0;
+    bool kept = false;  ///< prepared for the scene
+  };
+
+  struct Request {
+    Sprite sprite;
+    int width = 0, height = 0;
+    bool exact = false;  ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
+  };
+  struct Ask {
+    int width = 0, height = 0;
+    bool exact = false;
+  };
+  /// One sprite of a scene being prepared: its picture, the sizes asked of it and the sides
+  /// to rasterize for them.
+  struct Job {
+    uint32_t id = 0;
+    std::string name;
+    std::string text;
+    float aspect = 0;  ///< 0 when unknown
+    bool flat = false;
+    bool plain = false;  ///< one plain shape
+    std::vector<Ask> asks;
+    std::vector<int> sides;
   };
 
   const SpriteTexture* GetLoaded(Sprite sprite, int width, int height);
+  /// The longer side a sprite drawn width × height px is rasterized at, for its known shape
+  /// (or, before its shape is known, for the asked box).
+  int SideFor(uint32_t id, int width, int height) const;
+  int SideFor(uint32_t id, int width, int height, float aspect) const;
+  static int CoveringSide(int width, int height, float aspect, int maxSize);
+  /// The largest side the sprite is rasterized at.
+  int MaxSideOf(uint32_t id) const;
+  /// The sides that serve a job's asks, largest first, leaving out those `loaded` has.
+  static void PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded);
+  /// The jobs for the requests, their pictures read and their sides planned.
+  std::vector<Job> PlanJobs();
+  /// Makes a texture of one rasterized side of a job and keeps it for the scene.
+  void UploadPrepared(Job& job, int side, SDL_Surface* surface);
+  /// Makes a texture of the surface and frees the surface; nullptr on failure.
+  SDL_Texture* Upload(SDL_Surface* surface, int* outW, int* outH);
   /// A loaded texture of the sprite with a longer side of `side` up to kMaxShrink times that.
   Entry* FindAtLeast(uint32_t id, int side);
   const SpriteTexture* Keep(uint64_t key, const Entry& entry);
@@ -92,6 +152,8 @@ class TextureCache {
   std::unordered_map<uint32_t, float> aspects_;
   std::unordered_set<uint32_t> missing_;
   std::unordered_set<uint32_t> flat_;  ///< one plain rectangle: rasterized at the smallest size
+  std::unordered_set<uint32_t> plain_;  ///< one plain shape: rasterized at most kPlainShapeMaxSize
+  std::vector<Request> requests_;      ///< the scene being prepared
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;
   uint64_t frame_ = 0;

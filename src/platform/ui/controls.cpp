@@ -113,6 +113,14 @@ void Controls::PadDetached() {
   UpdateAim(true);
 }
 
+void Controls::Clear() {
+  BeginFrame();
+  for (State& k : keys_) k = {};
+  for (State& b : buttons_) b = {};
+  triggerHeld_ = false;
+  UpdateAim(true);
+}
+
 void Controls::Tell(InputEvent::Kind kind, int code, float value) const {
   if (listener_) listener_(InputEvent{kind, {}, code, value});
 }

@@ -59,6 +59,11 @@ class Controls {
   /// and axis without a release: an aim held on the pad ends without a shot.
   void PadAttached();
   void PadDetached();
+  /// Takes the frame's keys and pad away (an overlay covering the game keeps them): no press,
+  /// move, back or aim is seen, an aim held is let go without a shot (AimCanceled), and a key
+  /// or button held through the overlay counts again only once pressed anew. Sticks keep
+  /// their place.
+  void Clear();
 
   // Read by the game.
   bool KeyHeld(Key key) const { return keys_[Index(key)].held; }

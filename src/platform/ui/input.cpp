@@ -36,6 +36,7 @@ void Input::PointerUp(Vec2 screen) {
 
 void Input::Clear() {
   BeginFrame();
+  controls_.Clear();
   held_ = false;
 }
 

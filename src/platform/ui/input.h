@@ -25,8 +25,9 @@ class Input {
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
-  /// Takes the whole frame's pointer input away (an overlay covering the game keeps it): no
-  /// press, release or hold is seen this frame, and a press in progress is dropped.
+  /// Takes the whole frame's input away (an overlay covering the game keeps it): no pointer
+  /// press, release or hold is seen this frame and a press in progress is dropped; the keys
+  /// and the pad are cleared the same way (Controls::Clear).
   void Clear();
   void KeyDown(InputKey key);
   /// The window lost the player's attention (it lost the focus or was minimized).

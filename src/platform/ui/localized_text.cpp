@@ -21,7 +21,7 @@ void LocalizedText::Refresh() {
   if (key.empty()) return;
   LocalizationPackage* source = Package();
   UiLabel* label = Owner().GetComponent<UiLabel>();
-  if (source && label) label->SetText(source->Text(key));
+  if (source && label) label->SetText(arg.empty() ? source->Text(key) : source->Text(key, arg));
 }
 
 // The first activation binds the label to its package; later ones are cheap (an unchanged text

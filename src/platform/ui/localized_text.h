@@ -15,6 +15,8 @@ class LocalizedText : public Component {
  public:
   /// The text's key ("start.play"). Empty leaves the label as it is.
   std::string key;
+  /// What fills the text's "{0}" slot ("Day {0}" with "3"); empty leaves the text as it is.
+  std::string arg;
   /// The package to take texts from; none = LocalizationPackage::Current() when first needed.
   Ref<LocalizationPackage> package;
 

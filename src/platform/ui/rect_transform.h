@@ -17,7 +17,7 @@ struct Rect {
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   /// Anchors as fractions of the parent rectangle (equal corners = a fixed-size element).
   Vec2 anchorMin{0.5f, 0.5f};

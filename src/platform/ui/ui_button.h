@@ -9,13 +9,17 @@
 
 namespace upshot {
 
-class UiButton : public Component {
+class UiButton final : public Component {
  public:
   /// A clickable button reacts to the pointer; an unclickable one is shown dimmed.
   bool interactable = true;
   /// Whether the key and gamepad focus may land here (off for buttons that have a key of
   /// their own, such as pause during a run).
   bool navigable = true;
+  /// The screen's obvious action (play, a hint that starts the run): Enter or the south button
+  /// presses it straight away while the focus does not show, where a press would otherwise
+  /// only show the focus. A gamepad player thus presses once, not twice.
+  bool isDefault = false;
   /// The pressed look: the sprite swapped in (if set) and the scale applied while held.
   Sprite pressedSprite;
   float pressedScale = 0.94f;

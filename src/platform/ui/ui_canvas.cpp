@@ -7,6 +7,9 @@
 
 namespace upshot {
 
+// Pointer casts find the canvases in the engine's roster rather than among every component.
+UiCanvas::UiCanvas() { JoinRoster(Engine::kCanvasRoster); }
+
 float UiCanvas::ScaleFactor() const {
   const Vec2 screen = GetEngine().ScreenSize();
   // A minimised window or a broken configuration must not divide by zero or take log(0);

@@ -6,8 +6,10 @@
 
 namespace upshot {
 
-class UiCanvas : public Component {
+class UiCanvas final : public Component {
  public:
+  UiCanvas();
+
   Vec2 referenceResolution{1080, 1920};
   /// How the reference is fitted to the screen. WidthOrHeight blends the width's and the
   /// height's scale by matchWidthOrHeight; Expand takes the smaller of the two, so that the

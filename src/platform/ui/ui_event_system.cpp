@@ -48,9 +48,8 @@ const std::vector<SceneObject*>& Cast(Engine& engine, Vec2 screen) {
   static std::vector<SceneObject*> hits;
   canvases.clear();
   hits.clear();
-  engine.ForEachActive([](Component& c) {
-    if (auto* canvas = dynamic_cast<UiCanvas*>(&c)) canvases.push_back(canvas);
-  });
+  engine.ForEachInRoster(Engine::kCanvasRoster,
+                         [](Component& c) { canvases.push_back(static_cast<UiCanvas*>(&c)); });
   // Higher orders on top; among equal orders the later canvas draws last, so it is on top. An
   // insertion sort: there are only a few canvases, and std::stable_sort would allocate.
   std::reverse(canvases.begin(), canvases.end());

@@ -55,9 +55,16 @@ void UiFocus::OnFrame() {
   const bool press = controls.MenuPressPressed();
   if (move != MenuMove::None || press) {
     const std::vector<UiButton*> reachable = Reachable(engine);
+    const bool elsewhere = std::find(reachable.begin(), reachable.end(), focused_.Get()) == reachable.end();
+    const auto obvious = std::find_if(reachable.begin(), reachable.end(), [](UiButton* b) { return b->isDefault; });
     if (reachable.empty()) {
       shown_ = false;
-    } else if (std::find(reachable.begin(), reachable.end(), focused_.Get()) == reachable.end()) {
+    } else if (press && (elsewhere || !shown_) && obvious != reachable.end()) {
+      focused_ = *obvious;  // the obvious action needs no aiming first
+      shown_ = true;
+      controls.TakePress();
+      (*obvious)->Click();
+    } else if (elsewhere) {
       focused_ = reachable.front();  // a new panel: its first button, whatever the move
       shown_ = true;
       if (press) controls.TakePress();

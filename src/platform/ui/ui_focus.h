@@ -4,7 +4,8 @@
 // the south button). Reachable means shown, interactable, navigable and not covered: the
 // topmost hit at the button's centre is the button, so a panel over others keeps the focus to
 // itself. The focus shows only once a key or button has been used and hides on the next
-// pointer move; while it is hidden a press only reveals it.
+// pointer move; while it is hidden a press only reveals it, unless the panel has an obvious
+// action (UiButton::isDefault) for Enter or the south button to press at once.
 
 #include <vector>
 

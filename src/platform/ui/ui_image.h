@@ -6,7 +6,7 @@
 
 namespace upshot {
 
-class UiImage : public Component {
+class UiImage final : public Component {
  public:
   enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 

@@ -15,7 +15,7 @@ struct TextExtent;
 /// The writing system of the language in force: it picks the font and the text direction.
 enum class TextScript { Latin, Chinese, Arabic };
 
-class UiLabel : public Component {
+class UiLabel final : public Component {
  public:
   enum class Align { Left, Center, Right };
 

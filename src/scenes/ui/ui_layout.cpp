@@ -56,6 +56,13 @@ SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string
   return win;
 }
 
+UiButton& CloseButton(SceneObject& win, std::string name) {
+  SceneObject& node = kit::UiNode(win, std::move(name), {{1, 1}, {-80, -80}, {110, 110}});
+  UiButton& button = kit::Button(node, "ui_button_round");
+  kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
+  return button;
+}
+
 UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons) {
   UiButton& button = kit::Button(node, sprite);
   SceneObject& wait = kit::UiNode(node, "FailWait", {{0.5f, 0.5f}, glyph, {56, 56}});

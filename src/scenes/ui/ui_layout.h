@@ -53,6 +53,8 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
 /// band). Returns the window; its parent is the panel.
 SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
                          Vec2 size, std::string titleKey, const UiTheme& theme, float titleFromTop = 130);
+/// The round close button at the top right of a window.
+UiButton& CloseButton(SceneObject& win, std::string name);
 
 /// A button that starts a rewarded advert, with its turning "FailWait" over the advert glyph at
 /// `glyph` (from the button's centre), joined to the scene's `adButtons`, which keep it

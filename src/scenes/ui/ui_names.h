@@ -3,6 +3,7 @@
 // wiring, scripted input and the tests tap or look them up by these. A builder names each
 // object by the last part of its path, so a renamed object changes here and only here.
 
+#include <string>
 #include <string_view>
 
 namespace upshot::ui_names {
@@ -66,6 +67,27 @@ inline constexpr std::string_view kOpenBoxCoinClaim = "Canvas/OpenBoxPanel/Win/C
 inline constexpr std::string_view kOpenBoxSkip = "Canvas/OpenBoxPanel/Win/SkipButton";
 inline constexpr std::string_view kOpenBoxCoinText = "Canvas/OpenBoxPanel/Win/CoinText";
 
+// The daily sign-in: seven days Day0 .. Day6 under Days, and the box popup.
+inline constexpr std::string_view kSignInPanel = "Canvas/SignInPanel";
+inline constexpr std::string_view kSignInDays = "Canvas/SignInPanel/Win/Days";
+inline constexpr std::string_view kSignInClose = "Canvas/SignInPanel/Win/CloseButton";
+inline constexpr std::string_view kSignInTips = "Canvas/SignInPanel/Win/Tips";
+inline constexpr std::string_view kSignInBox = "Canvas/SignInPanel/BoxPanel";
+inline constexpr std::string_view kSignInBoxClaim = "Canvas/SignInPanel/BoxPanel/Bg/ClaimButton";
+
+// The daily tasks: one entry per task under List, named after the task ("GoldTask"), each with a
+// RewardButton.
+inline constexpr std::string_view kTaskPanel = "Canvas/TaskPanel";
+inline constexpr std::string_view kTaskList = "Canvas/TaskPanel/Win/List";
+inline constexpr std::string_view kTaskClose = "Canvas/TaskPanel/Win/CloseButton";
+inline constexpr std::string_view kTaskNone = "Canvas/TaskPanel/Win/NoTask";
+inline constexpr std::string_view kTaskRewardButton = "RewardButton";
+
+// The upgrades, opened in place on the start screen: one entry per upgrade under List, named
+// after its store key ("Jump"), each with a Button.
+inline constexpr std::string_view kUpgradePanel = "Canvas/BeginPanel/UpgradePanel";
+inline constexpr std::string_view kUpgradeList = "Canvas/BeginPanel/UpgradePanel/List";
+inline constexpr std::string_view kUpgradeBuyButton = "Button";
 // The skin store. Its items are named "Skin" and "Ball" in the scene and take their store keys
 // as names ("Skin0", "Ball3") when the store is first shown: their paths hold from then on.
 inline constexpr std::string_view kStorePanel = "Canvas/StorePanel";
@@ -104,5 +126,7 @@ constexpr std::string_view Leaf(std::string_view path) {
   const size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
+/// Leaf as a name for a new object.
+inline std::string LeafName(std::string_view path) { return std::string(Leaf(path)); }
 
 }  // namespace upshot::ui_names

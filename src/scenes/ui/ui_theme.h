@@ -37,6 +37,8 @@ struct UiTheme {
   TextStyle title{76, cream};             ///< a window's heading
   TextStyle setting{56, cream};           ///< a settings row's name
   TextStyle choice{46, cream};            ///< the word on a choice button, chosen or not
+  TextStyle body{40, cream};              ///< a line of text inside a window
+  TextStyle small{34, ink, false};        ///< a short text on a light card or button
 };
 
 /// The game's one theme.

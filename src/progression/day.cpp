@@ -1,0 +1,89 @@
+#include "progression/day.h"
+
+#include <string>
+
+#include "foundation/common.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "level/coin_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_label.h"
+#include "progression/own_panel.h"
+#include "progression/ui_sign_in_panel.h"
+#include "services/back_manager.h"
+
+namespace upshot {
+namespace {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+void Play(const std::string& sound) {
+  if (BackManager* audio = BackManager::Instance()) audio->PlaySound(sound, 1);
+}
+
+}  // namespace
+
+void Day::OnFirstFrame() {
+  if (price > 0)
+    if (UiLabel* label = priceText.Get()) label->SetText("X" + std::to_string(price));
+}
+
+void Day::SetClickable(bool clickable) {
+  if (UiButton* b = button.Get()) b->interactable = clickable;
+}
+
+void Day::ChangeStatus(int num) {
+  if (num == -1) {
+    SetShown(bg, true);
+    SetShown(received, true);
+    SetClickable(false);
+    return;
+  }
+  if (num != 0) {
+    SetShown(bg, false);
+    SetShown(received, false);
+    return;
+  }
+  isToday = UISignInPanel::IsNewDay();
+  SetShown(bg, !isToday);
+  SetShown(received, !isToday);
+  SetShown(checkedImg, isToday);
+  if (!isToday) SetClickable(false);
+}
+
+void Day::MarkClaimed() {
+  if (UISignInPanel* panel = OwnPanel<UISignInPanel>(Owner())) panel->AddSignDays();
+  Prefs::SetString(StoreKey::LastTime, Common::DeviceToday());
+  SetShown(bg, true);
+  SetShown(received, true);
+  SetShown(checkedImg, false);
+  SetClickable(false);
+}
+
+void Day::GetReward() {
+  Play("Click");
+  if (!isToday) {
+    if (UISignInPanel* panel = OwnPanel<UISignInPanel>(Owner())) panel->ShowTips();
+    return;
+  }
+  Play("Active");
+  CoinManager::CoinCount(price);
+  MarkClaimed();
+  Common::AddProgress(StoreKey::LoginTask, 1);
+}
+
+void Day::OpenBox() {
+  UISignInPanel* panel = OwnPanel<UISignInPanel>(Owner());
+  if (!isToday) {
+    if (panel) panel->ShowTips();
+    return;
+  }
+  Play("Active");
+  MarkClaimed();
+  if (panel) panel->OpenBox();
+}
+
+}  // namespace upshot

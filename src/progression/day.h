@@ -1,0 +1,42 @@
+#pragma once
+// One entry of the seven-day sign-in row. Its button is bound by the scene to GetReward (a coin
+// day) or OpenBox (a box day); the panel sets its look from the day's claims.
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace upshot {
+
+class UiButton;
+class UiLabel;
+
+class Day : public Component {
+ public:
+  // Configured in the scene.
+  Ref<SceneObject> bg;          ///< shown with `received` once the entry is taken
+  Ref<UiLabel> priceText;       ///< "X" and the amount
+  int price = 0;                ///< coins of a coin day
+  Ref<SceneObject> received;    ///< the taken mark
+  Ref<SceneObject> checkedImg;  ///< the highlight of today's claimable entry
+  Ref<UiButton> button;         ///< the entry's own button
+  /// The entry can be claimed now. Stays true after the claim: the button, no longer
+  /// clickable, is what stops a second one.
+  bool isToday = false;
+
+  void OnFirstFrame() override;
+
+  /// -1 taken; 0 today's entry (claimable on a new day, else shown taken); any other value
+  /// clears the taken look and leaves the rest as the scene made it.
+  void ChangeStatus(int num);
+  /// The claim of a coin day.
+  void GetReward();
+  /// The claim of a box day.
+  void OpenBox();
+
+ private:
+  /// The look and the store after a claim: taken, and "LastTime" today.
+  void MarkClaimed();
+  void SetClickable(bool clickable);
+};
+
+}  // namespace upshot

@@ -1,0 +1,104 @@
+#include "progression/ui_task_panel.h"
+
+#include <string>
+
+#include "foundation/common.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "foundation/task_badge.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+#include "progression/task.h"
+#include "screens/panel_window.h"
+
+namespace upshot {
+namespace {
+
+Routine AfterDelay(float seconds, Ref<UITaskPanel> panel) {
+  co_await Wait(seconds);
+  if (UITaskPanel* p = panel.Get()) p->ShowNoTask();
+}
+
+}  // namespace
+
+std::string UITaskPanel::TodayListKey() { return Common::TodayKey(StoreKey::TaskList); }
+
+void UITaskPanel::OnCreated() { taskStatusList.assign(kTaskCount, 0); }
+
+void UITaskPanel::OnEnabled() { InitTaskList(); }
+
+void UITaskPanel::InitTaskList() {
+  taskCount = kTaskCount;
+  const std::string key = TodayListKey();
+  std::vector<int> stored = Prefs::GetIntArray(key);
+  if (stored.empty()) {
+    // A new day (also one that began while the game ran): nothing taken yet, every entry back.
+    taskStatusList.assign(kTaskCount, 0);
+    Prefs::SetIntArray(key, taskStatusList);
+    for (const Ref<Task>& entry : taskList)
+      if (Task* t = entry.Get()) t->ResetForNewDay();
+    return;
+  }
+  // A list of another length is none the game wrote: what it holds counts, the rest is untaken.
+  stored.resize(kTaskCount, 0);
+  taskStatusList = stored;
+  for (int i = 0; i < kTaskCount; ++i) {
+    Task* t = i < static_cast<int>(taskList.size()) ? taskList[i].Get() : nullptr;
+    if (taskStatusList[i] <= 0) {
+      if (t) t->InitTask();
+    } else {
+      if (t) t->Owner().SetActive(false);
+      --taskCount;
+    }
+    if (Waiting(i)) TaskBadge::Show();
+  }
+  StartRoutine(AfterDelay(tuning.noTaskDelay, this));
+}
+
+bool UITaskPanel::Waiting(int i) const {
+  if (i < 0 || i >= static_cast<int>(taskList.size()) || i >= static_cast<int>(taskStatusList.size())) return false;
+  const Task* t = taskList[i].Get();
+  // Read from the store, where the progress is counted: right also before the entry has been
+  // shown today, and for progress counted while the panel was closed.
+  return t && taskStatusList[i] == 0 && Prefs::GetInt(Common::TodayKey(t->Owner().Name()), 0) == t->maxProgress;
+}
+
+void UITaskPanel::VerTask() {
+  // Today's list as stored: the panel may not have been opened yet today.
+  std::vector<int> stored = Prefs::GetIntArray(TodayListKey());
+  stored.resize(kTaskCount, 0);
+  taskStatusList = stored;
+  bool any = false;
+  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j) || any;
+  if (any)
+    TaskBadge::Show();
+  else
+    TaskBadge::Hide();
+}
+
+void UITaskPanel::ShowNoTask() {
+  if (SceneObject* notice = noTask.Get()) notice->SetActive(taskCount <= 0);
+}
+
+void UITaskPanel::MarkTaken(int position) {
+  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return;
+  taskStatusList[position] = 1;
+  Prefs::SetIntArray(TodayListKey(), taskStatusList);
+}
+
+void UITaskPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::Task()); }
+
+void UITaskPanel::UnActive() {
+  // Closing a panel that is not open (the start screen does so once after loading, to set the
+  // badge) only checks the tasks: no sound, no window.
+  if (!Owner().ActiveInHierarchy()) {
+    VerTask();
+    return;
+  }
+  Ref<UITaskPanel> self = this;
+  PanelWindow::Hide(Owner(), win.Get(), WindowStyle::Task(), [self] {
+    if (UITaskPanel* p = self.Get()) p->VerTask();
+  });
+}
+
+}  // namespace upshot

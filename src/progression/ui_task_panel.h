@@ -1,0 +1,53 @@
+#pragma once
+// The five daily tasks. Progress is counted where things happen (Common::AddProgress); the panel
+// shows it, hands out each reward once a day and keeps the start screen's task badge in step.
+// Days follow the trusted clock, so winding the device clock back replays nothing.
+
+#include <vector>
+
+#include "foundation/singleton.h"
+#include "platform/core/ref.h"
+
+namespace upshot {
+
+class Task;
+
+class UITaskPanel : public Singleton<UITaskPanel> {
+ public:
+  static constexpr int kTaskCount = 5;
+
+  // Configured in the scene.
+  Ref<SceneObject> win;             ///< the window, popped in and out
+  std::vector<Ref<Task>> taskList;  ///< the entries, in sibling order
+  Ref<SceneObject> noTask;          ///< the notice once every reward of the day is taken
+
+  /// Per task, in list order: 1 once today's reward is taken.
+  std::vector<int> taskStatusList;
+  int taskCount = kTaskCount;       ///< rewards not yet taken today
+
+  struct Tuning {
+    float noTaskDelay = 1.5f;  ///< seconds after enabling before the notice is decided
+  } tuning;
+
+  void OnCreated() override;
+  void OnEnabled() override;
+
+  /// Reads today's taken rewards (a new day stores a fresh list) and sets the entries.
+  void InitTaskList();
+  /// The badge: shown while a reached task waits for its reward, else hidden.
+  void VerTask();
+  void ShowNoTask();
+  void Active();
+  void UnActive();
+  /// Marks the task at `position` taken today and stores the list.
+  void MarkTaken(int position);
+
+  /// The day key of the list of taken rewards.
+  static std::string TodayListKey();
+
+ private:
+  /// Whether the entry at `i` has reached its target with its reward still to take.
+  bool Waiting(int i) const;
+};
+
+}  // namespace upshot

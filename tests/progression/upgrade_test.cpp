@@ -1,0 +1,122 @@
+// The upgrades through the real scene: prices that grow with the level, "Max", the badge's
+// rule, the labels in the four languages, and a bought level in the next run.
+
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "progression/progression_rig.h"
+#include "progression/upgrade_tips.h"
+#include "run/player.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+
+namespace upshot {
+namespace {
+
+class UpgradeTest : public ProgressionRig {
+ protected:
+  UpgradeTest() { Restart(); }
+  /// The HUD, hidden on the start screen.
+  UIMainPanel& Hud() { return *engine.FindComponent<UIMrg>()->uIMainPanel; }
+};
+
+TEST_F(UpgradeTest, AFreshGameShowsEveryEntryAtLevelOneForItsPrice) {
+  OpenUpgrades();
+  for (std::string_view name : {StoreKey::Jump, StoreKey::Bullet, StoreKey::Health}) {
+    Upgrade& u = UpgradeNamed(name);
+    EXPECT_EQ(u.levelText->Text(), "Level 1") << name;
+    EXPECT_EQ(u.price, u.upgradePrice) << name;
+    EXPECT_TRUE(u.upgradeBtn->interactable) << name;
+  }
+}
+
+TEST_F(UpgradeTest, FromLevelThreeAtPriceOneHundredAStepCostsThreeHundredAndTheNextRunHasIt) {
+  Prefs::SetInt(StoreKey::Jump, 3);
+  Prefs::SetInt(StoreKey::Bullet, 5);
+  Prefs::SetInt(StoreKey::TotalCoin, 1000);
+  Restart();
+  OpenUpgrades();
+  UpgradeNamed(StoreKey::Jump).upgradePrice = 100;
+  UpgradeNamed(StoreKey::Jump).Init();
+  EXPECT_EQ(UpgradeNamed(StoreKey::Jump).priceText->Text(), "300");
+  TapUpgrade(StoreKey::Jump);
+  EXPECT_EQ(CoinManager::totalCoin, 700);
+  EXPECT_EQ(Prefs::GetInt(StoreKey::Jump, 1), 4);
+  EXPECT_EQ(UpgradeNamed(StoreKey::Jump).levelText->Text(), "Level 4");
+  EXPECT_EQ(UpgradeNamed(StoreKey::Jump).priceText->Text(), "400");
+  EXPECT_FLOAT_EQ(P().jumpForce, 4.0f / 10 + 10) << "the next run jumps with the new level";
+
+  UpgradeNamed(StoreKey::Bullet).upgradePrice = 100;
+  UpgradeNamed(StoreKey::Bullet).Init();
+  const int bulletsBefore = Hud().maxBulletCount;
+  TapUpgrade(StoreKey::Bullet);  // level 5 to 6: one more bullet every third level
+  EXPECT_EQ(CoinManager::totalCoin, 200);
+  EXPECT_EQ(Hud().maxBulletCount, bulletsBefore + 1);
+  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount) << "the next run starts full";
+
+  TapUpgrade(StoreKey::Jump);  // 400 with 200 held
+  EXPECT_EQ(CoinManager::totalCoin, 200) << "too few coins buy nothing";
+  EXPECT_EQ(Prefs::GetInt(StoreKey::Jump, 1), 4);
+}
+
+TEST_F(UpgradeTest, TheTopLevelShowsMaxAndNoLongerCountsForTheBadge) {
+  Prefs::SetInt(StoreKey::TotalCoin, 100000);
+  Restart();
+  OpenUpgrades();
+  Upgrade& health = UpgradeNamed(StoreKey::Health);
+  Prefs::SetInt(StoreKey::Health, health.maxLevel - 1);
+  health.Init();
+  TapUpgrade(StoreKey::Health);
+  EXPECT_EQ(Prefs::GetInt(StoreKey::Health, 1), health.maxLevel);
+  EXPECT_EQ(health.priceText->Text(), "Max");
+  EXPECT_FALSE(health.upgradeBtn->interactable);
+  EXPECT_FALSE(health.tips->ActiveSelf());
+  const int coins = CoinManager::totalCoin;
+  health.UpgradeLevel();
+  EXPECT_EQ(CoinManager::totalCoin, coins) << "nothing is sold past the top";
+
+  // The badge: some entry below its top that the coins reach.
+  SceneObject& badgeObject = engine.ActiveScene()->CreateObject("Badge");
+  auto& tips = engine.ActiveScene()->CreateObject("UpgradeButton").AddComponent<UpgradeTips>();
+  tips.tips = &badgeObject;
+  tips.upgradeList = {&health};
+  tips.IsShowTips();
+  EXPECT_FALSE(badgeObject.ActiveSelf()) << "an entry at its top never shows the badge";
+  tips.upgradeList.push_back(&UpgradeNamed(StoreKey::Jump));
+  for (const auto& [held, shown] : {std::pair{199, false}, std::pair{200, true}}) {
+    CoinManager::totalCoin = held;
+    tips.IsShowTips();
+    EXPECT_EQ(badgeObject.ActiveSelf(), shown) << held;
+  }
+}
+
+TEST_F(UpgradeTest, TheUpgradesButtonsBadgeFollowsTheCoinsAndHidesWhileThePanelIsOpen) {
+  const std::string badge = std::string(ui_names::kUpgradeButton) + "/Badge";
+  CloseSignIn();
+  EXPECT_FALSE(IsOpen(badge)) << "no coins, no badge";
+  Prefs::SetInt(StoreKey::TotalCoin, 150);  // the cheapest first step
+  Restart();
+  CloseSignIn();
+  EXPECT_TRUE(IsOpen(badge)) << "shown once the start screen is in";
+  Tap(std::string(ui_names::kUpgradeButton));
+  EXPECT_TRUE(IsOpen(ui_names::kUpgradePanel));
+  EXPECT_FALSE(IsOpen(badge)) << "hidden while the upgrades are open";
+  TapUpgrade(StoreKey::Bullet);
+  EXPECT_EQ(CoinManager::totalCoin, 0);
+  Tap(std::string(ui_names::kUpgradePanel) + "/CloseButton");
+  EXPECT_FALSE(IsOpen(ui_names::kUpgradePanel));
+  EXPECT_FALSE(IsOpen(badge)) << "nothing affordable is left";
+}
+
+TEST_F(UpgradeTest, TheLevelLabelSpeaksTheLanguageInForce) {
+  const struct {
+    LanguageType language;
+    const char* label;
+  } cases[] = {{LanguageType::English, "Level 12"},
+               {LanguageType::Chinese, "等级 12"},
+               {LanguageType::ChineseTraditional, "等級 12"},
+               {LanguageType::Arabic, "12المستوى "}};
+  for (const auto& c : cases) EXPECT_EQ(Upgrade::Level(12, c.language), c.label);
+}
+
+}  // namespace
+}  // namespace upshot
