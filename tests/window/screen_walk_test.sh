@@ -74,39 +74,50 @@ PY
 # The scripts, with @ standing for the screenshot folder and % for the run's scratch files.
 # Frames after a waitFor count from the frame the awaited object showed.
 menus_script() {  # $1: "window" leaves the settings, play, aim and pause presses to the pointer
-  local settings='{"frame": 261, "tap": "Canvas/BeginPanel/SettingButton"},'
-  local play='{"frame": 520, "tap": "Canvas/BeginPanel/PlayButton"},'
-  local pause='{"frame": 600, "down": [540, 1500]}, {"frame": 610, "move": [300, 1700]},
- {"frame": 630, "screenshot": "@/hud.png"}, {"frame": 636, "up": [300, 1700]},
- {"frame": 640, "tap": "Canvas/MainPanel/PauseButton"},'
+  local settings='{"frame": 351, "tap": "Canvas/BeginPanel/SettingButton"},'
+  local play='{"frame": 790, "tap": "Canvas/BeginPanel/PlayButton"},'
+  local pause='{"frame": 870, "down": [540, 1500]}, {"frame": 880, "move": [300, 1700]},
+ {"frame": 900, "screenshot": "@/hud.png"}, {"frame": 906, "up": [300, 1700]},
+ {"frame": 910, "tap": "Canvas/MainPanel/PauseButton"},'
   if [[ $1 == window ]]; then
     settings='' play=''
-    pause='{"frame": 630, "screenshot": "@/hud.png"},'
+    pause='{"frame": 900, "screenshot": "@/hud.png"},'
   fi
+  # The sign-in opens by itself on a day's first launch: its first day is due, the third
+  # and the seventh are boxes. Claiming the day makes the sign-in task claimable.
   cat <<JSON
 [
  {"frame": 60, "screenshot": "@/loading.png"},
- {"frame": 250, "screenshot": "@/start.png"},
+ {"frame": 250, "screenshot": "@/signin.png"},
+ {"frame": 251, "tap": "Canvas/SignInPanel/Win/Days/Day0"},
+ {"frame": 300, "tap": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 350, "screenshot": "@/start.png"},
  $settings
- {"frame": 262, "waitFor": "Canvas/SettingPanel/Window"},
- {"frame": 310, "screenshot": "@/settings.png"},
- {"frame": 311, "tap": "Canvas/SettingPanel/Window/CloseButton"},
- {"frame": 350, "tap": "Canvas/BeginPanel/StoreButton"},
- {"frame": 390, "screenshot": "@/store_skins.png"},
- {"frame": 391, "tap": "Canvas/StorePanel/Window/BallTab"},
- {"frame": 410, "screenshot": "@/store_balls.png"},
- {"frame": 411, "tap": "Canvas/StorePanel/Window/CloseButton"},
- {"frame": 430, "tap": "Canvas/Coin/OfferButton"},
- {"frame": 470, "screenshot": "@/offer.png"},
- {"frame": 471, "tap": "Canvas/ViewAdPanel/Window/CloseButton"},
+ {"frame": 352, "waitFor": "Canvas/SettingPanel/Window"},
+ {"frame": 400, "screenshot": "@/settings.png"},
+ {"frame": 401, "tap": "Canvas/SettingPanel/Window/CloseButton"},
+ {"frame": 440, "tap": "Canvas/BeginPanel/TaskButton"},
+ {"frame": 490, "screenshot": "@/tasks.png"},
+ {"frame": 491, "tap": "Canvas/TaskPanel/Win/CloseButton"},
+ {"frame": 530, "tap": "Canvas/BeginPanel/UpgradeButton"},
+ {"frame": 580, "screenshot": "@/upgrades.png"},
+ {"frame": 581, "tap": "Canvas/BeginPanel/UpgradePanel/CloseButton"},
+ {"frame": 620, "tap": "Canvas/BeginPanel/StoreButton"},
+ {"frame": 660, "screenshot": "@/store_skins.png"},
+ {"frame": 661, "tap": "Canvas/StorePanel/Window/BallTab"},
+ {"frame": 680, "screenshot": "@/store_balls.png"},
+ {"frame": 681, "tap": "Canvas/StorePanel/Window/CloseButton"},
+ {"frame": 700, "tap": "Canvas/Coin/OfferButton"},
+ {"frame": 740, "screenshot": "@/offer.png"},
+ {"frame": 741, "tap": "Canvas/ViewAdPanel/Window/CloseButton"},
  $play
- {"frame": 521, "waitFor": "Canvas/MainPanel/FirstJump"},
- {"frame": 540, "tap": "Canvas/MainPanel/FirstJump"},
- {"frame": 570, "screenshot": "%-running.png"},
+ {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
+ {"frame": 810, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 840, "screenshot": "%-running.png"},
  $pause
- {"frame": 641, "waitFor": "Canvas/PausePanel/Window"},
- {"frame": 690, "screenshot": "@/pause.png"},
- {"frame": 691, "quit": true}
+ {"frame": 911, "waitFor": "Canvas/PausePanel/Window"},
+ {"frame": 960, "screenshot": "@/pause.png"},
+ {"frame": 961, "quit": true}
 ]
 JSON
 }
@@ -114,9 +125,10 @@ JSON
 defeat_script() {
   cat <<'JSON'
 [
- {"frame": 190, "tap": "Canvas/BeginPanel/PlayButton"},
- {"frame": 200, "tap": "Canvas/MainPanel/FirstJump"},
- {"frame": 201, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
+ {"frame": 190, "tap": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 240, "tap": "Canvas/BeginPanel/PlayButton"},
+ {"frame": 250, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 240, "screenshot": "@/defeat.png"},
  {"frame": 241, "tap": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 300, "screenshot": "@/advert.png"},
@@ -256,7 +268,7 @@ angry=$(angry_frame)
 
 # English in the window.
 prepare "$work/data-menus-en" English TotalCoin=999999
-windowed menus-en "$out/en" 2000 "$(menus_script window)" drive_menus
+windowed menus-en "$out/en" 3000 "$(menus_script window)" drive_menus
 prepare "$work/data-defeat-en" English
 windowed defeat-en "$out/en" 1500 "$(defeat_script)" ""
 prepare "$work/data-victory-en" English
@@ -269,7 +281,7 @@ for entry in "${languages[@]}"; do
   (
     if [[ $code != en ]]; then
       prepare "$work/data-menus-$code" "$language" TotalCoin=999999
-      headless "menus-$code" "$language" "$out/$code" 800 "$(menus_script headless)"
+      headless "menus-$code" "$language" "$out/$code" 1200 "$(menus_script headless)"
       prepare "$work/data-defeat-$code" "$language"
       headless "defeat-$code" "$language" "$out/$code" 1500 "$(defeat_script)"
       prepare "$work/data-victory-$code" "$language"
@@ -283,7 +295,7 @@ done
 for size in 1080x1920 1440x2560 540x1080 1280x720; do
   (
     prepare "$work/data-size-$size" Arabic TotalCoin=999999
-    headless "size-$size" Arabic "$out/sizes/$size" 800 "$(menus_script headless)" --window "$size"
+    headless "size-$size" Arabic "$out/sizes/$size" 1200 "$(menus_script headless)" --window "$size"
   ) &
   jobs+=($!)
 done
