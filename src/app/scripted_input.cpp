@@ -94,6 +94,16 @@ bool ReadPoint(const nlohmann::json& value, ScriptedInput::CanvasPoint& out) {
   return std::isfinite(out[0]) && std::isfinite(out[1]);
 }
 
+/// Active, and for a UI object not scaled to nothing: a panel's window waiting closed at
+/// scale zero is there but not yet shown.
+bool Shows(const SceneObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return false;
+  const auto* rect = object->GetComponent<RectTransform>();
+  if (!rect) return true;
+  const Vec2 scale = rect->CumulativeScale();
+  return scale.x != 0 && scale.y != 0;
+}
+
 }  // namespace
 
 Vec2 ScriptedInput::CanvasToScreen(CanvasPoint canvas, Vec2 screen) {
@@ -245,7 +255,7 @@ void ScriptedInput::Feed(Engine& engine) {
     switch (s.action) {
       case Action::WaitFor: {
         const SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
-        if (!target || !target->ActiveInHierarchy()) {
+        if (!Shows(target)) {
           waited_ = frame - s.frame;  // due again next frame
           return;
         }

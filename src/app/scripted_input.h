@@ -47,7 +47,8 @@ class ScriptedInput {
   /// Parses a script from text (tests).
   bool Parse(const std::string& text, std::string* error);
   /// Feeds the steps due at the frame about to run. A WaitFor step holds the script until its
-  /// object is active: every later step then comes as many frames later as it waited. A step that cannot be played (a tap on
+  /// object shows (active, and a UI object not scaled to nothing): every later step then
+  /// comes as many frames later as it waited. A step that cannot be played (a tap on
   /// an object that is not there) ends the script: Failure() then says why.
   void Feed(Engine& engine);
   /// Why the script stopped; empty while it plays.

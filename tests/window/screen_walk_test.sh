@@ -45,7 +45,7 @@ fail() {
 prepare() {
   local dir=$1 language=$2
   shift 2
-  "$upshot" --headless --data-dir "$dir" --system-language "$language" --frames 1 >/dev/null 2>&1 ||
+  "$upshot" --headless --data-dir "$dir" --system-language "$language" --now "$now" --frames 1 >/dev/null 2>&1 ||
     fail "cannot prepare $dir"
   for pair in "$@"; do
     sqlite3 "$dir/progress.sqlite3" "INSERT OR REPLACE INTO progress (key, int_value) VALUES ('${pair%%=*}', ${pair#*=})"
@@ -129,10 +129,10 @@ defeat_script() {
  {"frame": 240, "tap": "Canvas/BeginPanel/PlayButton"},
  {"frame": 250, "tap": "Canvas/MainPanel/FirstJump"},
  {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
- {"frame": 240, "screenshot": "@/defeat.png"},
- {"frame": 241, "tap": "Canvas/FailSettlePanel/Win/ReviveButton"},
- {"frame": 300, "screenshot": "@/advert.png"},
- {"frame": 301, "quit": true}
+ {"frame": 290, "screenshot": "@/defeat.png"},
+ {"frame": 291, "tap": "Canvas/FailSettlePanel/Win/ReviveButton"},
+ {"frame": 350, "screenshot": "@/advert.png"},
+ {"frame": 351, "quit": true}
 ]
 JSON
 }
@@ -141,8 +141,8 @@ victory_script() {
   cat <<'JSON'
 [
  {"frame": 1, "waitFor": "Canvas/SuccessSettlePanel/Win"},
- {"frame": 150, "screenshot": "@/victory.png"},
- {"frame": 151, "quit": true}
+ {"frame": 50, "screenshot": "@/victory.png"},
+ {"frame": 51, "quit": true}
 ]
 JSON
 }
