@@ -88,6 +88,23 @@ std::string ReadControl(const std::string& key, const nlohmann::json& value, Inp
   return std::string(kNotAControl);
 }
 
+/// The actions that take one non-empty name: what it names, for the message when it is missing.
+struct NamedAction {
+  std::string_view key;
+  ScriptedInput::Action action;
+  const char* needs;
+};
+
+const NamedAction* FindNamedAction(std::string_view key) {
+  using A = ScriptedInput::Action;
+  static constexpr NamedAction kNamed[] = {{"tap", A::Tap, "a UI object's name path"},
+                                           {"screenshot", A::Screenshot, "a PNG file name"},
+                                           {"waitFor", A::WaitFor, "an object's name path"}};
+  for (const NamedAction& named : kNamed)
+    if (named.key == key) return &named;
+  return nullptr;
+}
+
 bool ReadPoint(const nlohmann::json& value, ScriptedInput::CanvasPoint& out) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
   out = {value[0].get<double>(), value[1].get<double>()};
@@ -207,21 +224,13 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
       if (key == "down" || key == "move" || key == "up") {
         step.action = key == "down" ? Action::Down : key == "move" ? Action::Move : Action::Up;
         if (!ReadPoint(value, step.canvas)) return fail("\"" + key + "\" needs [x, y] in canvas units");
-      } else if (key == "tap") {
-        step.action = Action::Tap;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"tap\" needs a UI object's name path");
-        step.name = value.get<std::string>();
-      } else if (key == "screenshot") {
-        step.action = Action::Screenshot;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"screenshot\" needs a PNG file name");
+      } else if (const NamedAction* named = FindNamedAction(key)) {
+        step.action = named->action;
+        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"" + key + "\" needs " + named->needs);
         step.name = value.get<std::string>();
       } else if (key == "quit") {
         step.action = Action::Quit;
         if (value != true) return fail("\"quit\" needs true");
-      } else if (key == "waitFor") {
-        step.action = Action::WaitFor;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"waitFor\" needs an object's name path");
-        step.name = value.get<std::string>();
       } else if (key == "event") {
         step.action = Action::Event;
         if (!value.is_string() || !IsClickEventName(value.get<std::string>()))
