@@ -247,6 +247,7 @@ int RunGame(const Options& given) {
   int code = 0;
   // Each screenshot a script takes is audited for label problems, which the dump lists.
   nlohmann::json labelProblems = nlohmann::json::array();
+  nlohmann::json extraDump = nlohmann::json::object();
   const auto shot = [&](const std::string& file, const std::function<bool(std::string*)>& save) {
     std::string error;
     if (!save(&error)) {
@@ -296,12 +297,20 @@ int RunGame(const Options& given) {
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     RememberWindow(*platform.store, backend.WindowState());
+    const FrameTimes& t = backend.Times();
+    const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
+    extraDump["window"] = {{"frames", t.frames},
+                           {"framesOver16_7ms", t.over16_7ms},
+                           {"slowestFrameMs", t.slowestMs},
+                           {"meanFrameMs", t.totalMs / frames},
+                           {"slowestWorkMs", t.slowestWorkMs},
+                           {"meanWorkMs", t.totalWorkMs / frames}};
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;
     }
   }
-  if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState, labelProblems)) {
+  if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState, labelProblems, extraDump)) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << "\n";
     code = 1;
   }

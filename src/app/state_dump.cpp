@@ -176,10 +176,13 @@ nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProbl
   return dump;
 }
 
-bool WriteStateDump(Engine& engine, const std::filesystem::path& file, const nlohmann::json& earlierLabelProblems) {
+bool WriteStateDump(Engine& engine, const std::filesystem::path& file, const nlohmann::json& earlierLabelProblems,
+                    const nlohmann::json& extra) {
   std::ofstream out(file);
   if (!out) return false;
-  out << StateDump(engine, earlierLabelProblems).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  nlohmann::json dump = StateDump(engine, earlierLabelProblems);
+  if (extra.is_object()) dump.update(extra);
+  out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return static_cast<bool>(out);
 }
 
