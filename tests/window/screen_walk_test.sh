@@ -110,6 +110,7 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
  {"frame": 700, "tap": "Canvas/Coin/OfferButton"},
  {"frame": 740, "screenshot": "@/offer.png"},
  {"frame": 741, "tap": "Canvas/ViewAdPanel/Window/CloseButton"},
+ {"frame": 785, "screenshot": "%-menus-done.png"},
  $play
  {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
  {"frame": 810, "tap": "Canvas/MainPanel/FirstJump"},
@@ -182,7 +183,7 @@ wait_for_file() {
 }
 
 # One windowed launch under Xvfb (540x960, the screenshots' own size); the pointer is
-# driven from outside by `drive`, which gets the window's id.
+# driven from outside by `drive` (none: ""), which gets the launch's name.
 windowed() {
   local name=$1 shots=$2 frames=$3 script=$4 drive=$5
   shift 5
@@ -201,23 +202,24 @@ windowed() {
   check "$name" "$work/$name.dump.json" "$work/$name.json"
 }
 
-# xdotool needs the display the game's xvfb-run made, and its key: from the game's environment.
+# xdotool on the display the game's xvfb-run made, with its key: both from the game's
+# environment. `pointer NAME mousemove X Y [more xdotool arguments]` moves within the window.
 pointer() {
   local name=$1
   shift
-  local pid env
-  pid=$(cat "$work/$name.pid")
-  env=$(tr '\0' '\n' <"/proc/$pid/environ")
-  export DISPLAY XAUTHORITY
-  DISPLAY=$(sed -n 's/^DISPLAY=//p' <<<"$env") XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' <<<"$env")
-  local wid
-  wid=$(xdotool search --name '^Upshot$' 2>/dev/null | head -n 1) || true
+  local env display auth wid
+  env=$(tr '\0' '\n' <"/proc/$(cat "$work/$name.pid")/environ")
+  display=$(sed -n 's/^DISPLAY=//p' <<<"$env") auth=$(sed -n 's/^XAUTHORITY=//p' <<<"$env")
+  xdo() { DISPLAY=$display XAUTHORITY=$auth xdotool "$@"; }
+  wid=$(xdo search --name '^Upshot$' 2>/dev/null | head -n 1) || true
   [[ -n "$wid" ]] || fail "$name: no window named Upshot"
   if [[ $1 == mousemove ]]; then
-    xdotool mousemove --window "$wid" "$2" "$3"
+    xdo mousemove --window "$wid" "$2" "$3"
     shift 3
   fi
-  [[ $# -eq 0 ]] || xdotool "$@"
+  # Keys go to the focused window; without a window manager nobody else gives it focus.
+  if [[ ${1:-} == key ]]; then timeout 5 bash -c "DISPLAY=$display XAUTHORITY=$auth xdotool windowfocus --sync $wid" || true; fi
+  [[ $# -eq 0 ]] || xdo "$@"
 }
 
 # Window pixels are canvas units / 2 at 540x960.
@@ -226,8 +228,7 @@ drive_menus() {
   wait_for_file "$en/start.png" "the start screen"
   for _ in $(seq 1 50); do [[ -s "$work/$name.pid" ]] && break; sleep 0.1; done
   pointer "$name" mousemove 490 60 click 1                  # the settings button
-  wait_for_file "$en/offer.png" "the coin offer"
-  sleep 0.5
+  wait_for_file "$work/$name-menus-done.png" "the coin offer closed"
   pointer "$name" mousemove 270 676 click 1                 # Play
   wait_for_file "$work/$name-running.png" "the run"
   pointer "$name" mousemove 270 750 mousedown 1           # hold: bullet time
