@@ -44,7 +44,16 @@ class ObstacleManager : public Singleton<ObstacleManager> {
     float enemyBelow = 3;         ///< enemies stand from this far below the batch's top row ...
     float enemyAbove = 4;         ///< ... to this far above it
     float fieldHalfWidth = 7.5f;  ///< rows span x in [-7.5, 7.5]
+    // A level's row spacing (IntervalForLevel): `firstInterval` at level 1, closing up by
+    // `intervalPerLevel` a level down to `leastInterval`, so a long level does not take a long
+    // time. With `firstInterval` 0 the spacing stays the scene's `interval` at every level.
+    float firstInterval = 0;
+    float intervalPerLevel = 0;
+    float leastInterval = 0;
   } tuning;
+
+  /// The row spacing of `level` by the tuning's pace (the scene's `interval` without one).
+  float IntervalForLevel(int level) const;
 
   /// Lays out the level on the scene's first frame.
   void OnFirstFrame() override;

@@ -45,7 +45,9 @@ TEST(RecordedRun, APilotRunAndItsReplaysEndInTheSameState) {
   EXPECT_TRUE(file["seed"].is_number_unsigned());
   EXPECT_TRUE(file["now"].is_string());
   EXPECT_GT(file["events"].size(), 20u) << "the pilot's taps and shots";
-  ASSERT_GT(recorded.dump["player"]["y"].get<float>(), 20) << "the pilot should have climbed";
+  // In 40 s the quick pilot may win a level or two and stand low in the next one.
+  const bool climbed = recorded.dump["mapLevel"].get<int>() > 1 || recorded.dump["player"]["y"].get<float>() > 20;
+  ASSERT_TRUE(climbed) << "the pilot should have climbed";
 
   const std::string expected = ReadText(game.Dir() / "dump-recorded.json");
   for (const char* name : {"replay-1", "replay-2"}) {
