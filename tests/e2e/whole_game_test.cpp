@@ -22,7 +22,8 @@ TEST(WholeGame, LevelOneWaitsLaidOutUntilTheFirstJump) {
   // 11 rows: the first batch of 5 above the opening gold row of two at height 10.
   EXPECT_EQ(level["waveCount"], 6);
   EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 5 * main_tuning::kRowIntervalFirst);
-  EXPECT_FLOAT_EQ(level["totalDistance"].get<float>(), 4 * 11 + 12);
+  // The gauge measures the rows at the level's own spacing, so it fills at the finish line.
+  EXPECT_FLOAT_EQ(level["totalDistance"].get<float>(), 11 * main_tuning::kRowIntervalFirst + 12);
   const int spawned = level["spawned"];
   EXPECT_GE(spawned, 2 + 5 * 1);
   EXPECT_LE(spawned, 2 + 5 * 3);
