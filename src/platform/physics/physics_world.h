@@ -7,6 +7,7 @@
 
 #include "platform/common/math.h"
 #include "platform/physics/body_slot.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 #include <array>
@@ -140,7 +141,7 @@ class PhysicsWorld {
   void SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin);
   /// Calls `hook` on each live component of the receiver's object, then of its body's object.
   template <class Hook>
-  void Send(Collider2D& receiver, const Ref<Collider2D>& other, Hook&& hook);
+  void Send(Collider2D& receiver, const Ref<Collider2D>& other, Component::ContactHook kind, Hook&& hook);
 
   Engine& engine_;
   std::unique_ptr<Callbacks> callbacks_;
@@ -160,8 +161,13 @@ class PhysicsWorld {
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
-  std::vector<Collider2D*> listed_;     ///< this step's colliders in the broad phase
-  std::vector<Collider2D*> movers_;     ///< those of them on moving bodies
+  /// A collider in the broad phase with the box the broad phase keeps for it.
+  struct ListedShape {
+    float lowX, lowY, highX, highY;
+    Collider2D* collider;
+  };
+  std::vector<ListedShape> listed_;  ///< this step's colliders in the broad phase
+  std::vector<ListedShape> movers_;  ///< those of them on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 
