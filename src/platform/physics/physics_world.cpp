@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace upshot {
 namespace {
@@ -406,13 +407,35 @@ bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {
   // Box2D's sensors skip kinematic-versus-static pairs; here one moving side is enough.
   if (ownBody.GetType() == b2_staticBody && otherBody.GetType() == b2_staticBody) return true;
   if (!LayersCollide(self->layer_, other->layer_)) return true;
-  if (!b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownBody.GetTransform(),
-                     otherBody.GetTransform()))
-    return true;
+  const b2Transform& ownPose = ownBody.GetTransform();
+  const b2Transform& otherPose = otherBody.GetTransform();
   Collider2D* low = self->id_ < other->id_ ? self : other;
   Collider2D* high = low == self ? other : self;
-  found_.push_back({(uint64_t{low->id_} << 32) | high->id_, low, high});
+  const TriggerPair pair{(uint64_t{low->id_} << 32) | high->id_,
+                         low,
+                         high,
+                         self,
+                         {ownPose.p.x, ownPose.p.y, ownPose.q.s, ownPose.q.c},
+                         {otherPose.p.x, otherPose.p.y, otherPose.q.s, otherPose.q.c},
+                         self->shapeVersion_,
+                         other->shapeVersion_};
+  // A trigger resting on still shapes (the magma on the walls, a coin under a sleeping body)
+  // stays in its overlap without the shape test being run again.
+  if (!FoundBefore(pair) &&
+      !b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownPose, otherPose))
+    return true;
+  found_.push_back(pair);
   return true;
+}
+
+bool PhysicsWorld::FoundBefore(const TriggerPair& pair) const {
+  const auto known = std::lower_bound(pairs_.begin(), pairs_.end(), pair);
+  if (known == pairs_.end() || known->key != pair.key) return false;
+  // Poses compared bit for bit: a zero of the other sign is another input to the test.
+  auto same = [](const Pose& x, const Pose& y) { return std::memcmp(&x, &y, sizeof(Pose)) == 0; };
+  return known->tester == pair.tester && known->testerShape == pair.testerShape &&
+         known->otherShape == pair.otherShape && same(known->testerPose, pair.testerPose) &&
+         same(known->otherPose, pair.otherPose);
 }
 
 // Hooks, after the step. Each receiver is checked again before every call: an earlier hook of

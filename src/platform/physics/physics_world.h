@@ -89,10 +89,20 @@ class PhysicsWorld {
     Vec2 normal;            ///< from a toward b
     Vec2 relativeVelocity;  ///< b's velocity minus a's at the point
   };
+  /// A pose as Box2D keeps it (b2Transform's position, sine and cosine).
+  struct Pose {
+    float x, y, s, c;
+    bool operator==(const Pose&) const = default;
+  };
   struct TriggerPair {
     uint64_t key;  ///< lower collider id in the high half
     Collider2D* a;
     Collider2D* b;
+    // What the exact shape test that found the overlap was given: the same test of the same
+    // shapes at the same poses finds it again.
+    const Collider2D* tester;
+    Pose testerPose, otherPose;
+    uint32_t testerShape, otherShape;
     bool operator<(const TriggerPair& o) const { return key < o.key; }
   };
   struct TriggerEvent {
@@ -133,6 +143,8 @@ class PhysicsWorld {
   bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
   void RecordContact(b2Contact& contact);
   bool ReportOverlap(b2Fixture& fixture);
+  /// Whether the last step's overlap of `pair` was found by the same test it asks for now.
+  bool FoundBefore(const TriggerPair& pair) const;
   void FindTriggerOverlaps();
   void DispatchContacts();
   void DispatchTriggers();
