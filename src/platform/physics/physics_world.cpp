@@ -355,19 +355,23 @@ void PhysicsWorld::FindTriggerOverlaps() {
   movers_.clear();
   for (Collider2D* collider : colliders_) {
     b2Fixture* fixture = collider->fixture_;
-    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
+    if (!fixture) continue;
+    const b2Body& body = *fixture->GetBody();
+    if (!body.IsEnabled()) continue;
     const b2AABB& box = BroadPhaseBox(*fixture);
-    const ListedShape shape{box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, collider};
+    const bool still = body.GetType() == b2_staticBody;
+    const ListedShape shape{box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y,
+                            collider, collider->trigger_, still};
     listed_.push_back(shape);
-    if (fixture->GetBody()->GetType() != b2_staticBody) movers_.push_back(shape);
+    if (!still) movers_.push_back(shape);
   }
   for (const ListedShape& listed : listed_) {
+    if (!listed.trigger) continue;
     Collider2D* trigger = listed.collider;
-    if (!trigger->trigger_) continue;
     b2Fixture& fixture = *trigger->fixture_;
     querying_ = trigger;
     const b2AABB& box = fixture.GetAABB(0);
-    const std::vector<ListedShape>& near = fixture.GetBody()->GetType() == b2_staticBody ? movers_ : listed_;
+    const std::vector<ListedShape>& near = listed.still ? movers_ : listed_;
     if (near.size() > kFewShapes) {
       world_->QueryAABB(callbacks_.get(), box);
       continue;

@@ -177,6 +177,8 @@ class PhysicsWorld {
   struct ListedShape {
     float lowX, lowY, highX, highY;
     Collider2D* collider;
+    bool trigger;
+    bool still;  ///< on a static body
   };
   std::vector<ListedShape> listed_;  ///< this step's colliders in the broad phase
   std::vector<ListedShape> movers_;  ///< those of them on moving bodies
