@@ -360,8 +360,13 @@ void PhysicsWorld::FindTriggerOverlaps() {
     if (!body.IsEnabled()) continue;
     const b2AABB& box = BroadPhaseBox(*fixture);
     const bool still = body.GetType() == b2_staticBody;
-    const ListedShape shape{box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y,
-                            collider, collider->trigger_, still};
+    const ListedShape shape{box.lowerBound.x,
+                            box.lowerBound.y,
+                            box.upperBound.x,
+                            box.upperBound.y,
+                            collider,
+                            collider->trigger_,
+                            still};
     listed_.push_back(shape);
     if (!still) movers_.push_back(shape);
   }
@@ -425,8 +430,7 @@ bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {
                          other->shapeVersion_};
   // A trigger resting on still shapes (the magma on the walls, a coin under a sleeping body)
   // stays in its overlap without the shape test being run again.
-  if (!FoundBefore(pair) &&
-      !b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownPose, otherPose))
+  if (!FoundBefore(pair) && !b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownPose, otherPose))
     return true;
   found_.push_back(pair);
   return true;
@@ -486,7 +490,8 @@ void PhysicsWorld::SendCollision(const Ref<Collider2D>& self, const Ref<Collider
   Collider2D* hit = other.Get();
   if (!receiver || !hit || !receiver->IsActiveAndEnabled()) return;
   const Collision collision{hit->ReportedObject(), hit, point, normal, relativeVelocity};
-  Send(*receiver, other, Component::kCollisionBeginHook, [&](Component& c) { c.OnCollisionBegin(collision); });
+  Send(*receiver, other, Component::kCollisionBeginHook,
+       [&](Component& c) { c.OnCollisionBegin(collision); });
 }
 
 void PhysicsWorld::DispatchTriggers() {
@@ -503,7 +508,8 @@ void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D
   Collider2D* overlapped = other.Get();
   if (!receiver || !overlapped || !receiver->IsActiveAndEnabled()) return;
   if (begin)
-    Send(*receiver, other, Component::kTriggerBeginHook, [&](Component& c) { c.OnTriggerBegin(*overlapped); });
+    Send(*receiver, other, Component::kTriggerBeginHook,
+         [&](Component& c) { c.OnTriggerBegin(*overlapped); });
   else
     Send(*receiver, other, Component::kTriggerStayHook, [&](Component& c) { c.OnTriggerStay(*overlapped); });
 }
