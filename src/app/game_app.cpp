@@ -16,6 +16,7 @@
 #include "foundation/store_keys.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
+#include <nlohmann/json.hpp>
 #include "platform/audio/audio_device.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
@@ -232,6 +233,7 @@ int RunGame(const Options& given) {
   if (o.autoplay) pilot = std::make_unique<Autopilot>();
   SaveWatch saves(*platform.store);
   std::function<void()> quit;
+  script.onQuit = [&] { quit(); };
   auto beforeFrame = [&](Engine& e) {
     saves.Tick();
     script.Feed(e);
@@ -243,9 +245,30 @@ int RunGame(const Options& given) {
   };
 
   int code = 0;
+  // Each screenshot a script takes is audited for label problems, which the dump lists.
+  nlohmann::json labelProblems = nlohmann::json::array();
+  nlohmann::json extraDump = nlohmann::json::object();
+  const auto shot = [&](const std::string& file, const std::function<bool(std::string*)>& save) {
+    std::string error;
+    if (!save(&error)) {
+      std::cerr << "upshot: could not save the screenshot " << file << ": " << error << "\n";
+      code = 1;
+    }
+    for (nlohmann::json& p : LabelProblems(engine, file)) {
+      Log::Warn("label problem at frame {} ({}): {} {}: \"{}\" ({})", p["frame"].get<uint64_t>(), file,
+                p["kind"].get<std::string>(), p["path"].get<std::string>(), p["text"].get<std::string>(),
+                p["detail"].get<std::string>());
+      labelProblems.push_back(std::move(p));
+    }
+  };
   if (o.headless) {
     HeadlessBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
+    script.onScreenshot = [&](const std::string& file) {
+      shot(file, [&](std::string* error) { return backend.SaveScreenshot(file, error); });
+    };
+    // No window, but a screen of the asked size: a screenshot shows how the layout fits it.
+    if (o.windowGiven) engine.SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     std::string error;
@@ -264,16 +287,30 @@ int RunGame(const Options& given) {
       std::cerr << "upshot: cannot open the window: " << error << "\n";
       return 1;
     }
+    script.onScreenshot = [&](const std::string& file) {
+      shot(file, [&](std::string* why) {
+        *why = "see the log";
+        return backend.SaveScreenshot(file);
+      });
+    };
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     RememberWindow(*platform.store, backend.WindowState());
+    const FrameTimes& t = backend.Times();
+    const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
+    extraDump["window"] = {{"frames", t.frames},
+                           {"framesOver16_7ms", t.over16_7ms},
+                           {"slowestFrameMs", t.slowestMs},
+                           {"meanFrameMs", t.totalMs / frames},
+                           {"slowestWorkMs", t.slowestWorkMs},
+                           {"meanWorkMs", t.totalWorkMs / frames}};
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;
     }
   }
-  if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState)) {
+  if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState, labelProblems, extraDump)) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << "\n";
     code = 1;
   }

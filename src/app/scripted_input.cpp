@@ -88,10 +88,37 @@ std::string ReadControl(const std::string& key, const nlohmann::json& value, Inp
   return std::string(kNotAControl);
 }
 
+/// The actions that take one non-empty name: what it names, for the message when it is missing.
+struct NamedAction {
+  std::string_view key;
+  ScriptedInput::Action action;
+  const char* needs;
+};
+
+const NamedAction* FindNamedAction(std::string_view key) {
+  using A = ScriptedInput::Action;
+  static constexpr NamedAction kNamed[] = {{"tap", A::Tap, "a UI object's name path"},
+                                           {"screenshot", A::Screenshot, "a PNG file name"},
+                                           {"waitFor", A::WaitFor, "an object's name path"}};
+  for (const NamedAction& named : kNamed)
+    if (named.key == key) return &named;
+  return nullptr;
+}
+
 bool ReadPoint(const nlohmann::json& value, ScriptedInput::CanvasPoint& out) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
   out = {value[0].get<double>(), value[1].get<double>()};
   return std::isfinite(out[0]) && std::isfinite(out[1]);
+}
+
+/// Active, and for a UI object not scaled to nothing: a panel's window waiting closed at
+/// scale zero is there but not yet shown.
+bool Shows(const SceneObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return false;
+  const auto* rect = object->GetComponent<RectTransform>();
+  if (!rect) return true;
+  const Vec2 scale = rect->CumulativeScale();
+  return scale.x != 0 && scale.y != 0;
 }
 
 }  // namespace
@@ -197,10 +224,13 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
       if (key == "down" || key == "move" || key == "up") {
         step.action = key == "down" ? Action::Down : key == "move" ? Action::Move : Action::Up;
         if (!ReadPoint(value, step.canvas)) return fail("\"" + key + "\" needs [x, y] in canvas units");
-      } else if (key == "tap") {
-        step.action = Action::Tap;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"tap\" needs a UI object's name path");
+      } else if (const NamedAction* named = FindNamedAction(key)) {
+        step.action = named->action;
+        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"" + key + "\" needs " + named->needs);
         step.name = value.get<std::string>();
+      } else if (key == "quit") {
+        step.action = Action::Quit;
+        if (value != true) return fail("\"quit\" needs true");
       } else if (key == "event") {
         step.action = Action::Event;
         if (!value.is_string() || !IsClickEventName(value.get<std::string>()))
@@ -211,7 +241,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis or pad)");
+                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad, screenshot, waitFor or quit)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
@@ -220,6 +250,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
   std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
   steps_ = std::move(steps);
   next_ = 0;
+  waited_ = 0;
   failure_.clear();
   return true;
 }
@@ -228,9 +259,17 @@ void ScriptedInput::Feed(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount() + 1;  // the frame about to run
   Input& input = engine.GetInput();
   Vec2 screen = engine.ScreenSize();
-  for (; next_ < steps_.size() && steps_[next_].frame <= frame; ++next_) {
+  for (; next_ < steps_.size() && steps_[next_].frame + waited_ <= frame; ++next_) {
     const Step& s = steps_[next_];
     switch (s.action) {
+      case Action::WaitFor: {
+        const SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
+        if (!Shows(target)) {
+          waited_ = frame - s.frame;  // due again next frame
+          return;
+        }
+        break;
+      }
       case Action::Down: input.PointerDown(CanvasToScreen(s.canvas, screen)); break;
       case Action::Move: input.PointerMove(CanvasToScreen(s.canvas, screen)); break;
       case Action::Up: input.PointerUp(CanvasToScreen(s.canvas, screen)); break;
@@ -251,6 +290,12 @@ void ScriptedInput::Feed(Engine& engine) {
       }
       case Action::Event: RaiseClickEvent(s.name); break;
       case Action::Control: input.Feed(s.control); break;
+      case Action::Screenshot:
+        if (onScreenshot) onScreenshot(s.name);
+        break;
+      case Action::Quit:
+        if (onQuit) onQuit();
+        break;
     }
   }
 }

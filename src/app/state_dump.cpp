@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/system/key_value_store.h"
+#include "platform/ui/label_audit.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
@@ -136,7 +137,19 @@ nlohmann::json StoreState(Engine& engine) {
 
 }  // namespace
 
-nlohmann::json StateDump(Engine& engine) {
+nlohmann::json LabelProblems(Engine& engine, const std::string& screenshot) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const LabelProblem& p : AuditLabels(engine))
+    out.push_back({{"frame", engine.Clock().FrameCount()},
+                   {"screenshot", screenshot},
+                   {"kind", std::string(ToString(p.kind))},
+                   {"path", p.path},
+                   {"text", p.text},
+                   {"detail", p.detail}});
+  return out;
+}
+
+nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProblems) {
   GameManager* game = Live<GameManager>(engine);
   nlohmann::json dump = {
       {"scene", engine.ActiveScene() ? engine.ActiveScene()->Name() : ""},
@@ -157,13 +170,19 @@ nlohmann::json StateDump(Engine& engine) {
       {"store", StoreState(engine)},
       {"ads", AdsState(engine)},
   };
+  nlohmann::json labels = earlierLabelProblems.is_array() ? earlierLabelProblems : nlohmann::json::array();
+  for (nlohmann::json& p : LabelProblems(engine, "")) labels.push_back(std::move(p));
+  dump["labelProblems"] = std::move(labels);
   return dump;
 }
 
-bool WriteStateDump(Engine& engine, const std::filesystem::path& file) {
+bool WriteStateDump(Engine& engine, const std::filesystem::path& file, const nlohmann::json& earlierLabelProblems,
+                    const nlohmann::json& extra) {
   std::ofstream out(file);
   if (!out) return false;
-  out << StateDump(engine).dump(2) << "\n";
+  nlohmann::json dump = StateDump(engine, earlierLabelProblems);
+  if (extra.is_object()) dump.update(extra);
+  out << dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return static_cast<bool>(out);
 }
 

@@ -215,7 +215,8 @@ AdBtnManager& BuildServices(Scene& scene) {
 
 SceneObject& BuildCanvas(Scene& scene) {
   SceneObject& canvas = scene.CreateObject(std::string(ui_names::kCanvas));
-  canvas.AddComponent<UiCanvas>();
+  // Every panel fits whole in any window; a desktop's landscape window gets wide margins.
+  canvas.AddComponent<UiCanvas>().screenMatch = UiCanvas::ScreenMatch::Expand;
   canvas.AddComponent<RectTransform>().Fill();
   return canvas;
 }
@@ -223,7 +224,9 @@ SceneObject& BuildCanvas(Scene& scene) {
 /// The key and gamepad focus frame, on a canvas of its own over the panels.
 void BuildFocus(Scene& scene) {
   SceneObject& canvas = scene.CreateObject("FocusCanvas");
-  canvas.AddComponent<UiCanvas>().sortingOrder = 1;
+  auto& focusCanvas = canvas.AddComponent<UiCanvas>();
+  focusCanvas.sortingOrder = 1;
+  focusCanvas.screenMatch = UiCanvas::ScreenMatch::Expand;  // as the panels' canvas
   canvas.AddComponent<RectTransform>().Fill();
   SceneObject& frame = scene.CreateObject("Focus", &canvas);
   frame.AddComponent<RectTransform>();

@@ -26,6 +26,7 @@ TEST(CommandLine, BadScriptsStopTheGameWithExitTwo) {
       {R"([{"frame": 3, "down": [1]}])", {"event 0", "\"down\""}},
       {R"([{"frame": 3, "event": "ClickNoSuchDownEvent"}])", {"event 0", "click event"}},
       {R"([{"frame": 3, "down": [1, 2], "up": [1, 2]}])", {"event 0", "exactly one action"}},
+      {R"([{"frame": 3, "screenshot": ""}])", {"event 0", "\"screenshot\" needs a PNG file"}},
       // Hostile files: nesting that would exhaust the stack, an event too long to echo.
       {"deep", {"nested deeper than"}},
       {"long", {"event 0", "..."}},

@@ -351,6 +351,29 @@ TEST_F(RenderTest, UiImagesCoverTheirScreenRectOverTheWorld) {
   EXPECT_PRED2(Near, At(50, 113), kRed) << "above the image the world shows";
 }
 
+TEST_F(RenderTest, ALargePictureKeepsItsTextureWholeAcrossTheScreen) {
+  // A window of a 1080 x 1920 screen: large enough for the software renderer to wrap the
+  // texture part of the way along one big triangle.
+  engine.SetScreenSize({1080, 1920});
+  std::string error;
+  renderer = Renderer::Offscreen(1080, 1920, &error);
+  ASSERT_TRUE(renderer) << error;
+  renderer->Textures().SetSpriteDir(spriteDir);
+  SceneObject& canvas = Canvas();
+  canvas.GetComponent<UiCanvas>()->referenceResolution = {1080, 1920};
+  Image(canvas, {540, 960}, {800, 900}, Color::White(), "halves");
+  Draw();
+  const auto at = [&](float fx) {  // across the picture's middle row, 1920 px high
+    SDL_Rect rect{static_cast<int>(140 + 800 * fx), 960, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer->Native(), &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return Rgb{static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+               static_cast<int>(pixel & 0xff)};
+  };
+  for (float fx : {0.05f, 0.25f, 0.45f}) EXPECT_PRED2(Near, at(fx), kRed) << fx;
+  for (float fx : {0.55f, 0.75f, 0.95f}) EXPECT_PRED2(Near, at(fx), kBlue) << fx;
+}
+
 TEST_F(RenderTest, FillMethodsShowTheirShare) {
   struct Case {
     const char* what;

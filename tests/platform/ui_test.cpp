@@ -125,17 +125,24 @@ TEST_F(UiTest, ScaleFactorBlendsWidthAndHeightLogarithmically) {
     Vec2 screen;
     float match;
     float expected;
+    UiCanvas::ScreenMatch mode = UiCanvas::ScreenMatch::WidthOrHeight;
   };
+  using Mode = UiCanvas::ScreenMatch;
   const Case cases[] = {
       {{540, 960}, .5f, .5f},
       {{1080, 1920}, .5f, 1},
       {{1536, 2048}, .5f, std::sqrt((1536.0f / 1080) * (2048.0f / 1920))},  // ≈ 1.2317
       {{1536, 2048}, 0, 1536.0f / 1080},
       {{1536, 2048}, 1, 2048.0f / 1920},
+      // Expand: the whole reference fits, whatever the window's shape.
+      {{1440, 2560}, .5f, 2560.0f / 1920, Mode::Expand},
+      {{540, 1080}, .5f, .5f, Mode::Expand},        // a 2:1 phone: more height
+      {{1280, 720}, .5f, 720.0f / 1920, Mode::Expand},  // a 16:9 desktop: wide sides
   };
   for (const Case& c : cases) {
     engine.SetScreenSize(c.screen);
     canvas->matchWidthOrHeight = c.match;
+    canvas->screenMatch = c.mode;
     EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
     EXPECT_NEAR(canvas->Size().x * canvas->ScaleFactor(), c.screen.x, 1e-2f);
     EXPECT_NEAR(canvas->Size().y * canvas->ScaleFactor(), c.screen.y, 1e-2f);

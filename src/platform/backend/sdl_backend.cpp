@@ -141,18 +141,27 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     while (SDL_PollEvent(&event)) HandleEvent(event, engine);
     if (quit_) break;
     if (beforeFrame) beforeFrame(engine);
+    const Uint64 workStart = SDL_GetPerformanceCounter();
     controls_.Frame(engine.GetInput().GetControls());
     engine.SetScreenSize(DrawableSize());
     if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
     DrawNotice();
+    const Uint64 workEnd = SDL_GetPerformanceCounter();
     if (screenshotPending_) SaveTimestampedScreenshot();
     renderer_->Present();
     ++frames_;
 
     Uint64 now = SDL_GetPerformanceCounter();
     const double frameSeconds = Seconds(now - frameStart);
+    const double workMs = Seconds(workEnd - workStart) * 1000.0, wholeMs = Seconds(now - workStart) * 1000.0;
+    ++times_.frames;
+    times_.totalMs += wholeMs;
+    times_.slowestMs = std::max(times_.slowestMs, wholeMs);
+    times_.totalWorkMs += workMs;
+    times_.slowestWorkMs = std::max(times_.slowestWorkMs, workMs);
+    if (wholeMs > 1000.0 / 60.0) ++times_.over16_7ms;
     // Some drivers accept vsync and then do not wait (a hidden window, a virtual display):
     // after a run of instant frames, fall back to sleeping so as not to spin a core.
     fastFrames_ = frameSeconds < kUnpacedFrameSeconds ? fastFrames_ + 1 : 0;

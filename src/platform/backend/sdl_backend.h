@@ -35,6 +35,17 @@ struct WindowOptions {
   std::string title = "Upshot";
 };
 
+/// How long the frames of a run took, from their input to their present returning (the
+/// script's work before a frame, such as a screenshot, and the pacing sleep not counted). A
+/// present under vsync waits for the display, and a GPU does its drawing there: the work
+/// figures are the step and the draw calls alone.
+struct FrameTimes {
+  uint64_t frames = 0;
+  uint64_t over16_7ms = 0;  ///< frames that missed a 60 Hz display's refresh
+  double slowestMs = 0, totalMs = 0;
+  double slowestWorkMs = 0, totalWorkMs = 0;
+};
+
 class SdlBackend {
  public:
   SdlBackend();
@@ -66,6 +77,7 @@ class SdlBackend {
   /// Drawable size in pixels.
   Vec2 DrawableSize() const;
   uint64_t FramesRun() const { return frames_; }
+  const FrameTimes& Times() const { return times_; }
   /// A game controller is plugged in and played with.
   bool HasController() const { return controls_.HasController(); }
   /// The window as the player has it now: its windowed size and place (kept while fullscreen)
@@ -92,6 +104,7 @@ class SdlBackend {
   std::function<std::string()> notice_;
   std::unique_ptr<NoticeOverlay> overlay_;
   Engine* engine_ = nullptr;  ///< the engine of the last Run, for SaveScreenshot
+  FrameTimes times_;
   bool startedVideo_ = false;
   bool startedTtf_ = false;
   bool quit_ = false;

@@ -83,6 +83,8 @@ FontFamily FamilyOf(TextScript script) {
 /// Triangles waiting for one SDL_RenderGeometry call: consecutive draws that share a texture
 /// and a blend mode go out together.
 struct Renderer::Batch {
+  static constexpr float kSoftwareTile = 256;
+
   SDL_Renderer* sdl = nullptr;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
@@ -117,6 +119,24 @@ struct Renderer::Batch {
     return static_cast<int>(vertices.size()) - 1;
   }
 
+  /// SDL 2.26's software renderer maps a texture wrongly onto a triangle some 800 px across
+  /// (the picture wraps part of the way along), so there a large quad goes out as tiles of at
+  /// most kSoftwareTile px a side, each with its share of the texture. False when it is small.
+  bool SplitForSoftware(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c,
+                        float widthPx, float heightPx) {
+    const int nx = static_cast<int>(std::ceil(widthPx / kSoftwareTile));
+    const int ny = static_cast<int>(std::ceil(heightPx / kSoftwareTile));
+    if (nx <= 1 && ny <= 1) return false;
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j) {
+        const float fa0 = static_cast<float>(i) / nx, fa1 = static_cast<float>(i + 1) / nx;
+        const float fb0 = static_cast<float>(j) / ny, fb1 = static_cast<float>(j + 1) / ny;
+        const Uv part{uv.U(fa0), uv.U(fa1), uv.V(fb0), uv.V(fb1)};
+        Quad(basis, a0 + (a1 - a0) * fa0, b0 + (b1 - b0) * fb0, a0 + (a1 - a0) * fa1, b0 + (b1 - b0) * fb1, part, c);
+      }
+    return true;
+  }
+
   /// Whether a box around these screen points reaches the screen.
   bool Visible(Vec2 a, Vec2 b, Vec2 c, Vec2 d) const {
     float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
@@ -129,6 +149,7 @@ struct Renderer::Batch {
   void Quad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c) {
     Vec2 p0 = basis.At(a0, b0), p1 = basis.At(a1, b0), p2 = basis.At(a1, b1), p3 = basis.At(a0, b1);
     if (!Visible(p0, p1, p2, p3)) return;
+    if (software && SplitForSoftware(basis, a0, b0, a1, b1, uv, c, (p1 - p0).Length(), (p3 - p0).Length())) return;
     int i0 = Vertex(p0, uv.left, uv.bottom, c);
     int i1 = Vertex(p1, uv.right, uv.bottom, c);
     int i2 = Vertex(p2, uv.right, uv.top, c);
@@ -190,8 +211,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, std::string* e
 }
 
 std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height, std::string* error) {
-  width = std::clamp(width, 1, TextureCache::kMaxSize);
-  height = std::clamp(height, 1, TextureCache::kMaxSize);
+  width = std::clamp(width, 1, kMaxOffscreenSide);
+  height = std::clamp(height, 1, kMaxOffscreenSide);
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
   if (!sdl) {
@@ -203,8 +224,8 @@ std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height, std::string
 }
 
 bool Renderer::MatchTargetSize(Vec2 screen) {
-  int w = std::clamp(static_cast<int>(std::lround(screen.x)), 1, TextureCache::kMaxSize);
-  int h = std::clamp(static_cast<int>(std::lround(screen.y)), 1, TextureCache::kMaxSize);
+  int w = std::clamp(static_cast<int>(std::lround(screen.x)), 1, kMaxOffscreenSide);
+  int h = std::clamp(static_cast<int>(std::lround(screen.y)), 1, kMaxOffscreenSide);
   if (target_->w == w && target_->h == h) return true;
   // Textures belong to the SDL renderer, and the software renderer is bound to its surface:
   // a new size means a new renderer and fresh textures.

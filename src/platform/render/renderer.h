@@ -45,8 +45,9 @@ class Renderer {
   static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, std::string* error);
   /// A software renderer drawing into a width × height px surface of its own; needs no video
   /// subsystem (benchmarks, headless screenshots). The surface follows the engine's screen
-  /// size at each Draw.
+  /// size at each Draw, up to kMaxOffscreenSide a side (a 1440 x 2560 phone fits whole).
   static std::unique_ptr<Renderer> Offscreen(int width, int height, std::string* error);
+  static constexpr int kMaxOffscreenSide = 4096;
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

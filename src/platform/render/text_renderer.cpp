@@ -275,6 +275,9 @@ class Layouter {
 
   bool Ready() const { return primary_.font != nullptr; }
 
+  /// Whether some face of the chain draws `c`; without one it shows as a box.
+  bool Provided(char32_t c) { return FirstProvider(c).has_value(); }
+
   /// Lays out the whole text: hard lines, wrapped when `wrap` and maxWidth is set.
   Layout LayOut(const std::vector<char32_t>& cps, bool wrap, bool singleLine) {
     Layout layout;
@@ -391,14 +394,17 @@ class Layouter {
     return lines;
   }
 
-  /// The first face of the fallback chain that has a glyph for `c`, or the primary face.
-  Face ProviderOf(char32_t c) {
+  /// The first face of the fallback chain that has a glyph for `c`.
+  std::optional<Face> FirstProvider(char32_t c) {
     for (FontFamily family : chain_) {
       const std::optional<Face> face = ChainFace(family);
-      if (face && TTF_GlyphIsProvided32(face->font, c)) return *face;
+      if (face && TTF_GlyphIsProvided32(face->font, c)) return face;
     }
-    return primary_;
+    return std::nullopt;
   }
+
+  /// The face that draws `c`: the first that has it, or the primary face (a box).
+  Face ProviderOf(char32_t c) { return FirstProvider(c).value_or(primary_); }
 
   std::optional<Face> ChainFace(FontFamily family) {
     auto it = chainFaces_.find(family);
@@ -673,6 +679,44 @@ int TextRenderer::MeasureWidth(std::string_view utf8, const TextStyle& style) {
   const Layout layout = layouter.LayOut(Decode(utf8), false, false);
   if (!layout.ok || layout.width == 0) return 0;
   return layout.width + 2 * layout.pad;
+}
+
+TextExtent TextRenderer::MeasureExtent(std::string_view utf8, const TextStyle& style) {
+  TextExtent extent;
+  if (utf8.empty()) return extent;
+  const std::vector<char32_t> cps = Decode(utf8);
+  Layouter layouter(fonts_, style);
+  const Layout layout = layouter.LayOut(cps, true, false);
+  if (!layout.ok || layout.width == 0) return extent;
+  extent.width = layout.width + 2 * layout.pad;
+  extent.height = layout.height + 2 * layout.pad;
+  extent.inkTop = INT_MAX;
+  extent.inkBottom = INT_MIN;
+  for (const Line& line : layout.lines)
+    for (const Piece& piece : line.pieces)
+      for (size_t i = piece.begin; i < piece.end; ++i) {
+        int miny = 0, maxy = 0;
+        if (IsIgnorable(cps[i]) || IsSpace(cps[i]) ||
+            TTF_GlyphMetrics32(piece.face.font, cps[i], nullptr, nullptr, &miny, &maxy, nullptr) != 0 ||
+            maxy <= miny)
+          continue;
+        const int baseline = layout.pad + line.baseline;
+        extent.inkTop = std::min(extent.inkTop, baseline - maxy - layout.pad);
+        extent.inkBottom = std::max(extent.inkBottom, baseline - miny + layout.pad);
+      }
+  if (extent.inkTop > extent.inkBottom) extent.inkTop = extent.inkBottom = extent.height / 2;  // no ink at all
+  return extent;
+}
+
+std::vector<char32_t> TextRenderer::MissingGlyphs(std::string_view utf8, const TextStyle& style) {
+  std::vector<char32_t> missing;
+  Layouter layouter(fonts_, style);
+  if (!layouter.Ready()) return missing;
+  for (char32_t c : Decode(utf8)) {
+    if (IsIgnorable(c) || IsLineBreak(c) || IsSpace(c) || layouter.Provided(c)) continue;
+    if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
+  }
+  return missing;
 }
 
 SDL_Surface* TextRenderer::Render(std::string_view utf8, const TextStyle& style) {

@@ -47,6 +47,14 @@ struct TextRun {
   int width = 0;                        ///< px, letter spacing inside the run included
 };
 
+/// How much room a text takes, in px of its rendered surface.
+struct TextExtent {
+  int width = 0, height = 0;
+  /// Rows of the highest and lowest ink from the surface's top (the glyphs' own boxes): a
+  /// face's line may be far taller than its letters.
+  int inkTop = 0, inkBottom = 0;
+};
+
 /// The family a text of unknown language needs: Arabic if it holds an Arabic letter, else
 /// Chinese if it holds a CJK character, else Latin.
 FontFamily GuessFamily(std::string_view utf8);
@@ -60,6 +68,12 @@ class TextRenderer {
   /// Width in px of the text laid out without wrapping (the label's preferred width): the
   /// widest of its lines, outline padding included. Equals Render's width when maxWidth is 0.
   int MeasureWidth(std::string_view utf8, const TextStyle& style);
+  /// The surface Render would make (wrapped at maxWidth when set) and where in it the letters'
+  /// ink lies; all zero when it would draw nothing.
+  TextExtent MeasureExtent(std::string_view utf8, const TextStyle& style);
+  /// The characters of the text that no face of the fallback chain has: they draw as boxes.
+  /// Controls, line breaks and spaces are never counted; each character is listed once.
+  std::vector<char32_t> MissingGlyphs(std::string_view utf8, const TextStyle& style);
 
   /// Renders the text into a new ARGB8888 surface with straight (not premultiplied) alpha,
   /// ready for SDL_BLENDMODE_BLEND. The caller owns it (SDL_FreeSurface). nullptr when the

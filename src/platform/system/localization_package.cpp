@@ -104,6 +104,14 @@ std::vector<std::string> LocalizationPackage::Keys(std::string_view language) {
   return keys;
 }
 
+const std::string* LocalizationPackage::TextIn(std::string_view language, std::string_view key) {
+  EnsureLoaded();
+  const Table* table = Find(language);
+  if (!table) return nullptr;
+  auto it = table->find(key);
+  return it == table->end() ? nullptr : &it->second;
+}
+
 void LocalizationPackage::SetCurrentLanguage(std::string name) {
   EnsureLoaded();
   if (std::find(kLanguages.begin(), kLanguages.end(), name) == kLanguages.end())

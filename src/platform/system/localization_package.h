@@ -45,6 +45,8 @@ class LocalizationPackage : public Component {
   bool HasLanguage(std::string_view language);
   /// The keys of `language` that hold a text, sorted; empty for a language without a file.
   std::vector<std::string> Keys(std::string_view language);
+  /// The text of `key` as `language`'s own file has it (no fallback); nullptr without one.
+  const std::string* TextIn(std::string_view language, std::string_view key);
 
  private:
   friend class LocalizedText;

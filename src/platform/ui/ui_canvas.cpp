@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace upshot {
@@ -17,6 +18,8 @@ float UiCanvas::ScaleFactor() const {
     return 1;
   // Blending the logarithms makes the match symmetric: halfway between a screen twice as wide
   // and one half as tall as the reference is scale 1, not 1.25 as a linear blend would give.
+  if (screenMatch == ScreenMatch::Expand)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float logWidth = std::log2(screen.x / referenceResolution.x);
   const float logHeight = std::log2(screen.y / referenceResolution.y);
   const float match = Clamp01(matchWidthOrHeight);

@@ -11,13 +11,20 @@ class UiCanvas final : public Component {
   UiCanvas();
 
   Vec2 referenceResolution{1080, 1920};
+  /// How the reference is fitted to the screen. WidthOrHeight blends the width's and the
+  /// height's scale by matchWidthOrHeight; Expand takes the smaller of the two, so that the
+  /// whole reference always fits and a screen of another shape only adds room on one axis
+  /// (a landscape desktop window gets wide sides, a tall phone more height).
+  enum class ScreenMatch { WidthOrHeight, Expand };
+  ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;
   /// 0 scales by width, 1 by height, in between blends the two (logarithmically).
   float matchWidthOrHeight = 0.5f;
   /// Canvases with higher orders draw on top and are hit first.
   int sortingOrder = 0;
 
   /// Screen pixels per canvas unit for the engine's ScreenSize(): 2^lerp(log2(w / refW),
-  /// log2(h / refH), match). 1 while the screen or the reference has no area.
+  /// log2(h / refH), match), or min(w / refW, h / refH) under Expand. 1 while the screen or
+  /// the reference has no area.
   float ScaleFactor() const;
   /// The canvas size in canvas units (the screen size divided by the scale factor).
   Vec2 Size() const;

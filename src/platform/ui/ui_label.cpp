@@ -61,20 +61,43 @@ void UiLabel::SetLanguageScript(TextScript script) {
   ++languageVersion_;
 }
 
-float UiLabel::PreferredWidth() const {
-  if (text_.empty() || !(fontSize > 0)) return 0;
-  // Canvas units are the pixels of the reference resolution, so measuring at the font size in
-  // pixels gives canvas units directly. Integer font sizes are measured exactly; a fractional
-  // size is measured at the nearest whole size and scaled.
+/// The style a label is measured with: canvas units are the pixels of the reference
+/// resolution, so measuring at the font size in pixels gives canvas units directly. Integer
+/// font sizes are measured exactly; a fractional size is measured at the nearest whole size
+/// and the result scaled by `*k`.
+TextStyle UiLabel::MeasureStyle(float* k) const {
   const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  const float k = fontSize / static_cast<float>(px);
-  const TextScript script = scriptOverride.value_or(languageScript_);
+  *k = fontSize / static_cast<float>(px);
+  const TextScript script = Script();
   TextStyle style;
   style.family = FamilyOf(script);
   style.pixelSize = px;
-  style.letterSpacing = letterSpacing / k;
+  style.letterSpacing = letterSpacing / *k;
   style.rightToLeft = script == TextScript::Arabic;
+  return style;
+}
+
+float UiLabel::PreferredWidth() const {
+  if (text_.empty() || !(fontSize > 0)) return 0;
+  float k = 1;
+  const TextStyle style = MeasureStyle(&k);
   return static_cast<float>(Measurer().MeasureWidth(text_, style)) * k;
+}
+
+TextExtent UiLabel::Extent(float wrapWidth) const {
+  if (text_.empty() || !(fontSize > 0)) return {};
+  float k = 1;
+  TextStyle style = MeasureStyle(&k);
+  if (wrap) style.maxWidth = std::max(1, static_cast<int>(std::lround(wrapWidth / k)));
+  TextExtent e = Measurer().MeasureExtent(text_, style);
+  const auto scaled = [k](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * k)); };
+  return {scaled(e.width), scaled(e.height), scaled(e.inkTop), scaled(e.inkBottom)};
+}
+
+std::vector<char32_t> UiLabel::MissingGlyphs() const {
+  if (text_.empty()) return {};
+  float k = 1;
+  return Measurer().MissingGlyphs(text_, MeasureStyle(&k));
 }
 
 }  // namespace upshot

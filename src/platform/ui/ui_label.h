@@ -3,10 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 
 namespace upshot {
+
+struct TextStyle;
+struct TextExtent;
 
 /// The writing system of the language in force: it picks the font and the text direction.
 enum class TextScript { Latin, Chinese, Arabic };
@@ -36,6 +40,13 @@ class UiLabel final : public Component {
   /// lines; the widest counts) at fontSize, with letterSpacing, in the font of scriptOverride
   /// or else the language script in force. The outline's rim is not counted. 0 for no text.
   float PreferredWidth() const;
+  /// How much room the text takes as drawn, in canvas units: wrapped at `wrapWidth` when wrap
+  /// is on (the rectangle's width); the outline's rim is not counted. All zero for no text.
+  TextExtent Extent(float wrapWidth) const;
+  /// The characters of the text that no installed face has (they would show as boxes).
+  std::vector<char32_t> MissingGlyphs() const;
+  /// The script the label is drawn in: its override, else the language's.
+  TextScript Script() const { return scriptOverride.value_or(languageScript_); }
   /// Bumped whenever what the label shows changes; the renderer re-renders on a change.
   uint32_t Version() const { return version_; }
   /// Change the size (canvas units; negative counts as 0) or the spacing; the version moves
@@ -44,10 +55,14 @@ class UiLabel final : public Component {
   void SetLetterSpacing(float spacing);
   /// Text direction is chosen from the language in force; every label re-renders when it changes.
   static void SetLanguageScript(TextScript script);
+
+
   static TextScript LanguageScript() { return languageScript_; }
   static uint32_t LanguageVersion() { return languageVersion_; }
 
  private:
+  TextStyle MeasureStyle(float* k) const;
+
   std::string text_;
   uint32_t version_ = 0;
   static inline TextScript languageScript_ = TextScript::Latin;

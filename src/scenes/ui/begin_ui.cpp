@@ -41,9 +41,10 @@ RectTransform& SideButton(SceneObject& root, std::string_view path, Vec2 side, f
 
 /// The coin plate with its count, and beside it the button that offers coins for an advert.
 RectTransform& CoinPlate(SceneObject& root, const UIBeginPanel::Tuning& at, const UiTheme& theme) {
-  SceneObject& plate = Node(root, names::kBeginCoin, {{0, 1}, {30, at.coin.out}, {360, 100}, {0, 0.5f}});
+  // Wide enough for the longest count the counter writes, "1000.0K" (999,999 coins).
+  SceneObject& plate = Node(root, names::kBeginCoin, {{0, 1}, {30, at.coin.out}, {400, 100}, {0, 0.5f}});
   kit::Picture(plate, "start_coin_plate");
-  SceneObject& text = kit::UiNode(plate, "Text", {{0, 0.5f}, {110, 0}, {230, 90}, {0, 0.5f}});
+  SceneObject& text = kit::UiNode(plate, "Text", {{0, 0.5f}, {110, 0}, {270, 90}, {0, 0.5f}});
   ui_layout::Styled(text, "", theme.counter).align = UiLabel::Align::Left;
   SceneObject& offer = Node(plate, names::kCoinOfferButton, {{1, 0.5f}, {70, 0}, {100, 100}});
   kit::Button(offer, "ui_button_round");

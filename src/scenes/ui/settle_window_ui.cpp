@@ -94,7 +94,8 @@ UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view s
                      Vec2 at, float textShift, const UiTheme& theme) {
   SceneObject& node = kit::UiNode(win, std::string(name), {kCentre, at, {400, 120}});
   UiButton& button = kit::Button(node, sprite);
-  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {textShift, 4}, {260, 90}}), std::move(key),
+  // 290 holds the longest caption, "Double coins", and still clears the advert glyph.
+  ui_layout::LocalizedStyled(kit::UiNode(node, "Text", {kCentre, {textShift, 4}, {290, 90}}), std::move(key),
                              theme.badge);
   return button;
 }

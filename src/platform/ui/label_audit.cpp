@@ -1,0 +1,163 @@
+#include "platform/ui/label_audit.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/core/engine.h"
+#include "platform/render/text_renderer.h"
+#include "platform/system/localization_package.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_label.h"
+
+namespace upshot {
+namespace {
+
+// Canvas units of slack: measuring rounds to whole pixels, and a glyph's side bearing may
+// touch the edge without anything being cut.
+constexpr float kSlack = 2;
+// English texts shorter than this ("OK", "x2") may well be the same in every language.
+constexpr size_t kMinUntranslatedLetters = 3;
+
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.Name();
+  for (const SceneObject* up = object.Parent(); up; up = up->Parent()) path = up->Name() + "/" + path;
+  return path;
+}
+
+/// "prefix.name" or deeper, in the keys' own lower-case style: a key that has no text.
+bool LooksLikeKey(std::string_view text) {
+  bool segmentStart = true;
+  int dots = 0;
+  for (char c : text) {
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool tail = lower || (c >= '0' && c <= '9') || c == '_';
+    if (c == '.') {
+      if (segmentStart) return false;
+      segmentStart = true;
+      ++dots;
+    } else if (segmentStart ? !lower : !tail) {
+      return false;
+    } else {
+      segmentStart = false;
+    }
+  }
+  return dots > 0 && !segmentStart;
+}
+
+size_t AsciiLetters(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  }));
+}
+
+/// The translation side of the audit: the keys, and the English texts another language
+/// replaces with its own.
+struct Texts {
+  std::set<std::string, std::less<>> keys;
+  std::map<std::string, std::string, std::less<>> englishLeftIn;  // English text -> its key
+
+  explicit Texts(LocalizationPackage* package) {
+    if (!package) return;
+    const std::string language = package->CurrentLanguage();
+    for (const std::string& key : package->Keys("English")) {
+      keys.insert(key);
+      const std::string* english = package->TextIn("English", key);
+      if (language == "English" || !english || AsciiLetters(*english) < kMinUntranslatedLetters) continue;
+      const std::string* own = package->TextIn(language, key);
+      if (!own || *own != *english) englishLeftIn.emplace(*english, key);
+    }
+  }
+};
+
+std::string Codes(const std::vector<char32_t>& missing) {
+  std::string out;
+  for (char32_t c : missing) out += fmt::format("{}U+{:04X}", out.empty() ? "" : " ", static_cast<uint32_t>(c));
+  return out;
+}
+
+void AuditLabel(const UiLabel& label, const RectTransform& rt, Vec2 screen, const Texts& texts,
+                std::vector<LabelProblem>& out) {
+  const std::string& text = label.Text();
+  const auto report = [&](LabelProblem::Kind kind, std::string detail) {
+    out.push_back({kind, PathOf(label.Owner()), text, std::move(detail)});
+  };
+  const Rect rect = rt.GetRect();
+  const TextExtent extent = label.Extent(rect.width);
+  const Vec2 size{static_cast<float>(extent.width), static_cast<float>(extent.height)};
+  // The renderer centres the text's surface on the rectangle; its ink must stay inside.
+  const float top = (rect.height - size.y) / 2;
+  const bool oneLine = !label.wrap && text.find('\n') == std::string::npos;
+  const bool tooTall = (oneLine || label.wrap) && (top + static_cast<float>(extent.inkTop) < -kSlack ||
+                                                   top + static_cast<float>(extent.inkBottom) > rect.height + kSlack);
+  if (size.x > rect.width + kSlack || tooTall)
+    report(LabelProblem::Kind::Overflow,
+           fmt::format("text {:.0f}x{:.0f} (ink rows {} to {}) in a {:.0f}x{:.0f} rectangle", size.x, size.y,
+                       extent.inkTop, extent.inkBottom, rect.width, rect.height));
+
+  // Only the part the text takes: a wide rectangle may hang out as long as its text does not.
+  const Rect shown = rt.ScreenRect();
+  const float scale = shown.width != 0 && rect.width != 0 ? std::fabs(shown.width / rect.width) : 1;
+  const float textWidth = std::min(size.x, rect.width) * scale, textHeight = std::min(size.y, rect.height) * scale;
+  float left = shown.x;
+  if (label.align == UiLabel::Align::Center) left += (std::fabs(shown.width) - textWidth) / 2;
+  if (label.align == UiLabel::Align::Right) left += std::fabs(shown.width) - textWidth;
+  const float bottom = shown.y + (std::fabs(shown.height) - textHeight) / 2;
+  // Wholly outside is parked out of sight (a part slid away); cut by an edge is a fault.
+  const bool outside = left >= screen.x || bottom >= screen.y || left + textWidth <= 0 || bottom + textHeight <= 0;
+  const bool inside = left >= -kSlack && bottom >= -kSlack && left + textWidth <= screen.x + kSlack &&
+                      bottom + textHeight <= screen.y + kSlack;
+  if (!outside && !inside)
+    report(LabelProblem::Kind::OffScreen,
+           fmt::format("text at {:.0f},{:.0f} {:.0f}x{:.0f} px on a {:.0f}x{:.0f} screen", left, bottom, textWidth,
+                       textHeight, screen.x, screen.y));
+
+  if (texts.keys.count(text) || LooksLikeKey(text)) report(LabelProblem::Kind::KeyShown, "a translation key");
+  if (auto it = texts.englishLeftIn.find(text); it != texts.englishLeftIn.end())
+    report(LabelProblem::Kind::Untranslated, "the English text of " + it->second);
+  if (const std::vector<char32_t> missing = label.MissingGlyphs(); !missing.empty())
+    report(LabelProblem::Kind::MissingGlyph, "no font has " + Codes(missing));
+}
+
+void AuditObject(const SceneObject& object, bool isRoot, Vec2 screen, const Texts& texts,
+                 std::vector<LabelProblem>& out) {
+  if (!object.ActiveInHierarchy()) return;
+  if (!isRoot && object.GetComponent<UiCanvas>()) return;  // audited as a canvas of its own
+  if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    const Vec2 scale = rt->CumulativeScale();
+    for (const auto& c : object.Components()) {
+      const auto* label = dynamic_cast<const UiLabel*>(c.get());
+      if (label && label->Enabled() && !label->Text().empty() && label->color.a > 0 && scale.x != 0 &&
+          scale.y != 0 && label->fontSize > 0)
+        AuditLabel(*label, *rt, screen, texts, out);
+    }
+  }
+  for (const SceneObject* child : object.Children()) AuditObject(*child, false, screen, texts, out);
+}
+
+}  // namespace
+
+std::string_view ToString(LabelProblem::Kind kind) {
+  switch (kind) {
+    case LabelProblem::Kind::Overflow: return "overflow";
+    case LabelProblem::Kind::OffScreen: return "offScreen";
+    case LabelProblem::Kind::KeyShown: return "keyShown";
+    case LabelProblem::Kind::Untranslated: return "untranslated";
+    case LabelProblem::Kind::MissingGlyph: return "missingGlyph";
+  }
+  return "overflow";
+}
+
+std::vector<LabelProblem> AuditLabels(Engine& engine) {
+  std::vector<LabelProblem> problems;
+  const Texts texts(LocalizationPackage::Current());
+  for (const UiCanvas* canvas : engine.FindComponents<UiCanvas>())
+    if (canvas->Enabled()) AuditObject(canvas->Owner(), true, engine.ScreenSize(), texts, problems);
+  return problems;
+}
+
+}  // namespace upshot

@@ -1,0 +1,41 @@
+// Screenshots a script takes on its way: one PNG per request at the frame it names, in a
+// screen of the --window size, and the label audit of each in the state dump.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/game_run.h"
+#include "scenes/ui/ui_names.h"
+
+namespace upshot::e2e {
+namespace {
+
+/// The width and height a PNG's header gives (its IHDR chunk comes first); {0, 0} for no PNG.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  unsigned char head[24] = {};
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+  if (head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+  const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  return {be32(16), be32(20)};
+}
+
+TEST(ScriptedScreenshot, EachRequestWritesItsPictureAndTheDumpListsItsAudit) {
+  GameLaunch game;
+  const std::string start = (game.Dir() / "start.png").string(), settings = (game.Dir() / "settings.png").string();
+  game.Script(R"({"frame": 1, "screenshot": ")" + start + R"("},
+                 {"frame": 2, "tap": ")" + std::string(ui_names::kSettingButton) + R"("},
+                 {"frame": 60, "screenshot": ")" + settings + R"("})");
+  // A 16:9 desktop window: the portrait canvas must still fit every label on screen.
+  const GameRun run = game.Run(GameLaunch::kStartScreenFrames + 61, 1, {"--window", "1280x720"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(PngSize(start), (std::pair<int, int>{1280, 720}));
+  EXPECT_EQ(PngSize(settings), (std::pair<int, int>{1280, 720}));
+  ASSERT_TRUE(run.dump["labelProblems"].is_array());
+  EXPECT_TRUE(run.dump["labelProblems"].empty()) << run.dump["labelProblems"].dump(1);
+}
+
+}  // namespace
+}  // namespace upshot::e2e

@@ -1,0 +1,304 @@
+#!/usr/bin/env bash
+# Every screen as a player sees it, in the four languages, each from a fresh data directory:
+# the game takes its own screenshots on the way (script "screenshot" actions) and audits the
+# labels of each; any label problem fails the walk. English walks the menus, the run and its
+# settlements in a real window under Xvfb, pressed with the real pointer (xdotool) where a
+# player would click first; the other languages and the boss level run headless, which draws
+# with the software renderer and the same layout. The menus are also laid out at other
+# window shapes (1080x1920, 1440x2560, a 2:1 phone, a 16:9 desktop) and audited there.
+#
+#   screen_walk_test.sh <path-to-upshot> [build-dir] [out-dir]
+# Screenshots go to out-dir/<language>/ (default: build-dir/screens); scripts/screens keeps
+# them in docs/screens.
+set -euo pipefail
+
+upshot=${1:-}
+if [[ -z "$upshot" || ! -x "$upshot" ]]; then
+  echo "screen_walk_test: usage: screen_walk_test.sh <path-to-upshot> [build-dir] [out-dir] (got '${upshot}')" >&2
+  exit 2
+fi
+for tool in xvfb-run xdotool sqlite3 python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "screen_walk_test: '$tool' is missing; scripts/install-deps installs it" >&2
+    exit 1
+  fi
+done
+build=${2:-$(mktemp -d)}
+out=${3:-$build/screens}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [[ -n "${UPSHOT_KEEP_WORK:-}" ]] || rm -rf "$work"
+}
+trap cleanup EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+now=2026-12-23T08:30:00
+
+fail() {
+  echo "screen_walk_test: FAIL: $*" >&2
+  exit 1
+}
+
+# A fresh data directory with `key=value` pairs stored in the progress. The game makes it,
+# and keeps the system's language there on its first launch.
+prepare() {
+  local dir=$1 language=$2
+  shift 2
+  "$upshot" --headless --data-dir "$dir" --system-language "$language" --now "$now" --frames 1 >/dev/null 2>&1 ||
+    fail "cannot prepare $dir"
+  for pair in "$@"; do
+    sqlite3 "$dir/progress.sqlite3" "INSERT OR REPLACE INTO progress (key, int_value) VALUES ('${pair%%=*}', ${pair#*=})"
+  done
+}
+
+# Checks a run's dump: no label problems, and each screenshot the script asked for was made.
+check() {
+  local name=$1 dump=$2 script=$3
+  [[ -s "$dump" ]] || fail "$name: no state dump (see $work/$name.err)"
+  python3 - "$name" "$dump" "$script" <<'PY' || exit 1
+import json, os, sys
+name, dump, script = sys.argv[1:]
+problems = json.load(open(dump))["labelProblems"]
+for p in problems:
+    print(f"screen_walk_test: FAIL: {name}: {os.path.basename(p['screenshot']) or 'last frame'}: "
+          f"{p['kind']} at {p['path']}: {p['text']!r} ({p['detail']})", file=sys.stderr)
+missing = [e["screenshot"] for e in json.load(open(script))
+           if "screenshot" in e and not (os.path.exists(e["screenshot"]) and os.path.getsize(e["screenshot"]))]
+for m in missing:
+    print(f"screen_walk_test: FAIL: {name}: no screenshot {m}", file=sys.stderr)
+sys.exit(1 if problems or missing else 0)
+PY
+}
+
+# The scripts, with @ standing for the screenshot folder and % for the run's scratch files.
+# Frames after a waitFor count from the frame the awaited object showed.
+menus_script() {  # $1: "window" leaves the settings, play, aim and pause presses to the pointer
+  local settings='{"frame": 351, "tap": "Canvas/BeginPanel/SettingButton"},'
+  local play='{"frame": 790, "tap": "Canvas/BeginPanel/PlayButton"},'
+  local pause='{"frame": 870, "down": [540, 1500]}, {"frame": 880, "move": [300, 1700]},
+ {"frame": 900, "screenshot": "@/hud.png"}, {"frame": 906, "up": [300, 1700]},
+ {"frame": 910, "tap": "Canvas/MainPanel/PauseButton"},'
+  if [[ $1 == window ]]; then
+    settings='' play=''
+    pause='{"frame": 900, "screenshot": "@/hud.png"},'
+  fi
+  # The sign-in opens by itself on a day's first launch: its first day is due, the third
+  # and the seventh are boxes. Claiming the day makes the sign-in task claimable.
+  cat <<JSON
+[
+ {"frame": 60, "screenshot": "@/loading.png"},
+ {"frame": 250, "screenshot": "@/signin.png"},
+ {"frame": 251, "tap": "Canvas/SignInPanel/Win/Days/Day0"},
+ {"frame": 300, "tap": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 350, "screenshot": "@/start.png"},
+ $settings
+ {"frame": 352, "waitFor": "Canvas/SettingPanel/Window"},
+ {"frame": 400, "screenshot": "@/settings.png"},
+ {"frame": 401, "tap": "Canvas/SettingPanel/Window/CloseButton"},
+ {"frame": 440, "tap": "Canvas/BeginPanel/TaskButton"},
+ {"frame": 490, "screenshot": "@/tasks.png"},
+ {"frame": 491, "tap": "Canvas/TaskPanel/Win/CloseButton"},
+ {"frame": 530, "tap": "Canvas/BeginPanel/UpgradeButton"},
+ {"frame": 580, "screenshot": "@/upgrades.png"},
+ {"frame": 581, "tap": "Canvas/BeginPanel/UpgradePanel/CloseButton"},
+ {"frame": 620, "tap": "Canvas/BeginPanel/StoreButton"},
+ {"frame": 660, "screenshot": "@/store_skins.png"},
+ {"frame": 661, "tap": "Canvas/StorePanel/Window/BallTab"},
+ {"frame": 680, "screenshot": "@/store_balls.png"},
+ {"frame": 681, "tap": "Canvas/StorePanel/Window/CloseButton"},
+ {"frame": 700, "tap": "Canvas/Coin/OfferButton"},
+ {"frame": 740, "screenshot": "@/offer.png"},
+ {"frame": 741, "tap": "Canvas/ViewAdPanel/Window/CloseButton"},
+ $play
+ {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
+ {"frame": 810, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 840, "screenshot": "%-running.png"},
+ $pause
+ {"frame": 911, "waitFor": "Canvas/PausePanel/Window"},
+ {"frame": 960, "screenshot": "@/pause.png"},
+ {"frame": 961, "quit": true}
+]
+JSON
+}
+
+defeat_script() {
+  cat <<'JSON'
+[
+ {"frame": 190, "tap": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 240, "tap": "Canvas/BeginPanel/PlayButton"},
+ {"frame": 250, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
+ {"frame": 290, "screenshot": "@/defeat.png"},
+ {"frame": 291, "tap": "Canvas/FailSettlePanel/Win/ReviveButton"},
+ {"frame": 350, "screenshot": "@/advert.png"},
+ {"frame": 351, "quit": true}
+]
+JSON
+}
+
+victory_script() {
+  cat <<'JSON'
+[
+ {"frame": 1, "waitFor": "Canvas/SuccessSettlePanel/Win"},
+ {"frame": 50, "screenshot": "@/victory.png"},
+ {"frame": 51, "quit": true}
+]
+JSON
+}
+
+boss_script() {  # $1: the frame the boss is angry at
+  cat <<JSON
+[
+ {"frame": 90, "screenshot": "@/boss_intro.png"},
+ {"frame": $1, "screenshot": "@/boss_angry.png"},
+ {"frame": $(($1 + 1)), "waitFor": "Canvas/OpenBoxPanel/Win"},
+ {"frame": $(($1 + 40)), "screenshot": "@/box.png"},
+ {"frame": $(($1 + 41)), "quit": true}
+]
+JSON
+}
+
+# One headless launch: name, language, screenshot folder, frames, script, extra flags.
+headless() {
+  local name=$1 language=$2 shots=$3 frames=$4 script=$5
+  shift 5
+  mkdir -p "$shots"
+  echo "$script" | sed "s#@#$shots#g; s#%#$work/$name#g" >"$work/$name.json"
+  "$upshot" --headless --data-dir "$work/data-$name" --seed 4 --now "$now" --system-language "$language" \
+    --frames "$frames" --script "$work/$name.json" --dump-state "$work/$name.dump.json" "$@" \
+    >/dev/null 2>"$work/$name.err" || fail "$name: the game failed: $(tail -n 5 "$work/$name.err")"
+  check "$name" "$work/$name.dump.json" "$work/$name.json"
+}
+
+wait_for_file() {
+  local file=$1 what=$2
+  for _ in $(seq 1 600); do
+    [[ -s "$file" ]] && return 0
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "the game exited before $what"
+    sleep 0.1
+  done
+  fail "no $what within 60 s"
+}
+
+# One windowed launch under Xvfb (540x960, the screenshots' own size); the pointer is
+# driven from outside by `drive`, which gets the window's id.
+windowed() {
+  local name=$1 shots=$2 frames=$3 script=$4 drive=$5
+  shift 5
+  mkdir -p "$shots"
+  echo "$script" | sed "s#@#$shots#g; s#%#$work/$name#g" >"$work/$name.json"
+  xvfb-run -a -s "-screen 0 540x960x24" bash -c '
+    "$@" &
+    game=$!
+    echo $game >"'"$work/$name.pid"'"
+    wait $game' _ "$upshot" --data-dir "$work/data-$name" --seed 4 --now "$now" --system-language English \
+    --window 540x960 --frames "$frames" --script "$work/$name.json" --dump-state "$work/$name.dump.json" "$@" \
+    >/dev/null 2>"$work/$name.err" &
+  pids+=($!)
+  if [[ -n "$drive" ]]; then "$drive" "$name"; fi
+  wait "${pids[-1]}" || fail "$name: the game failed: $(tail -n 5 "$work/$name.err")"
+  check "$name" "$work/$name.dump.json" "$work/$name.json"
+}
+
+# xdotool needs the display the game's xvfb-run made, and its key: from the game's environment.
+pointer() {
+  local name=$1
+  shift
+  local pid env
+  pid=$(cat "$work/$name.pid")
+  env=$(tr '\0' '\n' <"/proc/$pid/environ")
+  export DISPLAY XAUTHORITY
+  DISPLAY=$(sed -n 's/^DISPLAY=//p' <<<"$env") XAUTHORITY=$(sed -n 's/^XAUTHORITY=//p' <<<"$env")
+  local wid
+  wid=$(xdotool search --name '^Upshot$' 2>/dev/null | head -n 1) || true
+  [[ -n "$wid" ]] || fail "$name: no window named Upshot"
+  if [[ $1 == mousemove ]]; then
+    xdotool mousemove --window "$wid" "$2" "$3"
+    shift 3
+  fi
+  [[ $# -eq 0 ]] || xdotool "$@"
+}
+
+# Window pixels are canvas units / 2 at 540x960.
+drive_menus() {
+  local name=$1 en=$out/en
+  wait_for_file "$en/start.png" "the start screen"
+  for _ in $(seq 1 50); do [[ -s "$work/$name.pid" ]] && break; sleep 0.1; done
+  pointer "$name" mousemove 490 60 click 1                  # the settings button
+  wait_for_file "$en/offer.png" "the coin offer"
+  sleep 0.5
+  pointer "$name" mousemove 270 676 click 1                 # Play
+  wait_for_file "$work/$name-running.png" "the run"
+  pointer "$name" mousemove 270 750 mousedown 1           # hold: bullet time
+  sleep 0.1
+  pointer "$name" mousemove 150 850
+  wait_for_file "$en/hud.png" "the aim"
+  pointer "$name" mouseup 1
+  sleep 0.3
+  pointer "$name" key Escape                                 # pause
+}
+
+# Finds the first frame of the pilot's boss fight (seed 4) at which the boss is angry.
+angry_frame() {
+  local frame
+  prepare "$work/data-probe" English MapLevel=10
+  for frame in 600 900 1200 1500 1800 2100 2400; do
+    rm -rf "$work/data-probe-$frame"
+    cp -r "$work/data-probe" "$work/data-probe-$frame"
+    "$upshot" --headless --data-dir "$work/data-probe-$frame" --seed 4 --now "$now" --scene Boss --autoplay \
+      --frames "$frame" --dump-state "$work/probe-$frame.json" >/dev/null 2>&1 &
+  done
+  wait
+  for frame in 600 900 1200 1500 1800 2100 2400; do
+    if python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["boss"]; sys.exit(0 if b and b["active"] and b["isAngry"] else 1)' \
+      "$work/probe-$frame.json" 2>/dev/null; then
+      echo "$frame"
+      return
+    fi
+  done
+  fail "the pilot's boss never showed angry"
+}
+
+languages=(en:English zh-hans:ChineseSimplified zh-hant:ChineseTraditional ar:Arabic)
+# The screenshots' appearance is what the pointer waits for: none may be left from before.
+for entry in "${languages[@]}"; do rm -rf "${out:?}/${entry%%:*}"; done
+rm -rf "${out:?}/sizes"
+angry=$(angry_frame)
+
+# English in the window.
+prepare "$work/data-menus-en" English TotalCoin=999999
+windowed menus-en "$out/en" 3000 "$(menus_script window)" drive_menus
+prepare "$work/data-defeat-en" English
+windowed defeat-en "$out/en" 1500 "$(defeat_script)" ""
+prepare "$work/data-victory-en" English
+windowed victory-en "$out/en" 6000 "$(victory_script)" "" --autoplay
+
+# Everything else headless, in parallel.
+jobs=()
+for entry in "${languages[@]}"; do
+  code=${entry%%:*} language=${entry#*:}
+  (
+    if [[ $code != en ]]; then
+      prepare "$work/data-menus-$code" "$language" TotalCoin=999999
+      headless "menus-$code" "$language" "$out/$code" 1200 "$(menus_script headless)"
+      prepare "$work/data-defeat-$code" "$language"
+      headless "defeat-$code" "$language" "$out/$code" 1500 "$(defeat_script)"
+      prepare "$work/data-victory-$code" "$language"
+      headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
+    fi
+    prepare "$work/data-boss-$code" "$language" MapLevel=10
+    headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" --scene Boss --autoplay
+  ) &
+  jobs+=($!)
+done
+for size in 1080x1920 1440x2560 540x1080 1280x720; do
+  (
+    prepare "$work/data-size-$size" Arabic TotalCoin=999999
+    headless "size-$size" Arabic "$out/sizes/$size" 1200 "$(menus_script headless)" --window "$size"
+  ) &
+  jobs+=($!)
+done
+for job in "${jobs[@]}"; do wait "$job" || exit 1; done
+
+echo "screen_walk_test: ok (screenshots in $out)"
