@@ -28,6 +28,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
+#include "platform/core/tweens.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
@@ -84,6 +85,12 @@ struct Game {
   /// What the play button and the first-jump hint do; done directly, because at level 100 the
   /// play button would load the boss scene instead.
   void StartRun() {
+    // The loading screen would hand over to the start screen (and a new day's sign-in) two
+    // seconds in, over the run: it ends here instead.
+    if (SceneObject* loading = engine->ActiveScene()->Find("Canvas/LoadingPanel")) {
+      Tweens::KillTweensOf(*loading);
+      loading->SetActive(false);
+    }
     if (SceneObject* begin = engine->ActiveScene()->Find("Canvas/BeginPanel")) begin->SetActive(false);
     Hud().Active();
     Character().SetReady();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/pilot_tuning.h"
+#include "level/bat.h"
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
@@ -360,6 +361,8 @@ bool Autopilot::ReadyToShoot(const Player& player, const UIMainPanel& hud, uint6
   const Vec2 v = player.rig->Velocity();
   const float aboveMagma = player.GetTransform().Position().y - MagmaSurface();
   if (aboveMagma < P::kMagmaAlarm && v.y < P::kMagmaAlarmSpeed) return true;
+  // A bat closing in does not wait for the top of a flight: it would land its bite first.
+  if (ChaserNear(player)) return true;
   if (v.Length() >= P::kRestSpeed) restingSince_ = 0;
   else if (restingSince_ == 0) restingSince_ = frame;
   // Standing on a block with the last bullets and the magma far off: let a bullet come back.
@@ -372,6 +375,19 @@ float Autopilot::MagmaSurface() const {
   // The magma object's origin is its surface; without one nothing rises.
   const Magma* magma = game_ ? game_->magma.Get() : nullptr;
   return magma ? magma->GetTransform().Position().y : -1e9f;
+}
+
+bool Autopilot::ChaserNear(const Player& player) const {
+  const ObstacleManager* level = ObstacleManager::Instance();
+  if (!level) return false;
+  const Vec2 at = player.GetTransform().Position().xy();
+  for (const Ref<SceneObject>& o : level->tempList) {
+    const SceneObject* object = o.Get();
+    if (!object || !object->ActiveInHierarchy()) continue;
+    const Bat* bat = object->GetComponent<Bat>();
+    if (bat && bat->isFollow && (object->GetTransform().Position().xy() - at).Length() < P::kChaserAlarm) return true;
+  }
+  return false;
 }
 
 void Autopilot::Survey(const Player& player) {
@@ -446,8 +462,11 @@ float Autopilot::Score(const Launch& launch, float recoilDegrees) const {
   if (flight.hit) score += TouchWorth(flight.hit->kind);
   if (launch.nearMagma) return score;  // near the magma only height counts
   // The bullet leaves against the recoil.
-  if (const PilotWorld::Shape* target = world_.BulletTarget(launch.from, -d, P::kBulletReach))
+  if (const PilotWorld::Shape* target = world_.BulletTarget(launch.from, -d, P::kBulletReach)) {
     score += ShotWorth(target->kind);
+    // A bat on the chase follows wherever the character flies: only a bullet stops it.
+    if (target->chasing) score += P::kChaserBonus;
+  }
   return score;
 }
 

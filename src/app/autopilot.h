@@ -89,6 +89,8 @@ class Autopilot {
   /// Where the pointer must be for that recoil: on screen and off the HUD's buttons.
   bool PointerFor(Engine& engine, const Player& player, float recoilDegrees, Vec2& screen) const;
   float MagmaSurface() const;
+  /// Whether a bat on the chase is within the alarm distance of the character.
+  bool ChaserNear(const Player& player) const;
 
   /// Notes when a run starts and logs how it ended (an information line).
   void Report(Engine& engine, const Player* player);

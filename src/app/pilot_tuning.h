@@ -53,6 +53,7 @@ inline uint64_t ShotGap() { return HumanPaced() ? kHumanShotGap : kShotGap; }
 inline constexpr float kApexSpeed = 0.4f;      ///< vertical speed at or below which a flight tops out
 inline constexpr float kMagmaAlarm = 5;        ///< this close above the magma it fires at once ...
 inline constexpr float kMagmaAlarmSpeed = 3;   ///< ... unless already rising faster than this
+inline constexpr float kChaserAlarm = 4;     ///< a bat on the chase this close is shot at once
 inline constexpr int kRestBullets = 2;         ///< with this few bullets it waits on a block ...
 inline constexpr float kRestMargin = 12;       ///< ... while the magma is at least this far below
 inline constexpr uint64_t kRestFrames = 10;    ///< standing still this long counts as resting
@@ -83,6 +84,7 @@ inline constexpr float kGoldBonus = 1;         ///< coins on top of the bullet b
 inline constexpr float kBoxBonus = 2;          ///< a buff on top of the bullet back
 inline constexpr float kSpringBonus = 8;       ///< a spring throws the character up wherever it is
 inline constexpr float kHazardKillBonus = 2;   ///< a gear or bat gone, on top of the bullet back
+inline constexpr float kChaserBonus = 8;       ///< a bat on the chase gone, on top of that
 inline constexpr float kBreakBonus = 0.5f;     ///< a block out of the way
 inline constexpr float kHazardPenalty = 25;    ///< flying into a gear or a bat
 inline constexpr float kTiltPenalty = 0.005f;  ///< per degree away from straight up

@@ -84,6 +84,7 @@ bool PilotWorld::Add(const SceneObject& o) {
   } else {
     return false;
   }
+  if (const auto* bat = o.GetComponent<Bat>()) s.chasing = bat->isFollow;
   shapes_.push_back(s);
   return true;
 }

@@ -23,6 +23,7 @@ class PilotWorld {
     bool round = false;
     Kind kind = Kind::Solid;
     Vec2 bound;          ///< half extents of its axis-aligned bounding box
+    bool chasing = false;  ///< a bat awake and coming after the character
   };
   /// How the character's body flies: its radius, gravity and linear drag.
   struct Motion {

@@ -34,7 +34,14 @@ void ObstacleManager::Initialize() {
   const long long level = std::max(GameManager::mapLevel, 1);
   const long long rows = std::min<long long>(level + tuning.extraRows, INT_MAX / 8);
   waveCount = static_cast<int>(rows);
-  totalDistance = static_cast<float>(tuning.rowHeightGauge * rows + tuning.gaugeExtra);
+  interval = IntervalForLevel(static_cast<int>(level));
+  totalDistance = interval * static_cast<float>(rows) + static_cast<float>(tuning.gaugeExtra);
+}
+
+float ObstacleManager::IntervalForLevel(int level) const {
+  if (tuning.firstInterval <= 0) return interval;
+  const float closed = tuning.firstInterval - tuning.intervalPerLevel * static_cast<float>(std::max(level - 1, 0));
+  return std::max(closed, tuning.leastInterval);
 }
 
 void ObstacleManager::SpawnObstacle() {

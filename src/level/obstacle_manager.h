@@ -31,20 +31,31 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   int waveCount = 0;          ///< rows of the level not yet spawned
   float interval = 4;         ///< world units between consecutive rows (the scene sets it)
   float beginPositionY = 10;  ///< height of the row spawned last; 10 before the first row
-  float totalDistance = 0;    ///< length of the level as the height gauge measures it
+  /// Length of the level as the height gauge measures it: the rows at this level's spacing and
+  /// `gaugeExtra` (with rows 4 apart, 4 x waveCount + 12), so the gauge fills at the finish line
+  /// whatever the spacing.
+  float totalDistance = 0;
 
   struct Tuning {
     float startHeight = 10;       ///< base height of the opening gold row
     int extraRows = 10;           ///< rows of a level beyond its number
     int rowsPerBatch = 5;         ///< batch size while at least twice as many rows remain
-    int rowHeightGauge = 4;       ///< gauge units counted per row
     int gaugeExtra = 12;          ///< gauge units beyond the rows
     float finishAbove = 4;        ///< the finish line stands this far above the top row
     float rowJitter = 1.5f;       ///< each object's height varies by up to this much
     float enemyBelow = 3;         ///< enemies stand from this far below the batch's top row ...
     float enemyAbove = 4;         ///< ... to this far above it
     float fieldHalfWidth = 7.5f;  ///< rows span x in [-7.5, 7.5]
+    // A level's row spacing (IntervalForLevel): `firstInterval` at level 1, closing up by
+    // `intervalPerLevel` a level down to `leastInterval`, so a long level does not take a long
+    // time. With `firstInterval` 0 the spacing stays the scene's `interval` at every level.
+    float firstInterval = 0;
+    float intervalPerLevel = 0;
+    float leastInterval = 0;
   } tuning;
+
+  /// The row spacing of `level` by the tuning's pace (the scene's `interval` without one).
+  float IntervalForLevel(int level) const;
 
   /// Lays out the level on the scene's first frame.
   void OnFirstFrame() override;
@@ -54,7 +65,7 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   /// Deactivates every object of tempList in order (empty entries are skipped), then empties
   /// it. Counters, split line and finish line stay as they are.
   void Clear();
-  /// beginPositionY 10, waveCount mapLevel + 10, totalDistance 4 x waveCount + 12.
+  /// beginPositionY 10, waveCount mapLevel + 10, the spacing of the level and totalDistance.
   void Initialize();
   /// Spawns the next batch and moves the split line up, or places the finish line after the
   /// last batch. Does nothing once every row is out.

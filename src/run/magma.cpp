@@ -1,5 +1,7 @@
 #include "run/magma.h"
 
+#include <algorithm>
+
 #include "platform/physics/collider_2d.h"
 #include "platform/core/engine.h"
 #include "run/game_manager.h"
@@ -64,8 +66,10 @@ void Magma::ChangeSpeed() {
 
 float Magma::SpeedForLevel(int level) const {
   const int beyond = level > tuning.paceRampFrom ? level - tuning.paceRampFrom : 0;
-  const float speed = tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond);
-  return speed < tuning.paceMax ? speed : tuning.paceMax;
+  const float speed = std::min(tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond), tuning.paceMax);
+  if (tuning.paceEasePerLevel <= 0 || level <= tuning.paceEaseFrom) return speed;
+  const float eased = speed - tuning.paceEasePerLevel * static_cast<float>(level - tuning.paceEaseFrom);
+  return std::max(eased, std::min(tuning.paceLeast, speed));
 }
 
 }  // namespace upshot

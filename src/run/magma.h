@@ -28,6 +28,11 @@ class Magma : public Component {
     int paceRampFrom = 3;
     float pacePerLevel = 0.9f;
     float paceMax = 2.8f;
+    // Beyond level `paceEaseFrom` the rise slows by `paceEasePerLevel` a level, down to
+    // `paceLeast`: later levels pack their rows closer, so the same pace in rows is fewer units.
+    int paceEaseFrom = 0;
+    float paceEasePerLevel = 0;
+    float paceLeast = 0;
   } tuning;
 
   /// Back to the start of an attempt (the picture is left alone).

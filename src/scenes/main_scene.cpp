@@ -109,6 +109,9 @@ Magma& BuildMagma(Scene& scene) {
   magma.tuning.paceRampFrom = T::kMagmaRampFrom;
   magma.tuning.pacePerLevel = T::kMagmaSpeedPerLevel;
   magma.tuning.paceMax = T::kMagmaSpeedMax;
+  magma.tuning.paceEaseFrom = T::kMagmaEaseFrom;
+  magma.tuning.paceEasePerLevel = T::kMagmaEasePerLevel;
+  magma.tuning.paceLeast = T::kMagmaSpeedLeast;
   magma.verticalSpeed = magma.SpeedForLevel(1);  // the run's start sets the level's own
   magma.horizontalSpeed = T::kMagmaScroll;
   return magma;
@@ -148,7 +151,10 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
                      &t.stone, &t.steel,     &t.baffle,    &t.gear, &t.blockSky};
   manager.goldList = {&t.gold};
   manager.enemyList = {&t.bat};
-  manager.interval = T::kRowInterval;
+  manager.interval = T::kRowIntervalFirst;
+  manager.tuning.firstInterval = T::kRowIntervalFirst;
+  manager.tuning.intervalPerLevel = T::kRowIntervalPerLevel;
+  manager.tuning.leastInterval = T::kRowIntervalLeast;
   manager.splitLine = &split;
   manager.finishLine = &finish;
   return manager;

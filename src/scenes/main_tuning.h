@@ -2,8 +2,8 @@
 // Every tunable of the "Main" scene in one place, so the game is balanced here and only here.
 // Units: world units, seconds of game time, degrees; UI in canvas units (1080 x 1920).
 //
-// The play field: rows span x in [-7.5, 7.5] (plus each object's half-width) and stand 4 units
-// apart. The camera is sized so the whole row width and a sliver of each side wall show on a
+// The play field: rows span x in [-7.5, 7.5] (plus each object's half-width) and stand about 5
+// units apart at level 1, closer on later levels. The camera is sized so the whole row width and a sliver of each side wall show on a
 // 9:16 screen; the character's gravity is set so one recoil from rest climbs about one row.
 
 #include "platform/common/math.h"
@@ -34,7 +34,12 @@ inline constexpr float kBulletLifetime = 1.4f;       ///< a stopped or lost bull
 inline constexpr int kBulletPoolSize = 12;
 
 // Level layout.
-inline constexpr float kRowInterval = 4;
+// A level has its number plus 10 rows, so the rows close up as the levels go on: at a person's
+// pace level 1 takes about half a minute and the 39 rows of level 29 stay within a minute. The
+// closer rows make later levels busier, not longer.
+inline constexpr float kRowIntervalFirst = 4.9f;     ///< level 1's spacing ...
+inline constexpr float kRowIntervalPerLevel = 0.13f; ///< ... less this for every level beyond ...
+inline constexpr float kRowIntervalLeast = 1.85f;    ///< ... down to this
 inline constexpr Vec2 kBlockSize{2.3f, 1.15f};
 inline constexpr Vec2 kWideBlockSize{3.3f, 1.15f};
 inline constexpr Vec2 kBoxSize{1.5f, 1.5f};
@@ -56,13 +61,17 @@ inline constexpr int kGoldPoolSize = 8;
 inline constexpr int kEnemyPoolSize = 4;
 
 // Magma. Its rise quickens after the first levels: up to level 3 it forgives a stall of many
-// seconds; from level 5 on a few seconds of dithering (stuck under a block, out of bullets) let
-// it catch up. A person climbs about 3 units a second and a quick one 5 to 6, so the top speed
-// leaves a person no time to dither.
+// seconds; at levels 5 to 7 a few seconds of dithering (stuck under a block, out of bullets) let
+// it catch up. A person climbs about 3 units a second and a quick one 5 to 6. Further on the
+// rows close up and each unit of height takes more shots, so the rise slows with them: about two
+// thirds to three quarters of a row a second of game time at every level.
 inline constexpr float kMagmaSpeed = 0.6f;           ///< units per second up to kMagmaRampFrom ...
 inline constexpr int kMagmaRampFrom = 3;
 inline constexpr float kMagmaSpeedPerLevel = 0.9f;   ///< ... plus this for every level beyond ...
-inline constexpr float kMagmaSpeedMax = 2.8f;        ///< ... up to this
+inline constexpr float kMagmaSpeedMax = 2.8f;        ///< ... up to this; then, as the rows close up, ...
+inline constexpr int kMagmaEaseFrom = 4;             ///< ... beyond this level ...
+inline constexpr float kMagmaEasePerLevel = 0.07f;   ///< ... it slows by this a level ...
+inline constexpr float kMagmaSpeedLeast = 1.45f;     ///< ... down to this
 inline constexpr float kMagmaScroll = 1.2f;
 inline constexpr float kMagmaDepth = 60;             ///< the lava body below its surface
 

@@ -1,8 +1,9 @@
 #pragma once
 // The numbers of the daily sign-in, the daily tasks and the upgrades, balanced together: a level
 // pays about 250 coins at first (more later), and a player who wins one a minute earns a new
-// upgrade step every level or two at the start and every few levels further on, with a day's
-// sign-in and tasks worth about six levels' coins.
+// upgrade step about every level, with a day's sign-in and tasks worth about six levels' coins.
+// Steps stay cheap because the later levels count on them: the extra bullets and hearts carry a
+// player through the levels with bats.
 
 #include <array>
 #include <string_view>
@@ -47,9 +48,9 @@ struct UpgradeEntry {
   int upgradePrice = 0;
 };
 inline constexpr std::array<UpgradeEntry, 3> kUpgrades{{
-    {StoreKey::Jump, "upgrade.jump", "upgrade_icon_jump", 20, 200},
-    {StoreKey::Bullet, "upgrade.bullets", "upgrade_icon_bullets", 15, 150},
-    {StoreKey::Health, "upgrade.health", "upgrade_icon_health", 5, 400},
+    {StoreKey::Jump, "upgrade.jump", "upgrade_icon_jump", 20, 80},
+    {StoreKey::Bullet, "upgrade.bullets", "upgrade_icon_bullets", 15, 100},
+    {StoreKey::Health, "upgrade.health", "upgrade_icon_health", 5, 250},
 }};
 
 }  // namespace upshot::progression_tuning

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "scenes/main_tuning.h"
 
 namespace upshot::e2e {
 namespace {
@@ -34,7 +35,7 @@ TEST(Pilot, ClimbingPastTheSplitLineBringsTheLastBatch) {
   ASSERT_TRUE(run.dump["isStart"].get<bool>()) << "the pilot should still be climbing at frame 300";
   const nlohmann::json& level = run.dump["level"];
   EXPECT_EQ(level["waveCount"], 0);
-  EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 11 * 4);
+  EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 11 * main_tuning::kRowIntervalFirst);
   EXPECT_GE(level["spawned"].get<int>(), 2 + 11);
   EXPECT_LE(level["spawned"].get<int>(), 2 + 11 * 3);
   EXPECT_GT(run.dump["player"]["y"].get<float>(), 20);  // past the split line

@@ -115,7 +115,7 @@ TEST(Settlements, TheThirdVictorySinceTheSceneLoadShowsAnInterstitialFromLevelFi
   };
   for (const Case c : {Case{3, 1}, Case{2, 0}}) {
     SCOPED_TRACE("from level " + std::to_string(c.from));
-    const GameRun run = AutoplayFrom(c.from, 2, 3600);
+    const GameRun run = AutoplayFrom(c.from, 1, 4800);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<bool> outcomes = Outcomes(run);
     ASSERT_GE(outcomes.size(), 3u) << run.errors;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/game_run.h"
+#include "scenes/main_tuning.h"
 
 namespace upshot::e2e {
 namespace {
@@ -20,8 +21,9 @@ TEST(WholeGame, LevelOneWaitsLaidOutUntilTheFirstJump) {
   const nlohmann::json& level = run.dump["level"];
   // 11 rows: the first batch of 5 above the opening gold row of two at height 10.
   EXPECT_EQ(level["waveCount"], 6);
-  EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 5 * 4);
-  EXPECT_FLOAT_EQ(level["totalDistance"].get<float>(), 4 * 11 + 12);
+  EXPECT_FLOAT_EQ(level["beginPositionY"].get<float>(), 10 + 5 * main_tuning::kRowIntervalFirst);
+  // The gauge measures the rows at the level's own spacing, so it fills at the finish line.
+  EXPECT_FLOAT_EQ(level["totalDistance"].get<float>(), 11 * main_tuning::kRowIntervalFirst + 12);
   const int spawned = level["spawned"];
   EXPECT_GE(spawned, 2 + 5 * 1);
   EXPECT_LE(spawned, 2 + 5 * 3);
@@ -83,7 +85,7 @@ TEST(WholeGame, MagmaKillsACharacterThatNeverShoots) {
 // hashed, so that any change of behaviour shows here. When a change is meant (a retuned
 // scene, a fixed bug), run `test_e2e --gtest_filter=WholeGame.PinnedScriptedRun`, check that
 // the printed state is plausible and copy the printed hash into kPinnedHash.
-constexpr uint64_t kPinnedHash = 0x20b2beabd534522full;
+constexpr uint64_t kPinnedHash = 0xdabd4730e23defd4ull;
 
 std::string PinnedState(const nlohmann::json& d) {
   char text[512];

@@ -129,6 +129,30 @@ TEST_F(PhysicsTest, KinematicBodyInStaticTriggerBeginsOnceThenStays) {
   EXPECT_EQ(zoneLog.triggers, expected) << "nothing once it has left";
 }
 
+TEST_F(PhysicsTest, StillTriggerPairEndsItsStayWhenEitherShapeShrinksInPlace) {
+  SceneObject& zone = Ground("zone", {0, 0, 0}, {2, 2});
+  zone.GetComponent<BoxCollider2D>()->SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  SceneObject& mover = Make("mover", {1.2f, 0, 0});  // its circle reaches 0.2 into the zone
+  mover.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  auto& circle = mover.AddComponent<CircleCollider2D>(0.4f);
+  Steps(3);
+  ASSERT_EQ(zoneLog.triggers, (std::vector<std::string>{"begin:mover", "stay:mover", "stay:mover"}));
+
+  // Neither pose changes; the broad phase's padded boxes still meet, the shapes no longer do.
+  circle.SetRadius(0.1f);
+  Steps(2);
+  EXPECT_EQ(zoneLog.triggers.size(), 3u) << "the smaller circle is out of the zone";
+
+  circle.SetRadius(0.4f);
+  Steps(2);
+  ASSERT_EQ(zoneLog.triggers.size(), 5u);
+  EXPECT_EQ(zoneLog.triggers[3], "begin:mover");
+  zone.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  Steps(2);
+  EXPECT_EQ(zoneLog.triggers.size(), 5u) << "the zone scaled down in place leaves the circle out";
+}
+
 TEST_F(PhysicsTest, ContactNormalsPointFromTheOtherBodyTowardTheReceiver) {
   SceneObject& ground = Ground("ground", {0, 0, 0});
   auto& groundLog = ground.AddComponent<ContactLog>();

@@ -82,7 +82,8 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxAndNoLongerCountsForTheBadge) {
   tips.IsShowTips();
   EXPECT_FALSE(badgeObject.ActiveSelf()) << "an entry at its top never shows the badge";
   tips.upgradeList.push_back(&UpgradeNamed(StoreKey::Jump));
-  for (const auto& [held, shown] : {std::pair{199, false}, std::pair{200, true}}) {
+  const int jumpStep = UpgradeNamed(StoreKey::Jump).price;
+  for (const auto& [held, shown] : {std::pair{jumpStep - 1, false}, std::pair{jumpStep, true}}) {
     CoinManager::totalCoin = held;
     tips.IsShowTips();
     EXPECT_EQ(badgeObject.ActiveSelf(), shown) << held;
@@ -93,7 +94,7 @@ TEST_F(UpgradeTest, TheUpgradesButtonsBadgeFollowsTheCoinsAndHidesWhileThePanelI
   const std::string badge = std::string(ui_names::kUpgradeButton) + "/Badge";
   CloseSignIn();
   EXPECT_FALSE(IsOpen(badge)) << "no coins, no badge";
-  Prefs::SetInt(StoreKey::TotalCoin, 150);  // the cheapest first step
+  Prefs::SetInt(StoreKey::TotalCoin, 100);  // the bullets' first step
   Restart();
   CloseSignIn();
   EXPECT_TRUE(IsOpen(badge)) << "shown once the start screen is in";

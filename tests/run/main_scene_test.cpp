@@ -170,6 +170,36 @@ TEST_F(MainSceneTest, LoadGameLaysTheLevelOutAgainAndBringsTheGroundBack) {
   EXPECT_GT(active, 0);
 }
 
+TEST_F(MainSceneTest, LaterLevelsPackTheirRowsCloserAndTheMagmaKeepsPaceInRows) {
+  LoadMain();
+  ObstacleManager& level = *engine.FindComponent<ObstacleManager>();
+  Magma& magma = *engine.FindComponent<Magma>();
+  struct Pace {
+    float interval, riseInRows;
+  };
+  // Each level laid out in the same scene after others: the spacing never carries over.
+  auto play = [&](int n) {
+    GameManager::mapLevel = n;
+    Game().LoadGame();
+    Game().GameStart();
+    Frame();
+    return Pace{level.interval, magma.verticalSpeed / level.interval};
+  };
+  const Pace last = play(29), first = play(1), middle = play(11), lastAgain = play(29);
+  EXPECT_FLOAT_EQ(lastAgain.interval, last.interval);
+  EXPECT_GT(first.interval, middle.interval);
+  EXPECT_GT(middle.interval, last.interval);
+  // 39 rows at level 29 against 11 at level 1, yet not much more height to climb.
+  const float firstTop = 11 * first.interval, lastTop = 39 * last.interval;
+  EXPECT_LT(lastTop, 1.5f * firstTop);
+  for (int n : {6, 11, 17, 24, 29}) {
+    const float rows = play(n).riseInRows;
+    EXPECT_GT(rows, 0.5f) << "level " << n;
+    EXPECT_LT(rows, 0.9f) << "level " << n;
+  }
+  EXPECT_LT(first.riseInRows, 0.3f) << "the first levels forgive a long stall";
+}
+
 TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   LoadMain();
   StartAttempt();

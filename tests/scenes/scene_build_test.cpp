@@ -111,7 +111,7 @@ TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
     int level;
     float speed;
   };
-  for (const Case c : {Case{1, 0.6f}, Case{5, 2.4f}, Case{9, 2.8f}}) {
+  for (const Case c : {Case{1, 0.6f}, Case{5, 2.33f}, Case{9, 2.45f}, Case{29, 1.45f}}) {
     SCOPED_TRACE(c.level);
     GameManager::isStart = false;
     Game game;

@@ -14,6 +14,11 @@ const std::string& Component::SceneName() const { return owner_->GetScene().Name
 void Component::OnFrame() { LacksHook(Engine::kFrameHook); }
 void Component::OnLateFrame() { LacksHook(Engine::kLateFrameHook); }
 void Component::OnPhysicsStep() { LacksHook(Engine::kPhysicsStepHook); }
+void Component::OnCollisionBegin(const Collision& /*collision*/) {
+  lacksContactHooks_ |= kCollisionBeginHook;
+}
+void Component::OnTriggerBegin(Collider2D& /*other*/) { lacksContactHooks_ |= kTriggerBeginHook; }
+void Component::OnTriggerStay(Collider2D& /*other*/) { lacksContactHooks_ |= kTriggerStayHook; }
 
 void Component::LacksHook(int hook) {
   hooks_.absent |= static_cast<uint8_t>(1u << hook);

@@ -46,9 +46,9 @@ class Component : public Object {
   /// Ends every routine this component started.
   void StopAllRoutines();
 
-  // Hooks, in the order of an object's life. All do nothing by default. The default frame and
-  // physics-step hooks also tell the engine that this component has none of its own, so that
-  // later frames and steps pass it by.
+  // Hooks, in the order of an object's life. All do nothing by default. The default frame,
+  // physics-step, contact and trigger hooks also record that this component has none of its
+  // own, so that later frames, steps and contacts pass it by.
   virtual void OnCreated() {}        ///< once, the first time the object is active
   virtual void OnEnabled() {}        ///< each time it becomes active and enabled
   virtual void OnDisabled() {}       ///< each time it stops being active and enabled
@@ -57,9 +57,14 @@ class Component : public Object {
   virtual void OnLateFrame();        ///< each frame, after every each-frame step
   virtual void OnPhysicsStep();      ///< before each physics step
   virtual void OnDestroyed() {}      ///< when the object is destroyed (end of frame)
-  virtual void OnCollisionBegin(const Collision& /*collision*/) {}
-  virtual void OnTriggerBegin(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay(Collider2D& /*other*/) {}
+  virtual void OnCollisionBegin(const Collision& collision);
+  virtual void OnTriggerBegin(Collider2D& other);
+  virtual void OnTriggerStay(Collider2D& other);
+
+  /// The contact and trigger hooks, as bits of LacksContactHook.
+  enum ContactHook : uint8_t { kCollisionBeginHook = 1, kTriggerBeginHook = 2, kTriggerStayHook = 4 };
+  /// Whether the component's own hook was found to be the default one (which does nothing).
+  bool LacksContactHook(ContactHook hook) const { return (lacksContactHooks_ & hook) != 0; }
 
  protected:
   /// Makes the component one of a roster (an Engine::Hook from kCameraRoster on) while it is
@@ -89,6 +94,7 @@ class Component : public Object {
   int routineCount_ = 0;
   size_t orderIndex_ = 0;  ///< position in the engine's creation-ordered list
   HookBits hooks_;
+  uint8_t lacksContactHooks_ = 0;  ///< ContactHook bits of the default hooks that ran
 };
 
 }  // namespace upshot

@@ -142,6 +142,7 @@ void Collider2D::Build(Rigidbody2D* body) {
   }
   const Placement at = CurrentPlacement();
   fixture_ = CreateFixture(*carrier, def, at);
+  ++shapeVersion_;
   built_ = at;
   shapeDirty_ = false;
   seenVersion_ = GetTransform().Version();
@@ -218,6 +219,7 @@ void Collider2D::Refresh() {
   const Placement at = CurrentPlacement();
   if (shapeDirty_ || !at.Near(built_)) {
     Reshape(*fixture_, at);
+    ++shapeVersion_;
     built_ = at;
     shapeDirty_ = false;
     // Re-placing the body at its own pose refits the broad-phase box around the new shape.

@@ -108,6 +108,7 @@ class Collider2D : public Component {
   Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
   int listIndex_ = -1;           ///< place in the world's list while taking part
   uint32_t seenVersion_ = 0;
+  uint32_t shapeVersion_ = 0;  ///< counts the fixtures made and reshaped
   Placement built_;
   bool shapeDirty_ = false;
   int rawLayer_ = 0;  ///< the object's layer number when last looked at

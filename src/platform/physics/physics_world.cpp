@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace upshot {
 namespace {
@@ -348,26 +349,46 @@ void PhysicsWorld::FindTriggerOverlaps() {
   // the same. A pair needs a moving side, so a trigger on a static body (a coin, a pickup)
   // looks only at the shapes on moving bodies. The pairs are sorted below: the order the tests
   // run in does not matter.
+  // The broad-phase boxes are read once, into a row the tests run along: the queries change
+  // nothing in the broad phase.
   listed_.clear();
   movers_.clear();
   for (Collider2D* collider : colliders_) {
     b2Fixture* fixture = collider->fixture_;
-    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
-    listed_.push_back(collider);
-    if (fixture->GetBody()->GetType() != b2_staticBody) movers_.push_back(collider);
+    if (!fixture) continue;
+    const b2Body& body = *fixture->GetBody();
+    if (!body.IsEnabled()) continue;
+    const b2AABB& box = BroadPhaseBox(*fixture);
+    const bool still = body.GetType() == b2_staticBody;
+    const ListedShape shape{box.lowerBound.x,
+                            box.lowerBound.y,
+                            box.upperBound.x,
+                            box.upperBound.y,
+                            collider,
+                            collider->trigger_,
+                            still};
+    listed_.push_back(shape);
+    if (!still) movers_.push_back(shape);
   }
-  for (Collider2D* trigger : listed_) {
-    if (!trigger->trigger_) continue;
+  for (const ListedShape& listed : listed_) {
+    if (!listed.trigger) continue;
+    Collider2D* trigger = listed.collider;
     b2Fixture& fixture = *trigger->fixture_;
     querying_ = trigger;
     const b2AABB& box = fixture.GetAABB(0);
-    const std::vector<Collider2D*>& near = fixture.GetBody()->GetType() == b2_staticBody ? movers_ : listed_;
+    const std::vector<ListedShape>& near = listed.still ? movers_ : listed_;
     if (near.size() > kFewShapes) {
       world_->QueryAABB(callbacks_.get(), box);
       continue;
     }
-    for (Collider2D* other : near)
-      if (b2TestOverlap(box, BroadPhaseBox(*other->fixture_))) ReportOverlap(*other->fixture_);
+    // Box2D's own box test, term for term.
+    const float lowX = box.lowerBound.x, lowY = box.lowerBound.y;
+    const float highX = box.upperBound.x, highY = box.upperBound.y;
+    for (const ListedShape& other : near) {
+      if (other.lowX - highX > 0.0f || other.lowY - highY > 0.0f) continue;
+      if (lowX - other.highX > 0.0f || lowY - other.highY > 0.0f) continue;
+      ReportOverlap(*other.collider->fixture_);
+    }
   }
   querying_ = nullptr;
   // Two overlapping triggers find each other: keep one copy of each pair.
@@ -395,29 +416,60 @@ bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {
   // Box2D's sensors skip kinematic-versus-static pairs; here one moving side is enough.
   if (ownBody.GetType() == b2_staticBody && otherBody.GetType() == b2_staticBody) return true;
   if (!LayersCollide(self->layer_, other->layer_)) return true;
-  if (!b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownBody.GetTransform(),
-                     otherBody.GetTransform()))
-    return true;
+  const b2Transform& ownPose = ownBody.GetTransform();
+  const b2Transform& otherPose = otherBody.GetTransform();
   Collider2D* low = self->id_ < other->id_ ? self : other;
   Collider2D* high = low == self ? other : self;
-  found_.push_back({(uint64_t{low->id_} << 32) | high->id_, low, high});
+  const TriggerPair pair{(uint64_t{low->id_} << 32) | high->id_,
+                         low,
+                         high,
+                         self,
+                         {ownPose.p.x, ownPose.p.y, ownPose.q.s, ownPose.q.c},
+                         {otherPose.p.x, otherPose.p.y, otherPose.q.s, otherPose.q.c},
+                         self->shapeVersion_,
+                         other->shapeVersion_};
+  // A trigger resting on still shapes (the magma on the walls, a coin under a sleeping body)
+  // stays in its overlap without the shape test being run again.
+  if (!FoundBefore(pair) && !b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownPose, otherPose))
+    return true;
+  found_.push_back(pair);
   return true;
+}
+
+bool PhysicsWorld::FoundBefore(const TriggerPair& pair) const {
+  const auto known = std::lower_bound(pairs_.begin(), pairs_.end(), pair);
+  if (known == pairs_.end() || known->key != pair.key) return false;
+  // Poses compared bit for bit: a zero of the other sign is another input to the test.
+  auto same = [](const Pose& x, const Pose& y) { return std::memcmp(&x, &y, sizeof(Pose)) == 0; };
+  return known->tester == pair.tester && known->testerShape == pair.testerShape &&
+         known->otherShape == pair.otherShape && same(known->testerPose, pair.testerPose) &&
+         same(known->otherPose, pair.otherPose);
 }
 
 // Hooks, after the step. Each receiver is checked again before every call: an earlier hook of
 // the same batch may have switched it off or destroyed it.
 
 template <class Hook>
-void PhysicsWorld::Send(Collider2D& receiver, const Ref<Collider2D>& other, Hook&& hook) {
+void PhysicsWorld::Send(Collider2D& receiver, const Ref<Collider2D>& other, Component::ContactHook kind,
+                        Hook&& hook) {
   const Ref<Collider2D> self(&receiver);
   const Ref<SceneObject> targets[2] = {&receiver.Owner(), receiver.BodyObject()};
   for (const Ref<SceneObject>& target : targets) {
+    // Only a hook that runs can switch things off: the checks are redone after each one. A
+    // component known to have no hook of this kind would do nothing, so it is passed by.
+    SceneObject* object = nullptr;
+    bool check = true;
     for (size_t i = 0;; ++i) {
-      SceneObject* object = target.Get();
-      if (!object || !object->ActiveInHierarchy() || !self || !other) break;
+      if (check) {
+        object = target.Get();
+        if (!object || !object->ActiveInHierarchy() || !self || !other) break;
+        check = false;
+      }
       if (i >= object->Components().size()) break;
       Component& component = *object->Components()[i];
-      if (component.IsActiveAndEnabled()) hook(component);
+      if (component.LacksContactHook(kind) || !component.IsActiveAndEnabled()) continue;
+      hook(component);
+      check = true;
     }
   }
 }
@@ -438,7 +490,8 @@ void PhysicsWorld::SendCollision(const Ref<Collider2D>& self, const Ref<Collider
   Collider2D* hit = other.Get();
   if (!receiver || !hit || !receiver->IsActiveAndEnabled()) return;
   const Collision collision{hit->ReportedObject(), hit, point, normal, relativeVelocity};
-  Send(*receiver, other, [&](Component& c) { c.OnCollisionBegin(collision); });
+  Send(*receiver, other, Component::kCollisionBeginHook,
+       [&](Component& c) { c.OnCollisionBegin(collision); });
 }
 
 void PhysicsWorld::DispatchTriggers() {
@@ -455,9 +508,10 @@ void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D
   Collider2D* overlapped = other.Get();
   if (!receiver || !overlapped || !receiver->IsActiveAndEnabled()) return;
   if (begin)
-    Send(*receiver, other, [&](Component& c) { c.OnTriggerBegin(*overlapped); });
+    Send(*receiver, other, Component::kTriggerBeginHook,
+         [&](Component& c) { c.OnTriggerBegin(*overlapped); });
   else
-    Send(*receiver, other, [&](Component& c) { c.OnTriggerStay(*overlapped); });
+    Send(*receiver, other, Component::kTriggerStayHook, [&](Component& c) { c.OnTriggerStay(*overlapped); });
 }
 
 }  // namespace upshot

@@ -7,6 +7,7 @@
 
 #include "platform/common/math.h"
 #include "platform/physics/body_slot.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 #include <array>
@@ -88,10 +89,20 @@ class PhysicsWorld {
     Vec2 normal;            ///< from a toward b
     Vec2 relativeVelocity;  ///< b's velocity minus a's at the point
   };
+  /// A pose as Box2D keeps it (b2Transform's position, sine and cosine).
+  struct Pose {
+    float x, y, s, c;
+    bool operator==(const Pose&) const = default;
+  };
   struct TriggerPair {
     uint64_t key;  ///< lower collider id in the high half
     Collider2D* a;
     Collider2D* b;
+    // What the exact shape test that found the overlap was given: the same test of the same
+    // shapes at the same poses finds it again.
+    const Collider2D* tester;
+    Pose testerPose, otherPose;
+    uint32_t testerShape, otherShape;
     bool operator<(const TriggerPair& o) const { return key < o.key; }
   };
   struct TriggerEvent {
@@ -132,6 +143,8 @@ class PhysicsWorld {
   bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
   void RecordContact(b2Contact& contact);
   bool ReportOverlap(b2Fixture& fixture);
+  /// Whether the last step's overlap of `pair` was found by the same test it asks for now.
+  bool FoundBefore(const TriggerPair& pair) const;
   void FindTriggerOverlaps();
   void DispatchContacts();
   void DispatchTriggers();
@@ -140,7 +153,7 @@ class PhysicsWorld {
   void SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool begin);
   /// Calls `hook` on each live component of the receiver's object, then of its body's object.
   template <class Hook>
-  void Send(Collider2D& receiver, const Ref<Collider2D>& other, Hook&& hook);
+  void Send(Collider2D& receiver, const Ref<Collider2D>& other, Component::ContactHook kind, Hook&& hook);
 
   Engine& engine_;
   std::unique_ptr<Callbacks> callbacks_;
@@ -160,8 +173,15 @@ class PhysicsWorld {
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
-  std::vector<Collider2D*> listed_;     ///< this step's colliders in the broad phase
-  std::vector<Collider2D*> movers_;     ///< those of them on moving bodies
+  /// A collider in the broad phase with the box the broad phase keeps for it.
+  struct ListedShape {
+    float lowX, lowY, highX, highY;
+    Collider2D* collider;
+    bool trigger;
+    bool still;  ///< on a static body
+  };
+  std::vector<ListedShape> listed_;  ///< this step's colliders in the broad phase
+  std::vector<ListedShape> movers_;  ///< those of them on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 
