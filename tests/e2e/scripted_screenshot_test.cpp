@@ -1,5 +1,6 @@
 // Screenshots a script takes on its way: one PNG per request at the frame it names, in a
-// screen of the --window size, and the label audit of each in the state dump.
+// screen of the --window size, and the label audit of each in the state dump; a script that
+// waits for a panel to show and then quits.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,20 @@ TEST(ScriptedScreenshot, EachRequestWritesItsPictureAndTheDumpListsItsAudit) {
   EXPECT_EQ(PngSize(settings), (std::pair<int, int>{1280, 720}));
   ASSERT_TRUE(run.dump["labelProblems"].is_array());
   EXPECT_TRUE(run.dump["labelProblems"].empty()) << run.dump["labelProblems"].dump(1);
+}
+
+TEST(ScriptedScreenshot, AWaitHoldsTheScriptUntilThePanelShowsAndQuitEndsTheGameThere) {
+  GameLaunch game;
+  // Nobody plays: the magma takes the character, and the defeat's window pops in.
+  game.Script(StartScript() + R"(, {"frame": 11, "waitFor": ")" + std::string(ui_names::kFailWin) + R"("},
+                                  {"frame": 12, "quit": true})");
+  const uint64_t limit = 5000;
+  const GameRun run = game.Run(limit, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.dump["panels"]["UIFailSettlePanel"].get<bool>());
+  const uint64_t frame = run.dump["frame"].get<uint64_t>();
+  EXPECT_GT(frame, GameLaunch::kStartScreenFrames + 60) << "the wait passed before the defeat";
+  EXPECT_LT(frame, limit) << "the quit did not end the game";
 }
 
 }  // namespace
