@@ -2,6 +2,8 @@
 // screen of the --window size, and the label audit of each in the state dump; a script that
 // waits for a panel to show and then quits.
 
+#include "scenes/ui/ui_names.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "e2e/game_run.h"
-#include "scenes/ui/ui_names.h"
 
 namespace upshot::e2e {
 namespace {
@@ -19,16 +20,21 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
   unsigned char head[24] = {};
   std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
   if (head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
-  const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  const auto be32 = [&](int at) {
+    return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
   return {be32(16), be32(20)};
 }
 
 TEST(ScriptedScreenshot, EachRequestWritesItsPictureAndTheDumpListsItsAudit) {
   GameLaunch game;
-  const std::string start = (game.Dir() / "start.png").string(), settings = (game.Dir() / "settings.png").string();
+  const std::string start = (game.Dir() / "start.png").string(),
+                    settings = (game.Dir() / "settings.png").string();
   game.Script(R"({"frame": 1, "screenshot": ")" + start + R"("},
-                 {"frame": 2, "tap": ")" + std::string(ui_names::kSettingButton) + R"("},
-                 {"frame": 60, "screenshot": ")" + settings + R"("})");
+                 {"frame": 2, "tap": ")" +
+              std::string(ui_names::kSettingButton) + R"("},
+                 {"frame": 60, "screenshot": ")" +
+              settings + R"("})");
   // A 16:9 desktop window: the portrait canvas must still fit every label on screen.
   const GameRun run = game.Run(GameLaunch::kStartScreenFrames + 61, 1, {"--window", "1280x720"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;

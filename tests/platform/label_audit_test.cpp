@@ -2,19 +2,20 @@
 // alone (hidden, empty, transparent, scaled to nothing) and the untranslated check, which
 // depends on the language in force.
 
+#include "platform/ui/label_audit.h"
+
+#include "platform/core/engine.h"
+#include "platform/system/localization_package.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_label.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "platform/core/engine.h"
-#include "platform/system/localization_package.h"
-#include "platform/ui/label_audit.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/ui_label.h"
 
 namespace upshot {
 namespace {
@@ -29,7 +30,8 @@ class LabelAuditTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "English.json") << R"({"start.play": "Play", "start.store": "Store", "ok": "OK"})";
     std::ofstream(dir / "Arabic.json") << R"({"start.play": "العب", "ok": "OK"})";
-    for (const char* other : {"Chinese", "ChineseTraditional"}) std::ofstream(dir / (std::string(other) + ".json")) << R"({"ok": "OK"})";
+    for (const char* other : {"Chinese", "ChineseTraditional"})
+      std::ofstream(dir / (std::string(other) + ".json")) << R"({"ok": "OK"})";
     engine.RegisterScene("Main", [](Scene&) {});
     engine.LoadScene("Main");
     engine.SetScreenSize({540, 960});
@@ -60,7 +62,8 @@ class LabelAuditTest : public ::testing::Test {
   /// "kind path" of every problem, in the audit's order.
   std::vector<std::string> Found() {
     std::vector<std::string> out;
-    for (const LabelProblem& p : AuditLabels(engine)) out.push_back(std::string(ToString(p.kind)) + " " + p.path);
+    for (const LabelProblem& p : AuditLabels(engine))
+      out.push_back(std::string(ToString(p.kind)) + " " + p.path);
     return out;
   }
 
@@ -85,10 +88,10 @@ TEST_F(LabelAuditTest, NamesEveryKindOfProblemWithTheLabelsPath) {
   Label("Number", "1.5", {540, 1800});
   Label("WideBox", "x2.5", {540, 1600}, {1400, 80});
   Label("Parked", "Play", {540, 2300});  // slid away out of sight
-  EXPECT_EQ(Found(), (std::vector<std::string>{
-                         "overflow Canvas/Wide", "overflow Canvas/Tall", "overflow Canvas/Wrapped",
-                         "keyShown Canvas/Key", "keyShown Canvas/KeyLike", "missingGlyph Canvas/Glyph",
-                         "offScreen Canvas/Off"}));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"overflow Canvas/Wide", "overflow Canvas/Tall",
+                                               "overflow Canvas/Wrapped", "keyShown Canvas/Key",
+                                               "keyShown Canvas/KeyLike", "missingGlyph Canvas/Glyph",
+                                               "offScreen Canvas/Off"}));
   const std::vector<LabelProblem> problems = AuditLabels(engine);
   EXPECT_EQ(problems[5].text, "Coins \U0010FFFD");
   EXPECT_EQ(problems[5].detail, "no font has U+10FFFD");

@@ -3,13 +3,13 @@
 // release's recoil has already moved the character when the next frame is presented. Twice in
 // one attempt, so that the second press starts from the first one's state.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "run/main_scene_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace upshot {
 namespace {

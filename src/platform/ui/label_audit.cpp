@@ -1,18 +1,19 @@
 #include "platform/ui/label_audit.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <set>
-
 #include "platform/core/engine.h"
 #include "platform/render/text_renderer.h"
 #include "platform/system/localization_package.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_label.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace upshot {
 namespace {
@@ -50,9 +51,8 @@ bool LooksLikeKey(std::string_view text) {
 }
 
 size_t AsciiLetters(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  }));
+  return static_cast<size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }));
 }
 
 /// The translation side of the audit: the keys, and the English texts another language
@@ -76,51 +76,68 @@ struct Texts {
 
 std::string Codes(const std::vector<char32_t>& missing) {
   std::string out;
-  for (char32_t c : missing) out += fmt::format("{}U+{:04X}", out.empty() ? "" : " ", static_cast<uint32_t>(c));
+  for (char32_t c : missing)
+    out += fmt::format("{}U+{:04X}", out.empty() ? "" : " ", static_cast<uint32_t>(c));
   return out;
 }
 
-void AuditLabel(const UiLabel& label, const RectTransform& rt, Vec2 screen, const Texts& texts,
-                std::vector<LabelProblem>& out) {
-  const std::string& text = label.Text();
-  const auto report = [&](LabelProblem::Kind kind, std::string detail) {
-    out.push_back({kind, PathOf(label.Owner()), text, std::move(detail)});
-  };
-  const Rect rect = rt.GetRect();
-  const TextExtent extent = label.Extent(rect.width);
-  const Vec2 size{static_cast<float>(extent.width), static_cast<float>(extent.height)};
-  // The renderer centres the text's surface on the rectangle; its ink must stay inside.
-  const float top = (rect.height - size.y) / 2;
-  const bool oneLine = !label.wrap && text.find('\n') == std::string::npos;
-  const bool tooTall = (oneLine || label.wrap) && (top + static_cast<float>(extent.inkTop) < -kSlack ||
-                                                   top + static_cast<float>(extent.inkBottom) > rect.height + kSlack);
-  if (size.x > rect.width + kSlack || tooTall)
-    report(LabelProblem::Kind::Overflow,
-           fmt::format("text {:.0f}x{:.0f} (ink rows {} to {}) in a {:.0f}x{:.0f} rectangle", size.x, size.y,
-                       extent.inkTop, extent.inkBottom, rect.width, rect.height));
+using Report = std::function<void(LabelProblem::Kind, std::string)>;
 
-  // Only the part the text takes: a wide rectangle may hang out as long as its text does not.
+/// The text's surface and ink against the rectangle, which the renderer centres it on.
+void CheckFit(const UiLabel& label, const Rect& rect, const TextExtent& extent, const Report& report) {
+  const float w = static_cast<float>(extent.width), h = static_cast<float>(extent.height);
+  const float top = (rect.height - h) / 2;
+  const bool oneLine = !label.wrap && label.Text().find('\n') == std::string::npos;
+  const bool tooTall =
+      (oneLine || label.wrap) && (top + static_cast<float>(extent.inkTop) < -kSlack ||
+                                  top + static_cast<float>(extent.inkBottom) > rect.height + kSlack);
+  if (w > rect.width + kSlack || tooTall)
+    report(LabelProblem::Kind::Overflow,
+           fmt::format("text {:.0f}x{:.0f} (ink rows {} to {}) in a {:.0f}x{:.0f} rectangle", w, h,
+                       extent.inkTop, extent.inkBottom, rect.width, rect.height));
+}
+
+/// Only the part the text takes: a wide rectangle may hang out as long as its text does not.
+void CheckOnScreen(const UiLabel& label, const RectTransform& rt, const Rect& rect, const TextExtent& extent,
+                   Vec2 screen, const Report& report) {
   const Rect shown = rt.ScreenRect();
   const float scale = shown.width != 0 && rect.width != 0 ? std::fabs(shown.width / rect.width) : 1;
-  const float textWidth = std::min(size.x, rect.width) * scale, textHeight = std::min(size.y, rect.height) * scale;
+  const float textWidth = std::min(static_cast<float>(extent.width), rect.width) * scale;
+  const float textHeight = std::min(static_cast<float>(extent.height), rect.height) * scale;
   float left = shown.x;
   if (label.align == UiLabel::Align::Center) left += (std::fabs(shown.width) - textWidth) / 2;
   if (label.align == UiLabel::Align::Right) left += std::fabs(shown.width) - textWidth;
   const float bottom = shown.y + (std::fabs(shown.height) - textHeight) / 2;
   // Wholly outside is parked out of sight (a part slid away); cut by an edge is a fault.
-  const bool outside = left >= screen.x || bottom >= screen.y || left + textWidth <= 0 || bottom + textHeight <= 0;
+  const bool outside =
+      left >= screen.x || bottom >= screen.y || left + textWidth <= 0 || bottom + textHeight <= 0;
   const bool inside = left >= -kSlack && bottom >= -kSlack && left + textWidth <= screen.x + kSlack &&
                       bottom + textHeight <= screen.y + kSlack;
   if (!outside && !inside)
     report(LabelProblem::Kind::OffScreen,
-           fmt::format("text at {:.0f},{:.0f} {:.0f}x{:.0f} px on a {:.0f}x{:.0f} screen", left, bottom, textWidth,
-                       textHeight, screen.x, screen.y));
+           fmt::format("text at {:.0f},{:.0f} {:.0f}x{:.0f} px on a {:.0f}x{:.0f} screen", left, bottom,
+                       textWidth, textHeight, screen.x, screen.y));
+}
 
+void CheckTexts(const UiLabel& label, const Texts& texts, const Report& report) {
+  const std::string& text = label.Text();
   if (texts.keys.count(text) || LooksLikeKey(text)) report(LabelProblem::Kind::KeyShown, "a translation key");
   if (auto it = texts.englishLeftIn.find(text); it != texts.englishLeftIn.end())
     report(LabelProblem::Kind::Untranslated, "the English text of " + it->second);
   if (const std::vector<char32_t> missing = label.MissingGlyphs(); !missing.empty())
     report(LabelProblem::Kind::MissingGlyph, "no font has " + Codes(missing));
+}
+
+void AuditLabel(const UiLabel& label, const RectTransform& rt, Vec2 screen, const Texts& texts,
+                std::vector<LabelProblem>& out) {
+  const Report report = [&](LabelProblem::Kind kind, std::string detail) {
+    out.push_back({kind, PathOf(label.Owner()), label.Text(), std::move(detail)});
+  };
+  const Rect rect = rt.GetRect();
+  const TextExtent extent = label.Extent(rect.width);
+  CheckFit(label, rect, extent, report);
+  CheckOnScreen(label, rt, rect, extent, screen, report);
+  CheckTexts(label, texts, report);
 }
 
 void AuditObject(const SceneObject& object, bool isRoot, Vec2 screen, const Texts& texts,
@@ -143,11 +160,16 @@ void AuditObject(const SceneObject& object, bool isRoot, Vec2 screen, const Text
 
 std::string_view ToString(LabelProblem::Kind kind) {
   switch (kind) {
-    case LabelProblem::Kind::Overflow: return "overflow";
-    case LabelProblem::Kind::OffScreen: return "offScreen";
-    case LabelProblem::Kind::KeyShown: return "keyShown";
-    case LabelProblem::Kind::Untranslated: return "untranslated";
-    case LabelProblem::Kind::MissingGlyph: return "missingGlyph";
+    case LabelProblem::Kind::Overflow:
+      return "overflow";
+    case LabelProblem::Kind::OffScreen:
+      return "offScreen";
+    case LabelProblem::Kind::KeyShown:
+      return "keyShown";
+    case LabelProblem::Kind::Untranslated:
+      return "untranslated";
+    case LabelProblem::Kind::MissingGlyph:
+      return "missingGlyph";
   }
   return "overflow";
 }
