@@ -560,10 +560,11 @@ TEST_F(RenderTest, WithoutEvenThePlaceholderAMagentaCheckerShows) {
   fs::remove_all(bare);
 }
 
-TEST(TextureCacheTest, SizesRoundUpToTwoStepsPerOctave) {
-  const std::pair<int, int> cases[] = {{-5, 8},    {0, 8},       {1, 8},       {8, 8},      {9, 12},
-                                       {13, 16},   {100, 128},   {129, 192},   {256, 256},  {257, 384},
-                                       {1000, 1024}, {1600, 2048}, {5000, 2048}};
+TEST(TextureCacheTest, SizesRoundUpToTwoStepsPerOctaveAndEightFrom256) {
+  const std::pair<int, int> cases[] = {{-5, 8},     {0, 8},       {1, 8},       {8, 8},       {9, 12},
+                                       {13, 16},    {100, 128},   {129, 192},   {256, 256},   {257, 288},
+                                       {520, 576},  {1000, 1024}, {1025, 1152}, {1600, 1664}, {1999, 2048},
+                                       {5000, 2048}};
   for (auto [px, rounded] : cases) EXPECT_EQ(TextureCache::RoundSize(px), rounded) << px;
 }
 
@@ -600,6 +601,14 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   ASSERT_NE(fill, nullptr);
   EXPECT_EQ(fill->width, 8) << "a plain rectangle is stretched from a tiny texture";
   EXPECT_EQ(cache.Get(Sprite::Named("fill"), 3000, 900), fill);
+  // A vignette: one gradient over the whole picture has no edge a large texture would keep.
+  std::ofstream(dir / "vignette.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="16"><defs><radialGradient id="g">)"
+         R"(<stop offset="0" stop-color="#f00" stop-opacity="0"/><stop offset="1" stop-color="#f00"/>)"
+         R"svg(</radialGradient></defs><rect x="0" y="0" width="9" height="16" fill="url(#g)"/></svg>)svg";
+  const SpriteTexture* vignette = cache.Get(Sprite::Named("vignette"), 1080, 1920);
+  ASSERT_NE(vignette, nullptr);
+  EXPECT_EQ(vignette->height, TextureCache::kGradientCoverMaxSize);
   fs::remove_all(dir);
 }
 

@@ -142,19 +142,38 @@ bool IsOnePlainShape(const std::string& svg) {
   return OnlyPlainShapes(svg) && Count(svg, "<circle") + Count(svg, "<ellipse") + Count(svg, "<rect") == 1;
 }
 
-bool IsOnePlainRectangle(const std::string& svg) {
-  if (!OnlyPlainShapes(svg) || svg.find("<circle") != std::string::npos ||
-      svg.find("<ellipse") != std::string::npos || svg.find("rx=") != std::string::npos)
-    return false;
+namespace {
+
+/// The tag of the picture's one rectangle when it is square-cornered and covers the whole
+/// picture; empty otherwise.
+std::string WholeRectangle(const std::string& svg) {
+  if (svg.find("rx=") != std::string::npos) return {};
   const size_t rect = svg.find("<rect");
-  if (rect == std::string::npos || svg.find("<rect", rect + 1) != std::string::npos) return false;
   const size_t root = svg.find("<svg");
+  if (rect == std::string::npos || root == std::string::npos || svg.find("<rect", rect + 1) != std::string::npos)
+    return {};
   const std::string rootTag = svg.substr(root, svg.find('>', root) - root);
-  const std::string rectTag = svg.substr(rect, svg.find('>', rect) - rect);
+  std::string rectTag = svg.substr(rect, svg.find('>', rect) - rect);
   auto zero = [](const std::string& v) { return v.empty() || v == "0"; };
   const std::string w = Attribute(rootTag, "width"), h = Attribute(rootTag, "height");
-  return zero(Attribute(rectTag, "x")) && zero(Attribute(rectTag, "y")) && !w.empty() &&
-         Attribute(rectTag, "width") == w && Attribute(rectTag, "height") == h;
+  const bool covers = zero(Attribute(rectTag, "x")) && zero(Attribute(rectTag, "y")) && !w.empty() &&
+                      Attribute(rectTag, "width") == w && Attribute(rectTag, "height") == h;
+  return covers ? rectTag : std::string{};
+}
+
+}  // namespace
+
+bool IsOnePlainRectangle(const std::string& svg) {
+  return OnlyPlainShapes(svg) && svg.find("<circle") == std::string::npos &&
+         svg.find("<ellipse") == std::string::npos && !WholeRectangle(svg).empty();
+}
+
+bool IsOneGradientCover(const std::string& svg) {
+  static const char* kShapes[] = {"<circle", "<ellipse", "<path", "<polygon", "<polyline", "<line",
+                                  "<image", "<text", "<use", "<pattern", "<filter", "stroke"};
+  for (const char* shape : kShapes)
+    if (svg.find(shape) != std::string::npos) return false;
+  return Attribute(WholeRectangle(svg), "fill").starts_with("url(");
 }
 
 SDL_Surface* RasterizeSvg(const std::string& svg, int side) { return RasterizeSized(svg, side, side); }

@@ -23,6 +23,9 @@ bool IsOnePlainRectangle(const std::string& svg);
 /// Whether the picture is a single circle, ellipse or rectangle of one opaque fill: its only
 /// detail is its outline, which a texture drawn up to twice its size keeps within a pixel or two.
 bool IsOnePlainShape(const std::string& svg);
+/// Whether the picture is one rectangle over the whole of it filled with a gradient (a
+/// vignette): it has no edge inside, so a small texture stretched shows it as well as a large.
+bool IsOneGradientCover(const std::string& svg);
 /// The picture rasterized with its longer side `side` px (its shape kept); nullptr on failure.
 SDL_Surface* RasterizeSvg(const std::string& svg, int side);
 

@@ -18,8 +18,18 @@ constexpr uint64_t kSweepEvery = 60;
 
 uint64_t Key(uint32_t id, int side) { return (uint64_t{id} << 32) | static_cast<uint64_t>(side); }
 
-/// The size step after `size`: 8, 12, 16, 24, 32, 48 ...
-int NextSize(int size) { return std::has_single_bit(static_cast<unsigned>(size)) ? size * 3 / 2 : size * 4 / 3; }
+/// From this side up, sizes step by an eighth of their octave.
+constexpr int kFineSizesFrom = 256;
+
+/// The size step after `size`: 8, 12, 16, 24 ... 192, 256, then 288, 320 ... 512, 576 ...
+/// Below kFineSizesFrom two steps an octave cost little; above it, a picture rounded up by half
+/// again (a 520 px window at 768) would hold more than twice the pixels it shows, and the
+/// large panels a scene prepares are most of its texture memory.
+int NextSize(int size) {
+  const int octave = static_cast<int>(std::bit_floor(static_cast<unsigned>(size)));
+  if (octave >= kFineSizesFrom) return size + octave / 8;
+  return octave == size ? size * 3 / 2 : size * 4 / 3;
+}
 
 size_t TextureBytes(const SpriteTexture& tex) {
   return static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height) * 4;
@@ -71,7 +81,14 @@ int TextureCache::SideFor(uint32_t id, int width, int height, float aspect) cons
 }
 
 int TextureCache::MaxSideOf(uint32_t id) const {
-  return plain_.count(id) != 0 ? std::min(maxSize_, kPlainShapeMaxSize) : maxSize_;
+  auto capped = capped_.find(id);
+  return capped != capped_.end() ? capped->second : maxSize_;
+}
+
+int TextureCache::MaxSideFor(const std::string& svg) const {
+  if (IsOneGradientCover(svg)) return std::min(maxSize_, kGradientCoverMaxSize);
+  if (IsOnePlainShape(svg)) return std::min(maxSize_, kPlainShapeMaxSize);
+  return maxSize_;
 }
 
 int TextureCache::CoveringSide(int width, int height, float aspect, int maxSize) {
@@ -231,9 +248,8 @@ std::vector<TextureCache::Job> TextureCache::PlanJobs() {
     auto known = aspects_.find(job.id);
     job.aspect = known != aspects_.end() ? known->second : SvgAspect(job.text);
     job.flat = flat_.count(job.id) != 0 || IsOnePlainRectangle(job.text);
-    job.plain = plain_.count(job.id) != 0 || IsOnePlainShape(job.text);
-    const int maxSide = job.plain ? std::min(maxSize_, kPlainShapeMaxSize) : maxSize_;
-    if (job.aspect > 0) PlanSides(job, maxSide, [&](int side) { return FindAtLeast(job.id, side) != nullptr; });
+    job.maxSide = MaxSideFor(job.text);
+    if (job.aspect > 0) PlanSides(job, job.maxSide, [&](int side) { return FindAtLeast(job.id, side) != nullptr; });
   }
   return jobs;
 }
@@ -257,7 +273,7 @@ void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int
 
 void TextureCache::UploadPrepared(Job& job, int side, SDL_Surface* surface) {
   if (job.flat) flat_.insert(job.id);
-  if (job.plain) plain_.insert(job.id);
+  if (job.maxSide < maxSize_) capped_[job.id] = job.maxSide;
   Entry entry;
   entry.lastUsed = frame_;
   entry.kept = true;
@@ -296,9 +312,9 @@ SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& f
     flat_.insert(id);
     side = 8;
   }
-  if (IsOnePlainShape(text)) {
-    plain_.insert(id);
-    side = std::min(side, MaxSideOf(id));
+  if (const int maxSide = MaxSideFor(text); maxSide < maxSize_) {
+    capped_[id] = maxSide;
+    side = std::min(side, maxSide);
   }
   return Upload(RasterizeSvg(text, side), outW, outH);
 }
@@ -348,7 +364,7 @@ void TextureCache::SetSpriteDir(std::filesystem::path spriteDir) {
   Clear();
   aspects_.clear();
   flat_.clear();
-  plain_.clear();
+  capped_.clear();
   spriteDir_ = std::move(spriteDir);
 }
 

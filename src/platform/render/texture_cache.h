@@ -1,6 +1,6 @@
 #pragma once
 // Sprite pixels on the GPU: each SVG is rasterized at the size it is drawn, rounded up to two
-// steps per octave, and a sprite drawn smaller than a size already loaded is drawn scaled down
+// steps per octave (eight from 256 px up), and a sprite drawn smaller than a size already loaded is drawn scaled down
 // from it, so that a sprite tweened in scale loads a handful of sizes, not one per frame. A
 // sprite that is one plain rectangle of one colour is a tiny texture stretched, whatever its
 // size. The cache keeps to a memory budget, freeing the longest unused textures first. Missing
@@ -66,13 +66,17 @@ class TextureCache {
   void SetSpriteDir(std::filesystem::path spriteDir);
   const std::filesystem::path& SpriteDir() const { return spriteDir_; }
 
-  /// The longer side a request of `px` pixels is rasterized at: 8 x 2^n or 12 x 2^n (at most
-  /// half again as large as asked), within 8..kMaxSize. Larger sprites are drawn scaled up.
+  /// The longer side a request of `px` pixels is rasterized at, within 8..kMaxSize: 8 x 2^n or
+  /// 12 x 2^n up to 256 (at most half again as large as asked), then steps of an eighth of an
+  /// octave (at most an eighth larger). Larger sprites are drawn scaled up.
   static int RoundSize(int px);
   static constexpr int kMaxSize = 2048;
   /// A picture of one plain shape (a screen cover's disc) is rasterized at most this large and
   /// drawn scaled up beyond it: its edge is its only detail.
   static constexpr int kPlainShapeMaxSize = 1024;
+  /// A picture of one gradient over its whole box (a screen vignette) is rasterized at most
+  /// this large: stretched, a gradient stays as smooth as it was.
+  static constexpr int kGradientCoverMaxSize = 256;
   /// A loaded size at most this many times the asked one is drawn scaled down.
   static constexpr int kMaxShrink = 4;
   /// Bytes of textures kept before the longest unused ones are freed.
@@ -114,7 +118,7 @@ class TextureCache {
     std::string text;
     float aspect = 0;  ///< 0 when unknown
     bool flat = false;
-    bool plain = false;  ///< one plain shape
+    int maxSide = 0;  ///< the largest side its picture is rasterized at (MaxSideOf)
     std::vector<Ask> asks;
     std::vector<int> sides;
   };
@@ -127,6 +131,8 @@ class TextureCache {
   static int CoveringSide(int width, int height, float aspect, int maxSize);
   /// The largest side the sprite is rasterized at.
   int MaxSideOf(uint32_t id) const;
+  /// The largest side a picture needs (kMaxSize but for the simplest pictures), within maxSize_.
+  int MaxSideFor(const std::string& svg) const;
   /// The sides that serve a job's asks, largest first, leaving out those `loaded` has.
   static void PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded);
   /// The jobs for the requests, their pictures read and their sides planned.
@@ -152,7 +158,9 @@ class TextureCache {
   std::unordered_map<uint32_t, float> aspects_;
   std::unordered_set<uint32_t> missing_;
   std::unordered_set<uint32_t> flat_;  ///< one plain rectangle: rasterized at the smallest size
-  std::unordered_set<uint32_t> plain_;  ///< one plain shape: rasterized at most kPlainShapeMaxSize
+  /// Sprites whose picture needs no large texture (one plain shape, one gradient): the largest
+  /// side each is rasterized at.
+  std::unordered_map<uint32_t, int> capped_;
   std::vector<Request> requests_;      ///< the scene being prepared
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;
