@@ -300,11 +300,15 @@ int RunGame(const Options& given) {
     const FrameTimes& t = backend.Times();
     const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
     extraDump["window"] = {{"frames", t.frames},
-                           {"framesOver16_7ms", t.over16_7ms},
-                           {"slowestFrameMs", t.slowestMs},
-                           {"meanFrameMs", t.totalMs / frames},
+                           {"meanWorkMs", t.totalWorkMs / frames},
                            {"slowestWorkMs", t.slowestWorkMs},
-                           {"meanWorkMs", t.totalWorkMs / frames}};
+                           {"workOver16_7ms", t.workOver16_7ms},
+                           {"refreshMs", t.refreshMs},
+                           {"intervals", t.intervals},
+                           {"missedRefreshes", t.missedRefreshes},
+                           {"slowestIntervalMs", t.slowestIntervalMs},
+                           {"meanFrameMs", t.totalMs / frames},
+                           {"slowestFrameMs", t.slowestMs}};
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;

@@ -33,6 +33,13 @@ bool OnSomeDisplay(int x, int y) {
   return false;
 }
 
+/// The refresh period of the display the window is on; 60 Hz when the display does not say.
+double RefreshMs(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+  return 1000.0 / 60.0;
+}
+
 double Seconds(Uint64 ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -134,6 +141,8 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
   renderer_->PrepareScene(engine);  // the scene loaded before the window ran shows no loading
   Uint64 last = SDL_GetPerformanceCounter();
   float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  times_.refreshMs = RefreshMs(window_);
+  Uint64 lastPresented = 0;
   for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     engine.GetInput().BeginFrame();
@@ -148,6 +157,9 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     engine.Step(delta);
     renderer_->Draw(engine);
     DrawNotice();
+    // The draw calls only queue their drawing; flushed here, it is done (or handed to the GPU)
+    // before the clock stops, and the present that follows only shows it.
+    if (renderer_->Native()) SDL_RenderFlush(renderer_->Native());
     const Uint64 workEnd = SDL_GetPerformanceCounter();
     if (screenshotPending_) SaveTimestampedScreenshot();
     renderer_->Present();
@@ -155,13 +167,9 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
 
     Uint64 now = SDL_GetPerformanceCounter();
     const double frameSeconds = Seconds(now - frameStart);
-    const double workMs = Seconds(workEnd - workStart) * 1000.0, wholeMs = Seconds(now - workStart) * 1000.0;
-    ++times_.frames;
-    times_.totalMs += wholeMs;
-    times_.slowestMs = std::max(times_.slowestMs, wholeMs);
-    times_.totalWorkMs += workMs;
-    times_.slowestWorkMs = std::max(times_.slowestWorkMs, workMs);
-    if (wholeMs > 1000.0 / 60.0) ++times_.over16_7ms;
+    NoteFrame(Seconds(workEnd - workStart) * 1000.0, Seconds(now - workStart) * 1000.0,
+              lastPresented ? Seconds(now - lastPresented) * 1000.0 : 0.0);
+    lastPresented = now;
     // Some drivers accept vsync and then do not wait (a hidden window, a virtual display):
     // after a run of instant frames, fall back to sleeping so as not to spin a core.
     fastFrames_ = frameSeconds < kUnpacedFrameSeconds ? fastFrames_ + 1 : 0;
@@ -173,6 +181,19 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     delta = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxFrameDelta);
     last = now;
   }
+}
+
+void SdlBackend::NoteFrame(double workMs, double wholeMs, double intervalMs) {
+  ++times_.frames;
+  times_.totalWorkMs += workMs;
+  times_.slowestWorkMs = std::max(times_.slowestWorkMs, workMs);
+  if (workMs > 1000.0 / 60.0) ++times_.workOver16_7ms;
+  times_.totalMs += wholeMs;
+  times_.slowestMs = std::max(times_.slowestMs, wholeMs);
+  if (intervalMs <= 0) return;  // the first frame: no present before it
+  ++times_.intervals;
+  times_.slowestIntervalMs = std::max(times_.slowestIntervalMs, intervalMs);
+  if (intervalMs > 1.5 * times_.refreshMs) ++times_.missedRefreshes;
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event, Engine& engine) {

@@ -35,15 +35,21 @@ struct WindowOptions {
   std::string title = "Upshot";
 };
 
-/// How long the frames of a run took, from their input to their present returning (the
-/// script's work before a frame, such as a screenshot, and the pacing sleep not counted). A
-/// present under vsync waits for the display, and a GPU does its drawing there: the work
-/// figures are the step and the draw calls alone.
+/// How long the frames of a run took (the script's work before a frame, such as a screenshot,
+/// and the pacing sleep not counted). A present under vsync blocks until the display's next
+/// refresh, so the time to its return says more about the display than about the game: the
+/// work figures run from the frame's controls to the frame handed over to the display (the step,
+/// the draw calls and the drawing they queued, flushed), and a refresh the game missed shows as
+/// a present-to-present interval over one and a half refresh periods.
 struct FrameTimes {
   uint64_t frames = 0;
-  uint64_t over16_7ms = 0;  ///< frames that missed a 60 Hz display's refresh
-  double slowestMs = 0, totalMs = 0;
+  uint64_t workOver16_7ms = 0;  ///< frames whose work alone took longer than a 60 Hz refresh
   double slowestWorkMs = 0, totalWorkMs = 0;
+  double refreshMs = 1000.0 / 60.0;  ///< the display's refresh period
+  uint64_t intervals = 0;            ///< present-to-present intervals measured (frames - 1)
+  uint64_t missedRefreshes = 0;      ///< intervals over 1.5 refresh periods
+  double slowestIntervalMs = 0;
+  double slowestMs = 0, totalMs = 0;  ///< input to the present's return, the wait included
 };
 
 class SdlBackend {
@@ -87,6 +93,8 @@ class SdlBackend {
  private:
   void HandleEvent(const SDL_Event& event, Engine& engine);
   void DrawNotice();
+  /// Adds a frame to the run's times; `intervalMs` since the last present (0 for the first).
+  void NoteFrame(double workMs, double wholeMs, double intervalMs);
   /// Closing quits; losing the focus or being minimized tells the game the player left.
   void HandleWindowEvent(uint8_t windowEvent, Input& input);
   /// An event position (window points, y down) in drawable pixels with y up.
