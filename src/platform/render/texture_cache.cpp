@@ -106,6 +106,14 @@ TextureCache::Entry* TextureCache::FindAtLeast(uint32_t id, int side) {
   return nullptr;
 }
 
+TextureCache::Entry* TextureCache::FindStretchable(uint32_t id, int side, float need) {
+  int below = 0;
+  for (int s = 8; s < side; s = NextSize(s)) below = s;
+  if (below == 0 || static_cast<float>(below) * kMaxStretch < need) return nullptr;
+  auto it = textures_.find(Key(id, below));
+  return it != textures_.end() ? &it->second : nullptr;
+}
+
 const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int height) {
   const uint32_t id = sprite.Id();
   width = std::clamp(width, 1, maxSize_);
@@ -113,7 +121,14 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
   auto known = aspects_.find(id);
   int side = known != aspects_.end() ? sideFor(known->second) : std::min(maxSize_, RoundSize(std::max(width, height)));
-  if (Entry* found = FindAtLeast(id, side)) {
+  Entry* found = FindAtLeast(id, side);
+  if (!found && known != aspects_.end()) {
+    const float aspect = known->second;
+    const float need = std::max({static_cast<float>(width), static_cast<float>(height),
+                                 static_cast<float>(height) * aspect, static_cast<float>(width) / aspect});
+    found = FindStretchable(id, side, need);
+  }
+  if (found) {
     found->lastUsed = frame_;
     return &found->tex;
   }
@@ -131,9 +146,9 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
       SDL_DestroyTexture(entry.tex.texture);
       entry.tex.texture = nullptr;
       side = covering;
-      if (Entry* found = FindAtLeast(id, side)) {
-        found->lastUsed = frame_;
-        return &found->tex;
+      if (Entry* larger = FindAtLeast(id, side)) {
+        larger->lastUsed = frame_;
+        return &larger->tex;
       }
       entry.tex.texture = Rasterize(id, file, side, &entry.tex.width, &entry.tex.height);
     }

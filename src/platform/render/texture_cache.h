@@ -80,6 +80,10 @@ class TextureCache {
   static constexpr int kGradientCoverMaxSize = 256;
   /// A loaded size at most this many times the asked one is drawn scaled down.
   static constexpr int kMaxShrink = 4;
+  /// A loaded size this much smaller than asked, the size step just below, is drawn scaled up
+  /// rather than rasterized again: a panel popping in overshoots its size by a few percent for
+  /// a few frames, and a picture stretched by an eighth stays sharp enough in motion.
+  static constexpr float kMaxStretch = 1.125f;
   /// Bytes of textures kept before the longest unused ones are freed.
   static constexpr size_t kBudgetBytes = size_t{64} << 20;
   /// Threads that rasterize a scene's sprites (the calling one included).
@@ -150,6 +154,9 @@ class TextureCache {
   SDL_Texture* UploadBands(std::span<SDL_Surface* const> bands, bool tall, int across);
   /// A loaded texture of the sprite with a longer side of `side` up to kMaxShrink times that.
   Entry* FindAtLeast(uint32_t id, int side);
+  /// The loaded texture of the size step below `side` when it covers `need` px stretched by
+  /// at most kMaxStretch; nullptr otherwise.
+  Entry* FindStretchable(uint32_t id, int side, float need);
   const SpriteTexture* Keep(uint64_t key, const Entry& entry);
   /// Frees the longest unused textures (none used this frame) until the cache fits its budget.
   void FitBudget();
