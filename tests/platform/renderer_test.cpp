@@ -591,6 +591,10 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   for (int px = 800; px >= 260; px -= 7) EXPECT_EQ(cache.Get(Sprite::Named("wide"), px, px / 2), big) << px;
   EXPECT_EQ(cache.LoadCount(), loads) << "shrinking to a quarter draws from the one texture";
   EXPECT_NE(cache.Get(Sprite::Named("wide"), 180, 90), big) << "far smaller gets a size of its own";
+  // A panel's pop-in overshoots its size for a few frames: the size step below, stretched.
+  EXPECT_EQ(cache.Get(Sprite::Named("wide"), 860, 430), big) << "an eighth larger at most";
+  EXPECT_EQ(cache.LoadCount(), loads + 1);
+  EXPECT_NE(cache.Get(Sprite::Named("wide"), 1000, 500), big) << "far larger gets a size of its own";
 
   const fs::path dir = fs::temp_directory_path() / "upshot_flat_sprites";
   fs::create_directories(dir);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -213,6 +215,17 @@ void RasterBatch::Cut(Picture& picture, size_t index) {
 }
 
 void RasterBatch::Run(size_t threads) {
+  Run(threads, [this](size_t index, std::span<SDL_Surface* const> bands, bool tall, int across) {
+    if (bands.size() == 1) {
+      pictures_[index].surface = bands.front();
+      pieces_[pictures_[index].pieces.front()].surface = nullptr;  // kept, not freed
+    } else if (!bands.empty()) {
+      pictures_[index].surface = JoinBands(bands, tall, across);
+    }
+  });
+}
+
+void RasterBatch::Run(size_t threads, const Ready& ready) {
   pieces_.clear();
   for (size_t i = 0; i < pictures_.size(); ++i) Cut(pictures_[i], i);
   // The largest first, so that the longest piece starts at once.
@@ -223,67 +236,107 @@ void RasterBatch::Run(size_t threads) {
     return pieces_[i].band < 0 ? p.side * p.side : p.side * p.side / kBands;
   };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  std::vector<std::atomic<size_t>> left(pictures_.size());
+  for (size_t i = 0; i < pictures_.size(); ++i) left[i] = pictures_[i].pieces.size();
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::vector<size_t> done;  // pictures whose last piece is rasterized, not yet handed out
   std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t n; (n = next.fetch_add(1)) < order.size();) {
-      Piece& piece = pieces_[order[n]];
-      const Picture& p = pictures_[piece.picture];
-      const int across = p.side / kBands;
-      if (piece.band < 0)
-        piece.surface = RasterizeSvg(*p.svg, p.side);
-      else
-        piece.surface = p.tall ? RasterizeSized(piece.text, p.side, across) : RasterizeSized(piece.text, across, p.side);
+  auto rasterizeOne = [&](size_t n) {
+    Piece& piece = pieces_[order[n]];
+    const Picture& p = pictures_[piece.picture];
+    const int across = p.side / kBands;
+    if (piece.band < 0)
+      piece.surface = RasterizeSvg(*p.svg, p.side);
+    else
+      piece.surface = p.tall ? RasterizeSized(piece.text, p.side, across) : RasterizeSized(piece.text, across, p.side);
+    if (left[piece.picture].fetch_sub(1) == 1) {
+      const std::lock_guard lock(mutex);
+      done.push_back(piece.picture);
+      finished.notify_one();
     }
+  };
+  auto work = [&] {
+    for (size_t n; (n = next.fetch_add(1)) < order.size();) rasterizeOne(n);
   };
   const size_t helpers = std::min(threads > 0 ? threads - 1 : 0, order.size() > 1 ? order.size() - 1 : 0);
   std::vector<std::thread> pool;
   pool.reserve(helpers);
   for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
-  work();
+  // This thread rasterizes too, and hands out what is finished between its pieces, then waits
+  // for the rest: a picture leaves the batch's memory as soon as it is done.
+  std::vector<size_t> handing;
+  auto handOut = [&](bool wait) {
+    {
+      std::unique_lock lock(mutex);
+      if (wait) finished.wait(lock, [&] { return !done.empty(); });
+      handing.swap(done);
+    }
+    for (size_t picture : handing) Deliver(picture, ready);
+    const size_t count = handing.size();
+    handing.clear();
+    return count;
+  };
+  size_t delivered = 0;
+  for (size_t n; (n = next.fetch_add(1)) < order.size();) {
+    rasterizeOne(n);
+    delivered += handOut(false);
+  }
+  while (delivered < pictures_.size()) delivered += handOut(true);
   for (std::thread& t : pool) t.join();
-  for (Picture& picture : pictures_) Join(picture);
 }
 
-void RasterBatch::Join(Picture& picture) {
-  if (picture.pieces.size() == 1) {
-    std::swap(picture.surface, pieces_[picture.pieces.front()].surface);
-    return;
-  }
-  // The bands side by side, each `across` pixels of the longer side; a band that came out
-  // wrong has the whole picture rasterized here instead.
+bool RasterBatch::BandsFit(const Picture& picture) const {
   const int across = picture.side / kBands;
   const SDL_Surface* first = pieces_[picture.pieces.front()].surface;
-  bool whole = first != nullptr;
+  bool fit = first != nullptr;
   for (size_t i : picture.pieces) {
     const SDL_Surface* band = pieces_[i].surface;
-    whole = whole && band && band->format->format == first->format->format &&
-            (picture.tall ? band->w == first->w && band->h >= across : band->h == first->h && band->w >= across);
+    fit = fit && band && band->format->format == first->format->format &&
+          (picture.tall ? band->w == first->w && band->h >= across : band->h == first->h && band->w >= across);
   }
-  SDL_Surface* joined = nullptr;
-  if (whole) {
-    const int w = picture.tall ? first->w : picture.side, h = picture.tall ? picture.side : first->h;
-    joined = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, first->format->format);
-  }
-  if (!joined) {
-    picture.surface = RasterizeSvg(*picture.svg, picture.side);
-    return;
-  }
-  for (size_t k = 0; k < picture.pieces.size(); ++k) {
-    SDL_Surface* band = pieces_[picture.pieces[k]].surface;
-    const int offset = static_cast<int>(k) * across;
-    auto* to = static_cast<Uint8*>(joined->pixels);
-    const auto* from = static_cast<const Uint8*>(band->pixels);
-    if (picture.tall) {
-      for (int y = 0; y < across; ++y)
-        std::memcpy(to + (offset + y) * joined->pitch, from + y * band->pitch, static_cast<size_t>(band->w) * 4);
-    } else {
-      for (int y = 0; y < joined->h; ++y)
-        std::memcpy(to + y * joined->pitch + offset * 4, from + y * band->pitch, static_cast<size_t>(across) * 4);
+  return fit;
+}
+
+void RasterBatch::Deliver(size_t index, const Ready& ready) {
+  Picture& picture = pictures_[index];
+  std::vector<SDL_Surface*> bands;
+  for (size_t i : picture.pieces) bands.push_back(pieces_[i].surface);
+  if (bands.size() > 1 && !BandsFit(picture)) {
+    // A band that came out wrong: the whole picture is rasterized here instead.
+    for (SDL_Surface*& band : bands) {
+      if (band) SDL_FreeSurface(band);
+      band = nullptr;
     }
-    SDL_FreeSurface(band);  // no band outlives its picture: a scene's peak memory is its pictures
-    pieces_[picture.pieces[k]].surface = nullptr;
+    for (size_t i : picture.pieces) pieces_[i].surface = nullptr;
+    bands.assign(1, RasterizeSvg(*picture.svg, picture.side));
+    picture.pieces.resize(1);
+    pieces_[picture.pieces.front()].surface = bands.front();
   }
-  picture.surface = joined;
+  if (bands.size() == 1 && !bands.front()) bands.clear();
+  ready(index, bands, picture.tall, picture.side / kBands);
+  // No band outlives its picture: a scene's peak memory is the pictures in progress.
+  for (size_t i : picture.pieces) {
+    if (pieces_[i].surface) SDL_FreeSurface(pieces_[i].surface);
+    pieces_[i].surface = nullptr;
+  }
+}
+
+SDL_Surface* JoinBands(std::span<SDL_Surface* const> bands, bool tall, int across) {
+  const SDL_Surface* first = bands.front();
+  const int n = static_cast<int>(bands.size());
+  const int w = tall ? first->w : across * n, h = tall ? across * n : first->h;
+  SDL_Surface* joined = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, first->format->format);
+  if (!joined) return nullptr;
+  auto* to = static_cast<Uint8*>(joined->pixels);
+  const int rows = tall ? across : h;
+  const size_t rowBytes = static_cast<size_t>(tall ? w : across) * 4;
+  for (const SDL_Surface* band : bands) {
+    const auto* from = static_cast<const Uint8*>(band->pixels);
+    for (int y = 0; y < rows; ++y) std::memcpy(to + y * joined->pitch, from + y * band->pitch, rowBytes);
+    to += tall ? rows * joined->pitch : static_cast<int>(rowBytes);
+  }
+  return joined;
 }
 
 SDL_Surface* RasterBatch::Take(size_t index) {

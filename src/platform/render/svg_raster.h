@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ bool IsOnePlainShape(const std::string& svg);
 bool IsOneGradientCover(const std::string& svg);
 /// The picture rasterized with its longer side `side` px (its shape kept); nullptr on failure.
 SDL_Surface* RasterizeSvg(const std::string& svg, int side);
+/// Bands of one picture, in order along its longer side and `across` px each along it (more
+/// of a band is left out), copied into one new surface (the bands are left as they are);
+/// nullptr when that surface cannot be made.
+SDL_Surface* JoinBands(std::span<SDL_Surface* const> bands, bool tall, int across);
 
 class RasterBatch {
  public:
@@ -40,11 +46,22 @@ class RasterBatch {
   RasterBatch(const RasterBatch&) = delete;
   RasterBatch& operator=(const RasterBatch&) = delete;
 
+  /// A finished picture, on the thread that called Run: its index, its bands in order along
+  /// its longer side (one surface for a picture not cut; none where it failed), whether they
+  /// are cut across its height and how many pixels of it each band covers. The bands are
+  /// freed once it returns.
+  using Ready = std::function<void(size_t index, std::span<SDL_Surface* const> bands, bool tall, int across)>;
+
   /// Queues `svg` (which must outlive Run) at `side` px; returns its index.
   size_t Add(const std::string& svg, int side);
-  /// Rasterizes everything queued on `threads` threads (the calling one included).
+  /// Rasterizes everything queued on `threads` threads (the calling one included), handing
+  /// each picture to `ready` as soon as its last band is done, so that only the pictures in
+  /// progress are held in memory.
+  void Run(size_t threads, const Ready& ready);
+  /// As Run, keeping each picture joined into one surface for Take.
   void Run(size_t threads);
-  /// The surface of a queued picture, now the caller's; nullptr where it failed.
+  /// The surface of a queued picture after Run(threads), now the caller's; nullptr where it
+  /// failed.
   SDL_Surface* Take(size_t index);
 
  private:
@@ -63,7 +80,10 @@ class RasterBatch {
   };
 
   void Cut(Picture& picture, size_t index);
-  void Join(Picture& picture);
+  /// Whether the bands of a cut picture all came out and fit together.
+  bool BandsFit(const Picture& picture) const;
+  /// Hands a finished picture to `ready` and frees its surfaces.
+  void Deliver(size_t index, const Ready& ready);
 
   std::vector<Picture> pictures_;
   std::vector<Piece> pieces_;

@@ -106,6 +106,14 @@ TextureCache::Entry* TextureCache::FindAtLeast(uint32_t id, int side) {
   return nullptr;
 }
 
+TextureCache::Entry* TextureCache::FindStretchable(uint32_t id, int side, float need) {
+  int below = 0;
+  for (int s = 8; s < side; s = NextSize(s)) below = s;
+  if (below == 0 || static_cast<float>(below) * kMaxStretch < need) return nullptr;
+  auto it = textures_.find(Key(id, below));
+  return it != textures_.end() ? &it->second : nullptr;
+}
+
 const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int height) {
   const uint32_t id = sprite.Id();
   width = std::clamp(width, 1, maxSize_);
@@ -113,7 +121,14 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
   auto known = aspects_.find(id);
   int side = known != aspects_.end() ? sideFor(known->second) : std::min(maxSize_, RoundSize(std::max(width, height)));
-  if (Entry* found = FindAtLeast(id, side)) {
+  Entry* found = FindAtLeast(id, side);
+  if (!found && known != aspects_.end()) {
+    const float aspect = known->second;
+    const float need = std::max({static_cast<float>(width), static_cast<float>(height),
+                                 static_cast<float>(height) * aspect, static_cast<float>(width) / aspect});
+    found = FindStretchable(id, side, need);
+  }
+  if (found) {
     found->lastUsed = frame_;
     return &found->tex;
   }
@@ -131,9 +146,9 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
       SDL_DestroyTexture(entry.tex.texture);
       entry.tex.texture = nullptr;
       side = covering;
-      if (Entry* found = FindAtLeast(id, side)) {
-        found->lastUsed = frame_;
-        return &found->tex;
+      if (Entry* larger = FindAtLeast(id, side)) {
+        larger->lastUsed = frame_;
+        return &larger->tex;
       }
       entry.tex.texture = Rasterize(id, file, side, &entry.tex.width, &entry.tex.height);
     }
@@ -194,8 +209,8 @@ void TextureCache::BeginPreparing() {
 
 void TextureCache::FinishPreparing() {
   std::vector<Job> jobs = PlanJobs();
-  // Every side of every job, the largest first, rasterized in batches of a bounded size: the
-  // pixels of a batch wait for the upload all at once.
+  // Every side of every job, the largest first, rasterized in batches of a bounded size, each
+  // picture uploaded as soon as it is done.
   struct Queued {
     Job* job;
     int side;
@@ -215,8 +230,9 @@ void TextureCache::FinishPreparing() {
       bytes += queue[end].bytes;
       batch.Add(queue[end].job->text, queue[end].side);
     }
-    batch.Run(kPrepareThreads);
-    for (size_t n = start; n < end; ++n) UploadPrepared(*queue[n].job, queue[n].side, batch.Take(n - start));
+    batch.Run(kPrepareThreads, [&](size_t n, std::span<SDL_Surface* const> bands, bool tall, int across) {
+      UploadPrepared(*queue[start + n].job, queue[start + n].side, bands, tall, across);
+    });
     start = end;
   }
   // Keep what the scene asked for. Whatever the batch could not serve (a sprite that failed
@@ -271,13 +287,13 @@ void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int
   }
 }
 
-void TextureCache::UploadPrepared(Job& job, int side, SDL_Surface* surface) {
+void TextureCache::UploadPrepared(Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across) {
   if (job.flat) flat_.insert(job.id);
   if (job.maxSide < maxSize_) capped_[job.id] = job.maxSide;
   Entry entry;
   entry.lastUsed = frame_;
   entry.kept = true;
-  entry.tex.texture = Upload(surface, &entry.tex.width, &entry.tex.height);
+  entry.tex.texture = Upload(bands, tall, across, &entry.tex.width, &entry.tex.height);
   if (!entry.tex.texture) return;
   if (aspects_.count(job.id) == 0)
     aspects_[job.id] = static_cast<float>(entry.tex.width) / static_cast<float>(entry.tex.height);
@@ -288,19 +304,42 @@ void TextureCache::UploadPrepared(Job& job, int side, SDL_Surface* surface) {
   Keep(Key(job.id, side), entry);
 }
 
-SDL_Texture* TextureCache::Upload(SDL_Surface* surface, int* outW, int* outH) {
-  if (!surface) return nullptr;
+SDL_Texture* TextureCache::Upload(std::span<SDL_Surface* const> bands, bool tall, int across, int* outW, int* outH) {
+  if (bands.empty() || !bands.front()) return nullptr;
   ++loads_;
+  const SDL_Surface* first = bands.front();
+  if (first->w <= 0 || first->h <= 0) return nullptr;
   SDL_Texture* texture = nullptr;
-  if (surface->w > 0 && surface->h > 0) {
-    texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    *outW = surface->w;
-    *outH = surface->h;
+  if (bands.size() == 1) {
+    texture = SDL_CreateTextureFromSurface(renderer_, bands.front());
+  } else if (!(texture = UploadBands(bands, tall, across))) {
+    SDL_Surface* joined = JoinBands(bands, tall, across);
+    if (joined) texture = SDL_CreateTextureFromSurface(renderer_, joined);
+    SDL_FreeSurface(joined);
   }
-  SDL_FreeSurface(surface);
   if (!texture) return nullptr;
+  const int n = static_cast<int>(bands.size());
+  *outW = n > 1 && !tall ? across * n : first->w;
+  *outH = n > 1 && tall ? across * n : first->h;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+SDL_Texture* TextureCache::UploadBands(std::span<SDL_Surface* const> bands, bool tall, int across) {
+  const SDL_Surface* first = bands.front();
+  const int n = static_cast<int>(bands.size());
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, first->format->format, SDL_TEXTUREACCESS_STATIC,
+                                           tall ? first->w : across * n, tall ? across * n : first->h);
+  if (!texture) return nullptr;
+  for (int k = 0; k < n; ++k) {
+    const SDL_Surface* band = bands[static_cast<size_t>(k)];
+    const SDL_Rect part = tall ? SDL_Rect{0, k * across, first->w, across} : SDL_Rect{k * across, 0, across, first->h};
+    if (SDL_UpdateTexture(texture, &part, band->pixels, band->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      return nullptr;
+    }
+  }
   return texture;
 }
 
@@ -316,7 +355,10 @@ SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& f
     capped_[id] = maxSide;
     side = std::min(side, maxSide);
   }
-  return Upload(RasterizeSvg(text, side), outW, outH);
+  SDL_Surface* surface = RasterizeSvg(text, side);
+  SDL_Texture* texture = Upload({&surface, 1}, true, 0, outW, outH);
+  if (surface) SDL_FreeSurface(surface);
+  return texture;
 }
 
 const SpriteTexture* TextureCache::Checker() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 #include <unordered_map>
@@ -79,11 +80,16 @@ class TextureCache {
   static constexpr int kGradientCoverMaxSize = 256;
   /// A loaded size at most this many times the asked one is drawn scaled down.
   static constexpr int kMaxShrink = 4;
+  /// A loaded size this much smaller than asked, the size step just below, is drawn scaled up
+  /// rather than rasterized again: a panel popping in overshoots its size by a few percent for
+  /// a few frames, and a picture stretched by an eighth stays sharp enough in motion.
+  static constexpr float kMaxStretch = 1.125f;
   /// Bytes of textures kept before the longest unused ones are freed.
   static constexpr size_t kBudgetBytes = size_t{64} << 20;
   /// Threads that rasterize a scene's sprites (the calling one included).
   static constexpr size_t kPrepareThreads = 4;
-  /// Pixel bytes a scene's preparation rasterizes before uploading them (one picture at least).
+  /// Pixel bytes of pictures a scene's preparation has in progress at once (one at least):
+  /// each is uploaded as soon as it is done, but a batch ends before the next starts.
   static constexpr size_t kPrepareBatchBytes = size_t{8} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
@@ -137,12 +143,20 @@ class TextureCache {
   static void PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded);
   /// The jobs for the requests, their pictures read and their sides planned.
   std::vector<Job> PlanJobs();
-  /// Makes a texture of one rasterized side of a job and keeps it for the scene.
-  void UploadPrepared(Job& job, int side, SDL_Surface* surface);
-  /// Makes a texture of the surface and frees the surface; nullptr on failure.
-  SDL_Texture* Upload(SDL_Surface* surface, int* outW, int* outH);
+  /// Makes a texture of one rasterized side of a job (its bands, see RasterBatch::Ready) and
+  /// keeps it for the scene.
+  void UploadPrepared(Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across);
+  /// Makes a texture of a picture's bands (or its one surface), which stay the caller's;
+  /// nullptr on failure.
+  SDL_Texture* Upload(std::span<SDL_Surface* const> bands, bool tall, int across, int* outW, int* outH);
+  /// Makes a texture of several bands, each written into its part of it, without joining
+  /// them in memory first; nullptr when the renderer cannot.
+  SDL_Texture* UploadBands(std::span<SDL_Surface* const> bands, bool tall, int across);
   /// A loaded texture of the sprite with a longer side of `side` up to kMaxShrink times that.
   Entry* FindAtLeast(uint32_t id, int side);
+  /// The loaded texture of the size step below `side` when it covers `need` px stretched by
+  /// at most kMaxStretch; nullptr otherwise.
+  Entry* FindStretchable(uint32_t id, int side, float need);
   const SpriteTexture* Keep(uint64_t key, const Entry& entry);
   /// Frees the longest unused textures (none used this frame) until the cache fits its budget.
   void FitBudget();
