@@ -40,9 +40,14 @@ void SetShown(const Ref<Panel>& ref, bool shown) {
     panel->UnActive();
 }
 
-void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
+/// `registry`, else the scene's registry; nullptr only without an engine.
+UIMrg* Registry(const Ref<UIMrg>& registry) {
   UIMrg* mrg = registry.Get();
-  if (!mrg) mrg = UIMrg::Instance();
+  return mrg ? mrg : UIMrg::Instance();
+}
+
+void SetSlotShown(const Ref<UIMrg>& registry, PanelSlot slot, bool shown) {
+  UIMrg* mrg = Registry(registry);
   if (!mrg) return;
   switch (slot) {
     case PanelSlot::Begin: SetShown(mrg->uIBeginPanel, shown); break;
@@ -62,19 +67,10 @@ void Show(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, s
 void Hide(const Ref<UIMrg>& registry, PanelSlot slot) { SetSlotShown(registry, slot, false); }
 
 void HideBeginCoin(const Ref<UIMrg>& registry) {
-  UIMrg* mrg = registry.Get();
-  if (!mrg) mrg = UIMrg::Instance();
-  if (mrg)
+  if (UIMrg* mrg = Registry(registry))
     if (UIBeginPanel* begin = mrg->uIBeginPanel.Get()) begin->HideCoin();
 }
 
-void SetPanelShown(const Ref<BasePanel>& panel, bool shown) {
-  BasePanel* p = panel.Get();
-  if (!p) return;
-  if (shown)
-    p->Active();
-  else
-    p->UnActive();
-}
+void SetPanelShown(const Ref<BasePanel>& panel, bool shown) { SetShown(panel, shown); }
 
 }  // namespace upshot::RunScreens
