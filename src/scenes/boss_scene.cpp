@@ -177,18 +177,14 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   // is no start screen here, so no coin counter to slide in.
   UIOpenBoxPanel& box = BuildOpenBox(canvas, theme, SkinPictures());
   parts.registry->uIOpenBoxPanel = &box;
-  UISuccessSettlePanel& victory = BuildSuccessSettle(canvas, nullptr, theme);
+  UISuccessSettlePanel& victory = BuildSuccessSettle(canvas, nullptr, theme, *parts.adButtons);
   parts.registry->uISuccessSettlePanel = &victory;
   box.successSettlePanel = &victory;
   // A defeat here offers the revive, a new fight or the way home.
-  parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme);
-  // The advert buttons are clickable only while an advert is ready.
-  if (AdBtnManager* ads = parts.adButtons) {
-    for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
-      if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) ads->BtnList.emplace_back(b);
-    for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
-      if (SceneObject* button = canvas.GetScene().Find(path)) ads->BtnList.emplace_back(button->GetComponent<UiButton>());
-  }
+  parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme, *parts.adButtons);
+  // The box's advert buttons are clickable only while an advert is ready.
+  for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
+    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) parts.adButtons->BtnList.emplace_back(b);
 }
 
 }  // namespace

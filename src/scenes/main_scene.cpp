@@ -224,8 +224,8 @@ SceneConfig MainSceneConfig() {
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
-    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme);
-    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme);
+    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons);
+    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme, *parts.adButtons);
     // The coin counter is drawn over the victory window, which slides it back in and counts the
     // run's coins into it.
     if (RectTransform* counter = begin.coin.Get()) {
@@ -234,9 +234,6 @@ SceneConfig MainSceneConfig() {
     }
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
-    Scene& scene = begin.Owner().GetScene();
-    for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton})
-      if (SceneObject* button = scene.Find(path)) parts.adButtons->BtnList.push_back(button->GetComponent<UiButton>());
     // Over the start screen; the offer over the store, which opens it.
     parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
     LinkBoxBalls(*begin.uISignInPanel, *parts.registry->uIStorePanel);

@@ -30,6 +30,7 @@
 #include "screens/ui_open_box_panel.h"
 #include "screens/ui_pause_panel.h"
 #include "screens/ui_setting_panel.h"
+#include "services/ad_btn_manager.h"
 
 namespace upshot {
 namespace {
@@ -102,6 +103,32 @@ TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
       for (const auto& [name, wired] : promised->second) EXPECT_TRUE(wired(*gm)) << name << " is not wired";
       GameManager::isStart = false;
     }
+  }
+}
+
+// A settlement's advert button that the scene's advert buttons do not hold would stay clickable
+// with no advert to show, and never show its wait.
+TEST(SceneBuild, BothScenesHoldEverySettlementsAdvertButtonTwice) {
+  for (const char* scene : {"Main", "Boss"}) {
+    SCOPED_TRACE(scene);
+    GameManager::mapLevel = 10;
+    Game game;
+    for (int load = 0; load < 2; ++load) {
+      game.engine.LoadScene(scene);
+      game.Frames(2);
+      const AdBtnManager* buttons = game.engine.FindComponent<AdBtnManager>();
+      ASSERT_NE(buttons, nullptr);
+      for (std::string_view path : {ui_names::kSuccessDoubleButton, ui_names::kFailReviveButton}) {
+        const SceneObject* object = game.engine.ActiveScene()->Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        const UiButton* button = object->GetComponent<UiButton>();
+        int held = 0;
+        for (const Ref<UiButton>& ref : buttons->BtnList) held += ref.Get() == button;
+        EXPECT_EQ(held, 1) << path;
+        EXPECT_NE(object->FindChild("FailWait"), nullptr) << path;
+      }
+    }
+    GameManager::mapLevel = 1;
   }
 }
 

@@ -23,7 +23,7 @@ std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)
 
 }  // namespace
 
-UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme) {
+UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme, AdBtnManager& adButtons) {
   const settle_ui::Window w =
       settle_ui::BuildWindow(canvas, LeafOf(names::kFailSettlePanel), "defeat", theme);
   auto& panel = w.root->AddComponent<UIFailSettlePanel>();
@@ -37,7 +37,7 @@ UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme) {
   ui_layout::LocalizedStyled(kit::UiNode(win, "ReviveHint", {kCentre, {0, -90}, {760, 80}}),
                              "defeat.revive_hint", theme.hint);
   settle_ui::AdvertButton(win, LeafOf(names::kFailReviveButton), "settle_btn_revive", "defeat.revive",
-                          {0, -230}, theme)
+                          {0, -230}, theme, adButtons)
       .AddClickListener([&panel] { panel.ViewAd(); });
   settle_ui::RoundButton(win, LeafOf(names::kFailRestartButton), "settle_btn_restart", {120, -390})
       .AddClickListener([&panel] { panel.Restart(); });

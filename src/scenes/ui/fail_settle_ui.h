@@ -4,12 +4,13 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UIFailSettlePanel;
 struct UiTheme;
 
-/// Builds the defeat settlement on `canvas`, hidden, with its references filled. The scene
-/// registers it.
-UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme);
+/// Builds the defeat settlement on `canvas`, hidden, with its references filled and its revive
+/// button among `adButtons`. The scene registers it.
+UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme, AdBtnManager& adButtons);
 
 }  // namespace upshot

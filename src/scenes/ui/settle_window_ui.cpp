@@ -101,15 +101,10 @@ UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view s
 }
 
 UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
-                       Vec2 at, const UiTheme& theme) {
-  // The label keeps clear of the advert glyph at the button's left end.
+                       Vec2 at, const UiTheme& theme, AdBtnManager& adButtons) {
+  // The label keeps clear of the advert glyph at the button's left end; the wait turns over it.
   UiButton& button = WideButton(win, name, sprite, std::move(key), at, 40, theme);
-  // Over the advert glyph at the button's left end.
-  SceneObject& wait = kit::UiNode(button.Owner(), "FailWait", {{0, 0.5f}, {62, 0}, {64, 64}});
-  kit::Picture(wait, "ad_fail_wait");
-  wait.AddComponent<FailWait>();
-  wait.SetActive(false);
-  return button;
+  return ui_layout::JoinAdverts(button, {{0, 0.5f}, {62, 0}, {64, 64}}, adButtons);
 }
 
 UiButton& RoundButton(SceneObject& win, std::string_view name, std::string_view sprite, Vec2 at) {

@@ -9,6 +9,7 @@
 
 namespace upshot {
 
+class AdBtnManager;
 class SceneObject;
 class UiButton;
 class UiLabel;
@@ -51,9 +52,9 @@ UiButton& WideButton(SceneObject& win, std::string_view name, std::string_view s
                      Vec2 at, float textShift, const UiTheme& theme);
 /// A wide button that starts a rewarded advert, with the "FailWait" turning wait indicator the
 /// ad manager shows on it while no advert is ready (hidden at first: the button takes taps
-/// until the manager says otherwise).
+/// until the manager says otherwise), joined to the scene's `adButtons`.
 UiButton& AdvertButton(SceneObject& win, std::string_view name, std::string_view sprite, std::string key,
-                       Vec2 at, const UiTheme& theme);
+                       Vec2 at, const UiTheme& theme, AdBtnManager& adButtons);
 /// A round button with an icon drawn on its sprite.
 UiButton& RoundButton(SceneObject& win, std::string_view name, std::string_view sprite, Vec2 at);
 

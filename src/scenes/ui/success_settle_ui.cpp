@@ -47,7 +47,7 @@ void BuildPoints(SceneObject& map, UISuccessSettlePanel& panel, const UiTheme& t
   }
 }
 
-void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& theme) {
+void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& theme, AdBtnManager& adButtons) {
   SceneObject& plate = kit::UiNode(win, "Collected", {kCentre, {0, -80}, {460, 120}});
   kit::Picture(plate, "settle_coin_plate");
   UiLabel& coins =
@@ -55,7 +55,7 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
   panel.collectedText = &coins;
 
   UiButton& twice = settle_ui::AdvertButton(win, LeafOf(names::kSuccessDoubleButton), "settle_btn_double",
-                                            "victory.double", {0, -230}, theme);
+                                            "victory.double", {0, -230}, theme, adButtons);
   twice.AddClickListener([&panel] { panel.ViewAd(); });
   panel.doubleBtn = &twice.Owner();
   settle_ui::WideButton(win, LeafOf(names::kSuccessNextButton), "settle_btn_next", "victory.next", {70, -380},
@@ -67,7 +67,8 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
 
 }  // namespace
 
-UISuccessSettlePanel& BuildSuccessSettle(SceneObject& canvas, RectTransform* coin, const UiTheme& theme) {
+UISuccessSettlePanel& BuildSuccessSettle(SceneObject& canvas, RectTransform* coin, const UiTheme& theme,
+                                         AdBtnManager& adButtons) {
   const settle_ui::Window w =
       settle_ui::BuildWindow(canvas, LeafOf(names::kSuccessSettlePanel), "victory", theme);
   auto& panel = w.root->AddComponent<UISuccessSettlePanel>();
@@ -75,7 +76,7 @@ UISuccessSettlePanel& BuildSuccessSettle(SceneObject& canvas, RectTransform* coi
   panel.coin = coin;
   BuildBoxProgress(*w.root, panel, theme);
   BuildPoints(*w.mapCommon, panel, theme);
-  BuildButtons(*w.win, panel, theme);
+  BuildButtons(*w.win, panel, theme, adButtons);
   return panel;
 }
 

@@ -64,11 +64,14 @@ UiButton& CloseButton(SceneObject& win, std::string name) {
 }
 
 UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons) {
-  UiButton& button = kit::Button(node, sprite);
-  SceneObject& wait = kit::UiNode(node, "FailWait", {{0.5f, 0.5f}, glyph, {56, 56}});
-  kit::Picture(wait, "ad_fail_wait");
-  wait.AddComponent<FailWait>();
-  wait.SetActive(false);  // until the ad network first answers
+  return JoinAdverts(kit::Button(node, sprite), {{0.5f, 0.5f}, glyph, {56, 56}}, adButtons);
+}
+
+UiButton& JoinAdverts(UiButton& button, const kit::Place& wait, AdBtnManager& adButtons) {
+  SceneObject& indicator = kit::UiNode(button.Owner(), "FailWait", wait);
+  kit::Picture(indicator, "ad_fail_wait");
+  indicator.AddComponent<FailWait>();
+  indicator.SetActive(false);  // until the ad network first answers
   adButtons.BtnList.push_back(&button);
   return button;
 }

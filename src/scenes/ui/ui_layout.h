@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/common/math.h"
+#include "scenes/scene_kit.h"
 #include "scenes/ui/ui_theme.h"
 
 namespace upshot {
@@ -60,6 +61,9 @@ UiButton& CloseButton(SceneObject& win, std::string name);
 /// `glyph` (from the button's centre), joined to the scene's `adButtons`, which keep it
 /// clickable only while an advert is ready.
 UiButton& AdvertButton(SceneObject& node, std::string_view sprite, Vec2 glyph, AdBtnManager& adButtons);
+/// Makes `button` an advert button as AdvertButton does: a hidden "FailWait" child at `wait`
+/// and a place among `adButtons`.
+UiButton& JoinAdverts(UiButton& button, const kit::Place& wait, AdBtnManager& adButtons);
 
 }  // namespace ui_layout
 }  // namespace upshot
