@@ -22,6 +22,7 @@
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/system/heap_tuning.h"
 #include "platform/system/key_value_store.h"
 #include "run/game_manager.h"
 #include "scenes/scene_registry.h"
@@ -52,6 +53,7 @@ struct FrameWatch {
 };
 
 void BM_WindowStart(benchmark::State& state) {
+  ReturnLargeBlocksWhenFreed();  // as the game does first thing
   Log::SetVerbose(false);
   double firstPresented = 0, sceneLoad = 0;
   FrameWatch launch, run;

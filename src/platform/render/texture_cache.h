@@ -73,8 +73,10 @@ class TextureCache {
   static int RoundSize(int px);
   static constexpr int kMaxSize = 2048;
   /// A picture of one plain shape (a screen cover's disc) is rasterized at most this large and
-  /// drawn scaled up beyond it: its edge is its only detail.
-  static constexpr int kPlainShapeMaxSize = 1024;
+  /// drawn scaled up beyond it: its edge is its only detail, and a cover is dark and moving, so
+  /// an edge softened over a few pixels does not show, where a full-size disc would cost
+  /// MiBs of texture.
+  static constexpr int kPlainShapeMaxSize = 512;
   /// A picture of one gradient over its whole box (a screen vignette) is rasterized at most
   /// this large: stretched, a gradient stays as smooth as it was.
   static constexpr int kGradientCoverMaxSize = 256;
