@@ -72,7 +72,7 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   SceneObject& root = scene.CreateObject("Player");
   root.SetTag("Player");
   root.SetLayer(scene.GetEngine().Physics().NameToLayer("Player"));
-  kit::Draw(root, "player_0_ready", {T::kPlayerDrawSize, T::kPlayerDrawSize}, DO::kPlayer);
+  auto& look = kit::Draw(root, "player_0_ready", {T::kPlayerDrawSize, T::kPlayerDrawSize}, DO::kPlayer);
   auto& animator = root.AddComponent<Animator>();
   for (int s = 0; s < kSkins; ++s) {
     std::string base = "player_" + std::to_string(s) + "_idle";
@@ -90,6 +90,8 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   player.shootReadyList = SkinSprites("shoot_ready");
   player.shootList = SkinSprites("shoot");
   player.hurtList = SkinSprites("hurt");
+  for (const auto* poses : {&player.readyList, &player.flyList, &player.shootReadyList, &player.shootList, &player.hurtList})
+    look.alternates.insert(look.alternates.end(), poses->begin(), poses->end());
   for (const Template& b : t.bullets) player.bulletList.push_back(&b);
   player.deathEffect = &t.death;
   player.blastEffect = &t.nova;
@@ -143,6 +145,7 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   icon.GetTransform().SetLocalPosition({0, 1.5f, 0});
   icon.GetTransform().SetLocalScale({0, 0, 0});
   player.buffIcon = &kit::Draw(icon, "buff_magnet", {1.1f, 1.1f}, DO::kPlayerBadge);
+  player.buffIcon->alternates = player.buffIconList;
 
   SceneObject& bulletAdd = kit::Child(root, "BulletAdd");
   kit::Draw(bulletAdd, "ui_bullet", {0.7f, 0.7f}, DO::kPlayerBadge);

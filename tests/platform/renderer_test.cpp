@@ -25,6 +25,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include <cmath>
@@ -616,7 +619,7 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   fs::remove_all(dir);
 }
 
-TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledAndScaledToo) {
+TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndScaledToo) {
   engine.RegisterScene("Prepared", [](Scene& scene) {
     SceneObject& cam = scene.CreateObject("Camera");
     cam.GetTransform().SetPosition({0, 0, -10});
@@ -637,25 +640,76 @@ TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledAndScaledTo
     rt.sizeDelta = {80, 40};
     panel.AddComponent<UiImage>().sprite = Sprite::Named("wide");
     panel.GetTransform().SetLocalScale({0, 0, 1});  // about to pop in
+    SceneObject& badge = scene.CreateObject("Badge", &shown);
+    badge.AddComponent<SpriteRenderer>().sprite = Sprite::Named("white");
+    badge.GetTransform().SetLocalScale({0, 0, 0});  // a world sprite about to pop in
+    auto& posed = scene.CreateObject("Posed").AddComponent<SpriteRenderer>();
+    posed.sprite = Sprite::Named("red");
+    posed.alternates = {Sprite::Named("halves")};  // a pose game code swaps in
   });
   TextureCache& cache = renderer->Textures();
-  for (int load = 0; load < 2; ++load) {
-    SCOPED_TRACE("scene load " + std::to_string(load + 1));
+  // The pooled copy shows long after the load, when the worker is through, and then in the
+  // first frame, before the worker got to it: both draw from what the load planned.
+  for (const int pooledShows : {1000, 0}) {
+    SCOPED_TRACE("pooled copy shown at frame " + std::to_string(pooledShows));
+    cache.Clear();  // nothing left over from the first round
     engine.LoadScene("Prepared");
     renderer->PrepareScene(engine);
-    const uint64_t loads = cache.LoadCount();
-    SceneObject* root = engine.ActiveScene()->Roots()[3];
-    SceneObject& panel = *root->Children().front();
+    const uint64_t drawLoads = cache.DrawLoadCount();
+    Scene& scene = *engine.ActiveScene();
+    SceneObject& shown = *scene.Roots()[1];
+    SceneObject& panel = *scene.Roots()[3]->Children().front();
+    SceneObject& badge = *shown.Children().front();
+    uint64_t loadsOnceReady = 0;
     for (int frame = 0; frame < 2 * static_cast<int>(TextureCache::kUnusedFrames); ++frame) {
-      // The panel pops in over the first frames; the pooled copy shows up long after.
+      if (frame == 400 && pooledShows > 0) {
+        // Frames go on while the worker finishes; from then on nothing is rasterized at all.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) {
+          Draw();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(cache.PreparingInBackground());
+        loadsOnceReady = cache.LoadCount();
+      }
+      // The panel pops in over the first frames, the badge a while later.
       const float scale = std::min(1.0f, static_cast<float>(frame) / 30);
       panel.GetTransform().SetLocalScale({scale, scale, 1});
-      if (frame == 1000) engine.ActiveScene()->Roots()[2]->SetActive(true);
+      const float grown = std::clamp(static_cast<float>(frame - 600) / 30, 0.0f, 1.0f);
+      badge.GetTransform().SetLocalScale({grown, grown, 1});
+      if (frame == 500) scene.Roots()[4]->GetComponent<SpriteRenderer>()->sprite = Sprite::Named("halves");
+      if (frame == pooledShows) scene.Roots()[2]->SetActive(true);
       engine.Step(1.0f / 60);
       Draw();
     }
-    EXPECT_EQ(cache.LoadCount(), loads) << "every frame drew from prepared textures";
+    EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "every frame drew from prepared textures";
+    if (pooledShows > 0) {
+      EXPECT_EQ(cache.LoadCount(), loadsOnceReady) << "the worker made them all";
+    }
   }
+}
+
+TEST_F(RenderTest, ASceneLoadedWhileTheLastOneIsStillPreparingStartsAfresh) {
+  engine.RegisterScene("Many", [](Scene& scene) {
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = 5;
+    for (const char* name : {"red", "blue", "white", "halves", "stack", "wide"}) {
+      SceneObject& hidden = scene.CreateObject(name);
+      hidden.AddComponent<SpriteRenderer>().sprite = Sprite::Named(name);
+      hidden.SetActive(false);
+    }
+  });
+  TextureCache& cache = renderer->Textures();
+  for (int load = 0; load < 3; ++load) {
+    engine.LoadScene("Many");
+    renderer->PrepareScene(engine);  // the last load's worker is dropped where it stands
+  }
+  const uint64_t drawLoads = cache.DrawLoadCount();
+  for (SceneObject* hidden : engine.ActiveScene()->Roots()) hidden->SetActive(true);
+  engine.Step(1.0f / 60);
+  Draw();
+  EXPECT_EQ(cache.DrawLoadCount(), drawLoads);
 }
 
 TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {

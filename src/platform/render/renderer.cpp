@@ -389,6 +389,16 @@ Vec2 SpritePixels(const SpriteRenderer& r, const Basis& basis) {
           static_cast<float>(Pixels(drawn.y * basis.ey.Length()))};
 }
 
+/// The pixels a sprite renderer scaled to nothing asks once it has grown to its object's full
+/// size (the object's own scale taken as 1).
+Vec2 GrownSpritePixels(const Camera& camera, const SpriteRenderer& r) {
+  const Transform& t = r.GetTransform();
+  const Basis basis = t.Parent() ? ObjectBasis(camera, *t.Parent()) : WorldBasis(camera, t.Position().xy(), 0);
+  const Vec2 drawn = Tiled(r) ? r.tileSize : r.size;
+  return {static_cast<float>(Pixels(drawn.x * basis.ex.Length())),
+          static_cast<float>(Pixels(drawn.y * basis.ey.Length()))};
+}
+
 /// The pixels of one particle at its largest: one texture size serves the whole burst.
 int ParticlePixels(const Camera& camera, const ParticleSystem& ps) {
   const float largest = std::max(std::fabs(ps.startSize), std::fabs(ps.endSize));
@@ -410,28 +420,38 @@ int LightPixels(const Camera& camera, const Light2D& light) {
 void Renderer::PrepareScene(Engine& engine) {
   if (engine.SceneLoadCount() == preparedLoads_ || !sdl_) return;
   preparedLoads_ = engine.SceneLoadCount();
-  // Whatever the scene may show, shown or not yet: pooled copies, hidden panels. A UI element
-  // tweened in from nothing is asked at its laid-out size too.
+  // Whatever the scene may show, shown or not yet: pooled copies, hidden panels, the sprites
+  // game code swaps in. A UI element tweened in from nothing is asked at its laid-out size too.
+  // What is active now is ready for the first frame; the rest is rasterized in the background
+  // while the first frames show.
   textures_->BeginPreparing();
   const Camera* camera = engine.MainCamera();
+  using Shown = TextureCache::Shown;
   engine.ForEachComponent([&](Component& c) {
+    const Shown shown = c.IsActiveAndEnabled() ? Shown::AtOnce : Shown::Later;
     if (auto* sprite = dynamic_cast<SpriteRenderer*>(&c)) {
       if (!camera || !sprite->sprite) return;
-      const Vec2 px = SpritePixels(*sprite, ObjectBasis(*camera, sprite->GetTransform()));
-      textures_->Prepare(sprite->sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+      Vec2 px = SpritePixels(*sprite, ObjectBasis(*camera, sprite->GetTransform()));
+      const bool popping = !(px.x > 0 && px.y > 0);  // scaled to nothing, to pop in
+      if (popping) px = GrownSpritePixels(*camera, *sprite);
+      const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+      if (popping)
+        textures_->PrepareScaled(sprite->sprite, w, h, shown);
+      else
+        textures_->Prepare(sprite->sprite, w, h, shown);
+      for (const Sprite& other : sprite->alternates) textures_->Prepare(other, w, h, Shown::Later);
       // The frames an animator on the object will put on it, at the same size.
       if (const auto* animator = sprite->Owner().GetComponent<Animator>())
         for (const AnimatorState& state : animator->states)
-          for (const Sprite& frame : state.frames)
-            textures_->Prepare(frame, static_cast<int>(px.x), static_cast<int>(px.y));
+          for (const Sprite& frame : state.frames) textures_->Prepare(frame, w, h, shown);
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(&c)) {
       if (!camera || !particles->sprite) return;
       const int px = ParticlePixels(*camera, *particles);
-      textures_->Prepare(particles->sprite, px, px);
+      textures_->Prepare(particles->sprite, px, px, shown);
     } else if (auto* light = dynamic_cast<Light2D*>(&c)) {
       if (!camera || !(light->radius > 0)) return;
       const int px = LightPixels(*camera, *light);
-      textures_->Prepare(GlowSprite(), px, px);
+      textures_->Prepare(GlowSprite(), px, px, shown);
     } else if (auto* image = dynamic_cast<UiImage*>(&c)) {
       const RectTransform* rt = image->Owner().GetComponent<RectTransform>();
       if (!rt || !image->sprite) return;
@@ -443,9 +463,10 @@ void Renderer::PrepareScene(Engine& engine) {
       // An element scaled away from its layout is in a scale tween (a panel popping in or out,
       // a screen cover): the whole tween draws from loaded textures.
       if (Pixels(drawn.width) != Pixels(laid.width * scale) || Pixels(drawn.height) != Pixels(laid.height * scale))
-        textures_->PrepareScaled(image->sprite, w, h);
+        textures_->PrepareScaled(image->sprite, w, h, shown);
       else
-        textures_->Prepare(image->sprite, w, h);
+        textures_->Prepare(image->sprite, w, h, shown);
+      for (const Sprite& other : image->alternates) textures_->Prepare(other, w, h, Shown::Later);
     }
   });
   textures_->FinishPreparing();

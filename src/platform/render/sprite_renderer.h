@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
 
+#include <vector>
+
 namespace upshot {
 
 /// The renderer's material: the main texture offset scrolls a tiled picture (in texture
@@ -17,6 +19,9 @@ class SpriteRenderer : public Component {
   enum class DrawMode { Simple, Tiled };
 
   Sprite sprite;
+  /// Other sprites game code puts on this renderer in play (a character's poses), drawn at its
+  /// size: loaded with the scene like the one it starts with.
+  std::vector<Sprite> alternates;
   /// Drawn width and height in world units (before the object's scale).
   Vec2 size{1, 1};
   /// The point of the picture that sits on the object's position, as fractions of its size

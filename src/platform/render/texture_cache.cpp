@@ -114,8 +114,18 @@ TextureCache::Entry* TextureCache::FindStretchable(uint32_t id, int side, float 
   return it != textures_.end() ? &it->second : nullptr;
 }
 
+TextureCache::Entry* TextureCache::FindSmallestFrom(uint32_t id, int side) {
+  for (int s = side; s <= kMaxSize; s = NextSize(s)) {
+    if (auto it = textures_.find(Key(id, s)); it != textures_.end()) return &it->second;
+    if (s == kMaxSize) break;
+  }
+  return nullptr;
+}
+
 const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int height) {
   const uint32_t id = sprite.Id();
+  if (auto pending = laterSides_.find(id); pending != laterSides_.end() && pending->second > 0)
+    PrepareNow(id);  // shown sooner than the worker got to it
   width = std::clamp(width, 1, maxSize_);
   height = std::clamp(height, 1, maxSize_);
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
@@ -128,12 +138,14 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
                                  static_cast<float>(height) * aspect, static_cast<float>(width) / aspect});
     found = FindStretchable(id, side, need);
   }
+  if (!found && side <= kPassingSide) found = FindSmallestFrom(id, side);
   if (found) {
     found->lastUsed = frame_;
     return &found->tex;
   }
 
   const std::filesystem::path file = spriteDir_ / (sprite.Name() + ".svg");
+  ++drawLoads_;
   Entry entry;
   entry.lastUsed = frame_;
   entry.tex.texture = Rasterize(id, file, side, &entry.tex.width, &entry.tex.height);
@@ -190,32 +202,39 @@ void TextureCache::Free(std::unordered_map<uint64_t, Entry>::iterator it) {
   textures_.erase(it);
 }
 
-void TextureCache::Prepare(Sprite sprite, int width, int height) {
+void TextureCache::Prepare(Sprite sprite, int width, int height, Shown shown) {
   if (!sprite || !renderer_ || width <= 0 || height <= 0) return;
   requests_.push_back({sprite, std::clamp(width, 1, maxSize_), std::clamp(height, 1, maxSize_)});
+  requests_.back().later = shown == Shown::Later;
 }
 
-void TextureCache::PrepareScaled(Sprite sprite, int width, int height) {
+void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown shown) {
   for (; width > 0 && height > 0; width /= kMaxShrink, height /= kMaxShrink) {
-    Prepare(sprite, width, height);
-    if (!requests_.empty()) requests_.back().exact = true;
+    const size_t before = requests_.size();
+    Prepare(sprite, width, height, shown);
+    if (requests_.size() > before) requests_.back().exact = true;
   }
 }
 
 void TextureCache::BeginPreparing() {
+  StopBackground();
   for (auto& [key, entry] : textures_) entry.kept = false;
   requests_.clear();
 }
 
 void TextureCache::FinishPreparing() {
-  std::vector<Job> jobs = PlanJobs();
-  // Every side of every job, the largest first, rasterized in batches of a bounded size, each
-  // picture uploaded as soon as it is done.
-  struct Queued {
-    Job* job;
-    int side;
-    size_t bytes;
-  };
+  std::vector<Request> later;
+  for (const Request& r : requests_)
+    if (r.later) later.push_back(r);
+  std::erase_if(requests_, [](const Request& r) { return r.later; });
+  std::vector<Job> jobs = PlanJobs(requests_);
+  RasterizeNow(jobs);
+  KeepAsked(requests_, /*loadMissing=*/true);
+  requests_.clear();
+  StartBackground(std::move(later));
+}
+
+std::vector<TextureCache::Queued> TextureCache::QueueOf(std::vector<Job>& jobs) {
   std::vector<Queued> queue;
   for (Job& job : jobs)
     for (int side : job.sides) {
@@ -223,6 +242,11 @@ void TextureCache::FinishPreparing() {
       queue.push_back({&job, side, static_cast<size_t>(static_cast<float>(side) * static_cast<float>(side) * shorter) * 4});
     }
   std::stable_sort(queue.begin(), queue.end(), [](const Queued& a, const Queued& b) { return a.bytes > b.bytes; });
+  return queue;
+}
+
+void TextureCache::RasterizeNow(std::vector<Job>& jobs) {
+  std::vector<Queued> queue = QueueOf(jobs);
   for (size_t start = 0; start < queue.size();) {
     RasterBatch batch;
     size_t end = start, bytes = 0;
@@ -235,24 +259,77 @@ void TextureCache::FinishPreparing() {
     });
     start = end;
   }
-  // Keep what the scene asked for. Whatever the batch could not serve (a sprite that failed
-  // draws the placeholder) is loaded here as a frame would.
-  for (const Request& r : requests_) {
+}
+
+void TextureCache::KeepAsked(const std::vector<Request>& requests, bool loadMissing) {
+  for (const Request& r : requests) {
     const uint32_t id = r.sprite.Id();
     Entry* entry = missing_.count(id) == 0 ? FindAtLeast(id, SideFor(id, r.width, r.height)) : nullptr;
-    if (!entry) {
+    if (!entry && loadMissing) {
       Get(r.sprite, r.width, r.height);
       if (missing_.count(id) == 0) entry = FindAtLeast(id, SideFor(id, r.width, r.height));
     }
     if (entry) entry->kept = true;
   }
-  requests_.clear();
 }
 
-std::vector<TextureCache::Job> TextureCache::PlanJobs() {
+void TextureCache::StartBackground(std::vector<Request> requests) {
+  // Planned now that what is shown at once is loaded, so that no size is made twice.
+  laterRequests_ = std::move(requests);
+  laterJobs_ = PlanJobs(laterRequests_);
+  KeepAsked(laterRequests_, /*loadMissing=*/false);
+  laterQueue_ = QueueOf(laterJobs_);
+  if (laterQueue_.empty()) {
+    StopBackground();
+    return;
+  }
+  std::vector<BackgroundRaster::Picture> pictures;
+  for (const Queued& q : laterQueue_) {
+    pictures.push_back({q.job->text, q.side, q.bytes});
+    ++laterSides_[q.job->id];
+  }
+  background_ = std::make_unique<BackgroundRaster>(std::move(pictures), kPrepareThreads, kPrepareBatchBytes);
+}
+
+void TextureCache::PrepareNow(uint32_t id) {
+  auto job = std::find_if(laterJobs_.begin(), laterJobs_.end(), [&](const Job& j) { return j.id == id; });
+  if (job == laterJobs_.end()) return;
+  // The sides the worker would have made, so the frame draws what it would have drawn; the
+  // worker's own copies are dropped as they come.
+  std::vector<Job> now{*job};
+  RasterizeNow(now);
+  laterSides_[id] = 0;
+}
+
+void TextureCache::UploadBackground(size_t bytes) {
+  if (!background_) return;
+  auto upload = [this](size_t index, SDL_Surface* surface) {
+    const Queued& q = laterQueue_[index];
+    if (int& left = laterSides_[q.job->id]; left > 0) {
+      --left;
+      if (surface) UploadPrepared(*q.job, q.side, {&surface, 1}, true, 0);
+    }
+    SDL_FreeSurface(surface);
+  };
+  background_->TakeSome(bytes, upload);
+  if (!background_->Done()) return;
+  // A picture that failed is left to the frame that draws it, which reports it.
+  KeepAsked(laterRequests_, /*loadMissing=*/false);
+  StopBackground();
+}
+
+void TextureCache::StopBackground() {
+  background_.reset();
+  laterQueue_.clear();
+  laterJobs_.clear();
+  laterRequests_.clear();
+  laterSides_.clear();
+}
+
+std::vector<TextureCache::Job> TextureCache::PlanJobs(const std::vector<Request>& requests) {
   // One job per sprite not known to be missing, with every size asked of it.
   std::vector<Job> jobs;
-  for (const Request& r : requests_) {
+  for (const Request& r : requests) {
     const uint32_t id = r.sprite.Id();
     if (missing_.count(id) != 0) continue;
     auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
@@ -287,7 +364,7 @@ void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int
   }
 }
 
-void TextureCache::UploadPrepared(Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across) {
+void TextureCache::UploadPrepared(const Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across) {
   if (job.flat) flat_.insert(job.id);
   if (job.maxSide < maxSize_) capped_[job.id] = job.maxSide;
   Entry entry;
@@ -384,6 +461,7 @@ const SpriteTexture* TextureCache::Checker() {
 
 void TextureCache::EndFrame() {
   ++frame_;
+  UploadBackground(kUploadBytesPerFrame);
   FitBudget();
   if (frame_ % kSweepEvery != 0) return;
   for (auto it = textures_.begin(); it != textures_.end();) {
@@ -394,6 +472,7 @@ void TextureCache::EndFrame() {
 }
 
 void TextureCache::Clear() {
+  StopBackground();
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.tex.texture);
   textures_.clear();
   bytes_ = 0;

@@ -7,10 +7,12 @@
 // or broken sprites draw the placeholder and are reported once.
 
 #include "platform/render/sprite.h"
+#include "platform/render/background_raster.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,22 +46,32 @@ class TextureCache {
   /// the next EndFrame() or Clear(); nullptr for no sprite or when the renderer fails.
   const SpriteTexture* Get(Sprite sprite, int width, int height);
 
+  /// When a prepared sprite is first drawn: in the scene's first frame (it is in view or about
+  /// to be), or later (a hidden panel, a pooled copy).
+  enum class Shown { AtOnce, Later };
+
   /// Preparing a scene: BeginPreparing() (what the last scene kept may go again), a Prepare()
-  /// for each sprite and size the scene may draw, then FinishPreparing(), which rasterizes
-  /// them on a few threads and keeps them while the scene lasts: the sweep of unused textures
-  /// passes them by, and the budget frees them only after every unkept one.
+  /// for each sprite and size the scene may draw, then FinishPreparing(). What is shown at once
+  /// is rasterized there and then on a few threads; the rest on a worker thread while the first
+  /// frames are drawn, each frame uploading a few finished pictures. Everything prepared is
+  /// kept while the scene lasts: the sweep of unused textures passes it by, and the budget
+  /// frees it only after every unkept one. A frame that draws a sprite still queued for the
+  /// worker rasterizes it there at the sizes planned, so a scene draws the same pixels however
+  /// fast the worker is.
   void BeginPreparing();
-  void Prepare(Sprite sprite, int width, int height);
+  void Prepare(Sprite sprite, int width, int height, Shown shown = Shown::AtOnce);
   /// As Prepare, for a sprite drawn at every size from width × height down to a few pixels (a
   /// panel popping in by scale): a size every kMaxShrink-th of the way.
-  void PrepareScaled(Sprite sprite, int width, int height);
+  void PrepareScaled(Sprite sprite, int width, int height, Shown shown = Shown::AtOnce);
   void FinishPreparing();
+  /// Whether pictures of the scene's preparation are still being rasterized or uploaded.
+  bool PreparingInBackground() const { return background_ != nullptr; }
 
   /// The sprite's width over its height (1 until it has been loaded once).
   float Aspect(Sprite sprite) const;
 
   /// Ends a frame: textures unused for a while are freed so that sizes seen once (a tween's
-  /// middle) do not pile up.
+  /// middle) do not pile up, and a few pictures prepared in the background are uploaded.
   void EndFrame();
   /// Frees every texture (also forgets which sprites were missing).
   void Clear();
@@ -86,6 +98,10 @@ class TextureCache {
   /// rather than rasterized again: a panel popping in overshoots its size by a few percent for
   /// a few frames, and a picture stretched by an eighth stays sharp enough in motion.
   static constexpr float kMaxStretch = 1.125f;
+  /// A sprite drawn at most this many pixels across with no size of its own loaded is drawn
+  /// from the smallest size loaded, however much larger: at that size it is passing through a
+  /// pop-in or pop-out for a frame or two, where a picture shrunk far does not show.
+  static constexpr int kPassingSide = 96;
   /// Bytes of textures kept before the longest unused ones are freed.
   static constexpr size_t kBudgetBytes = size_t{64} << 20;
   /// Threads that rasterize a scene's sprites (the calling one included).
@@ -93,6 +109,9 @@ class TextureCache {
   /// Pixel bytes of pictures a scene's preparation has in progress at once (one at least):
   /// each is uploaded as soon as it is done, but a batch ends before the next starts.
   static constexpr size_t kPrepareBatchBytes = size_t{8} << 20;
+  /// Pixel bytes of background-prepared pictures a frame uploads (one picture at least): a
+  /// few milliseconds of copying at most, so that the frames go on at their rate.
+  static constexpr size_t kUploadBytesPerFrame = size_t{4} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
 
@@ -101,6 +120,9 @@ class TextureCache {
   size_t Bytes() const { return bytes_; }
   /// SVG files rasterized so far (the placeholder and the checker included).
   uint64_t LoadCount() const { return loads_; }
+  /// Of those, the ones a draw rasterized because no loaded size served it: what preparing a
+  /// scene is there to spare its frames.
+  uint64_t DrawLoadCount() const { return drawLoads_; }
 
  private:
   struct Entry {
@@ -113,6 +135,7 @@ class TextureCache {
     Sprite sprite;
     int width = 0, height = 0;
     bool exact = false;  ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
+    bool later = false;  ///< Shown::Later
   };
   struct Ask {
     int width = 0, height = 0;
@@ -130,6 +153,12 @@ class TextureCache {
     std::vector<Ask> asks;
     std::vector<int> sides;
   };
+  /// One side of one job to rasterize, with the pixel bytes it will take.
+  struct Queued {
+    Job* job;
+    int side;
+    size_t bytes;
+  };
 
   const SpriteTexture* GetLoaded(Sprite sprite, int width, int height);
   /// The longer side a sprite drawn width × height px is rasterized at, for its known shape
@@ -144,10 +173,27 @@ class TextureCache {
   /// The sides that serve a job's asks, largest first, leaving out those `loaded` has.
   static void PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded);
   /// The jobs for the requests, their pictures read and their sides planned.
-  std::vector<Job> PlanJobs();
+  std::vector<Job> PlanJobs(const std::vector<Request>& requests);
+  /// Every side of every job, the largest first.
+  static std::vector<Queued> QueueOf(std::vector<Job>& jobs);
+  /// Rasterizes the jobs here and now, in batches of a bounded size, each picture uploaded as
+  /// soon as it is done.
+  void RasterizeNow(std::vector<Job>& jobs);
+  /// Marks kept the loaded textures that serve the requests; with `loadMissing`, a request no
+  /// texture serves (its picture failed in the batch) is loaded as a frame would.
+  void KeepAsked(const std::vector<Request>& requests, bool loadMissing);
+  /// Hands the jobs to a worker thread.
+  void StartBackground(std::vector<Request> requests);
+  /// Rasterizes here and now the sides of a sprite still queued for the worker.
+  void PrepareNow(uint32_t id);
+  /// Uploads finished background pictures, up to `bytes` of pixels (one at least), and ends
+  /// the background preparation once everything is in.
+  void UploadBackground(size_t bytes);
+  /// Drops the background preparation, finished or not.
+  void StopBackground();
   /// Makes a texture of one rasterized side of a job (its bands, see RasterBatch::Ready) and
   /// keeps it for the scene.
-  void UploadPrepared(Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across);
+  void UploadPrepared(const Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across);
   /// Makes a texture of a picture's bands (or its one surface), which stay the caller's;
   /// nullptr on failure.
   SDL_Texture* Upload(std::span<SDL_Surface* const> bands, bool tall, int across, int* outW, int* outH);
@@ -159,6 +205,8 @@ class TextureCache {
   /// The loaded texture of the size step below `side` when it covers `need` px stretched by
   /// at most kMaxStretch; nullptr otherwise.
   Entry* FindStretchable(uint32_t id, int side, float need);
+  /// The smallest loaded texture of the sprite with a longer side of at least `side`.
+  Entry* FindSmallestFrom(uint32_t id, int side);
   const SpriteTexture* Keep(uint64_t key, const Entry& entry);
   /// Frees the longest unused textures (none used this frame) until the cache fits its budget.
   void FitBudget();
@@ -178,10 +226,17 @@ class TextureCache {
   /// side each is rasterized at.
   std::unordered_map<uint32_t, int> capped_;
   std::vector<Request> requests_;      ///< the scene being prepared
+  /// The background preparation: its requests, their jobs, the sides queued and the worker.
+  std::vector<Request> laterRequests_;
+  std::vector<Job> laterJobs_;
+  std::vector<Queued> laterQueue_;
+  std::unordered_map<uint32_t, int> laterSides_;  ///< sprite id → sides not yet uploaded
+  std::unique_ptr<BackgroundRaster> background_;
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;
   uint64_t frame_ = 0;
   uint64_t loads_ = 0;
+  uint64_t drawLoads_ = 0;
   size_t bytes_ = 0;
 };
 

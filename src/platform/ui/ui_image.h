@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
 
+#include <vector>
+
 namespace upshot {
 
 class UiImage final : public Component {
@@ -11,6 +13,9 @@ class UiImage final : public Component {
   enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
   Sprite sprite;
+  /// Other sprites game code puts on this image in play (a level marker's states), drawn at its
+  /// size: loaded with the scene like the one it starts with.
+  std::vector<Sprite> alternates;
   Color color = Color::White();
   /// The filled share, 0..1 (used with a fill method).
   float fillAmount = 1;

@@ -40,6 +40,7 @@ void BuildLevelStrip(SceneObject& hud, MapLevelList& strip, const UiTheme& theme
     SceneObject& node = kit::UiNode(all, "Node" + std::to_string(i), {kCentre, row.At(i), {100, 100}});
     auto& level = node.AddComponent<MapLevel>();
     level.BG = &kit::Picture(node, "ui_level_ahead");
+    level.BG->alternates = strip.BgList;
     level.mapLevelText = &ui_layout::Styled(kit::UiNode(node, "Number", {kCentre, {0, 2}, {100, 80}}), "", theme.badge);
     strip.mapLevelList.push_back(&level);
   }
