@@ -42,6 +42,9 @@ Routine Player::DoBlinks() {
     if (++flips >= tuning.blinkFlips) break;
   }
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  // A victory reached while blinking keeps the character out of harm's way on its flight out
+  // of the level: a hit there would open the defeat over the victory.
+  if (!GameManager::isStart) co_return;
   isInvincible = false;
   Owner().SetLayer(playerLayer);
 }

@@ -84,6 +84,20 @@ TEST_F(MainSceneTest, ASecondAttemptAfterDeathByABatStartsCleanAndBatsHurtAgain)
   EXPECT_EQ(Hud().healthCount, health - 1) << "the second attempt's bat hurts";
 }
 
+TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
+  LoadMain();
+  StartAttempt();
+  P().SetHurt();     // still blinking when the finish line is reached
+  Game().GameEnd();
+  const float blinking = P().tuning.blinkInterval * static_cast<float>(P().tuning.blinkFlips);
+  Frames(static_cast<int>(std::ceil(blinking * 60)) + 30);
+  EXPECT_TRUE(P().isInvincible) << "the blinking's end does not take back the victory's safety";
+  const int health = Hud().healthCount;
+  PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
+  Frames(5);
+  EXPECT_EQ(Hud().healthCount, health) << "a bat on the way out of the level hurts nothing";
+}
+
 TEST_F(MainSceneTest, ThreeSceneLoadsKeepOneSecondOfPhysicsPerSecond) {
   for (int load = 0; load < 3; ++load) {
     LoadMain();
