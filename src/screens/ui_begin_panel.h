@@ -66,6 +66,8 @@ class UIBeginPanel : public BasePanel {
   /// Sends the start screen out: the upgrades close, the play button goes at once, the parts
   /// slide out and the panel switches off when the background has left (1 s).
   void UnActive() override;
+  /// The buttons' presses; each does nothing while the start screen slides out, as the run has
+  /// begun under it.
   void OpenStore();
   void OpenSign();
   void OpenTask();
@@ -85,6 +87,7 @@ class UIBeginPanel : public BasePanel {
   float BgOutY() const;
 
   Tween bgOut_;  ///< the slide-out that switches the panel off; a new slide-in cancels it
+  bool leaving_ = false;  ///< from UnActive until the panel is off or brought in again
 };
 
 }  // namespace upshot

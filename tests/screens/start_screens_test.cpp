@@ -260,10 +260,18 @@ TEST_F(StartScreensFixture, TheUpgradesButtonTogglesAndTheTaskBadgeFollowsItsCal
   EXPECT_TRUE(Shown(names::kTaskTips));
   begin.HideTaskTips();
   EXPECT_FALSE(Shown(names::kTaskTips));
-  // Presses on the panels still to come do nothing.
-  for (std::string_view button : {names::kStoreButton, names::kSignButton, names::kTaskButton, names::kCoinOfferButton})
+}
+
+TEST_F(StartScreensFixture, TheStartScreensButtonsTakeNoPressWhileItSlidesOut) {
+  LoadToStartScreen();
+  Tap(names::kPlayButton);
+  Run(0.1f);  // the run is on and the buttons are still on their way out
+  for (std::string_view button : {names::kStoreButton, names::kSignButton, names::kTaskButton,
+                                  names::kUpgradeButton, names::kCoinOfferButton})
     Tap(button);
-  EXPECT_TRUE(Shown(names::kPlayButton));
+  for (std::string_view panel : {names::kStorePanel, names::kSignInPanel, names::kTaskPanel, names::kUpgradePanel,
+                                 names::kViewAdPanel})
+    EXPECT_FALSE(Shown(panel)) << panel << " opened over the run";
 }
 
 TEST_F(StartScreensFixture, TheStartScreenLeavesOnPlayAndComesBackWhole) {
