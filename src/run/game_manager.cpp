@@ -98,6 +98,9 @@ void GameManager::BossEnd() { PlayVictory(true); }
 void GameManager::FreezeForVictory() {
   isStart = false;
   if (Player* p = player.Get()) {
+    // A finish crossed with the finger down: the flight and the settlement run at full speed
+    // (the release that would have ended the slowed time fires nothing once the run is over).
+    if (p->isRotate) p->CancelAim();
     p->SetFly();
     p->SetKinematic();
     p->isInvincible = true;

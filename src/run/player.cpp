@@ -104,13 +104,15 @@ void Player::ReadControls(const Controls& controls) {
     isAimByControls = false;
     PlayerJump();
   }
-  if (controls.AimCanceled() && isAimByControls) {
-    // The pad went away mid-aim: nobody let go, so nothing fires.
-    isRotate = false;
-    isAimByControls = false;
-    if (RunHud* hud = Hud()) hud->BulletTimeStop();
-    if (PlayerLine* line = playerLine.Get()) line->HideLine();
-  }
+  // The pad went away mid-aim: nobody let go, so nothing fires.
+  if (controls.AimCanceled() && isAimByControls) CancelAim();
+}
+
+void Player::CancelAim() {
+  isRotate = false;
+  isAimByControls = false;
+  if (RunHud* hud = Hud()) hud->BulletTimeStop();
+  if (PlayerLine* line = playerLine.Get()) line->HideLine();
 }
 
 bool Player::IsPointerOverUI() const { return UiEventSystem::IsPointerOverUI(GetEngine()); }

@@ -93,6 +93,9 @@ class Player : public Component {
   void BulletTime();
   /// Leaves bullet time: body dynamic, time scale 1 (the physics step stays as it is).
   void BulletTimeStop();
+  /// Ends an aim without a shot (the pad went away, the attempt ended under the finger): no
+  /// more turning, the line hidden, bullet time over.
+  void CancelAim();
   /// The release: recoil impulse away from the aim, then the shot. Needs a bullet and a run.
   void PlayerJump();
   /// The first jump of an attempt (once): impulse (0, 20) and GameManager::GameStart.

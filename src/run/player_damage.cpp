@@ -50,6 +50,8 @@ Routine Player::DoBlinks() {
 }
 
 void Player::SetDeath() {
+  // Killed with the finger down: the defeat, and a revive from it, are at full speed.
+  if (isRotate) CancelAim();
   const Vec3 where = GetTransform().Position();
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);

@@ -98,6 +98,34 @@ TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
   EXPECT_EQ(Hud().healthCount, health) << "a bat on the way out of the level hurts nothing";
 }
 
+TEST_F(MainSceneTest, AnAttemptEndedWhileAimingEndsTheSlowedTimeToo) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "victory" : "defeat");
+    LoadMain();
+    StartAttempt();
+    Press(OpenField());  // the finger is down, time runs at a tenth
+    ASSERT_LT(engine.Clock().TimeScale(), 1);
+    if (won) {
+      Game().GameEnd();
+    } else {
+      Hud().healthCount = 1;
+      PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
+      for (int i = 0; i < 60 && P().Owner().ActiveSelf(); ++i) Frame();
+      ASSERT_FALSE(P().Owner().ActiveSelf());
+    }
+    Frame();
+    EXPECT_FALSE(P().isRotate);
+    EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1) << "the flight and the settlement at full speed";
+    Frames(90);  // the end's half-second wait and the window's way in, at full speed
+    const std::string_view settlement = won ? ui_names::kSuccessSettlePanel : ui_names::kFailSettlePanel;
+    SceneObject* panel = engine.ActiveScene()->Find(settlement);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    engine.GetInput().PointerUp(OpenField());  // the finger leaves over the settlement
+    Frame();
+  }
+}
+
 TEST_F(MainSceneTest, ThreeSceneLoadsKeepOneSecondOfPhysicsPerSecond) {
   for (int load = 0; load < 3; ++load) {
     LoadMain();
