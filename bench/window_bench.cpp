@@ -10,12 +10,6 @@
 // frame's time is its work (input, engine frame, drawing) up to presenting, which waits for
 // the display's refresh.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <string>
-
 #include "app/autopilot.h"
 #include "platform/audio/audio_device.h"
 #include "platform/backend/sdl_backend.h"
@@ -26,6 +20,12 @@
 #include "platform/system/key_value_store.h"
 #include "run/game_manager.h"
 #include "scenes/scene_registry.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace upshot {
 namespace {

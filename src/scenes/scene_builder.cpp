@@ -90,7 +90,8 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   player.shootReadyList = SkinSprites("shoot_ready");
   player.shootList = SkinSprites("shoot");
   player.hurtList = SkinSprites("hurt");
-  for (const auto* poses : {&player.readyList, &player.flyList, &player.shootReadyList, &player.shootList, &player.hurtList})
+  for (const auto* poses :
+       {&player.readyList, &player.flyList, &player.shootReadyList, &player.shootList, &player.hurtList})
     look.alternates.insert(look.alternates.end(), poses->begin(), poses->end());
   for (const Template& b : t.bullets) player.bulletList.push_back(&b);
   player.deathEffect = &t.death;

@@ -5,18 +5,18 @@
 
 #include "platform/render/renderer.h"
 
-#include "platform/common/assets.h"
-#include "platform/render/camera.h"
-#include "platform/core/engine.h"
 #include "platform/backend/headless_backend.h"
-#include "platform/render/light_2d.h"
+#include "platform/common/assets.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/light_2d.h"
 #include "platform/render/particle_system.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/svg_raster.h"
-#include "platform/render/animator.h"
 #include "platform/render/texture_cache.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -25,11 +25,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace upshot {
 namespace {

@@ -87,7 +87,7 @@ TEST_F(MainSceneTest, ASecondAttemptAfterDeathByABatStartsCleanAndBatsHurtAgain)
 TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
   LoadMain();
   StartAttempt();
-  P().SetHurt();     // still blinking when the finish line is reached
+  P().SetHurt();  // still blinking when the finish line is reached
   Game().GameEnd();
   const float blinking = P().tuning.blinkInterval * static_cast<float>(P().tuning.blinkFlips);
   Frames(static_cast<int>(std::ceil(blinking * 60)) + 30);

@@ -269,8 +269,8 @@ TEST_F(StartScreensFixture, TheStartScreensButtonsTakeNoPressWhileItSlidesOut) {
   for (std::string_view button : {names::kStoreButton, names::kSignButton, names::kTaskButton,
                                   names::kUpgradeButton, names::kCoinOfferButton})
     Tap(button);
-  for (std::string_view panel : {names::kStorePanel, names::kSignInPanel, names::kTaskPanel, names::kUpgradePanel,
-                                 names::kViewAdPanel})
+  for (std::string_view panel : {names::kStorePanel, names::kSignInPanel, names::kTaskPanel,
+                                 names::kUpgradePanel, names::kViewAdPanel})
     EXPECT_FALSE(Shown(panel)) << panel << " opened over the run";
 }
 

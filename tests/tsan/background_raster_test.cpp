@@ -18,7 +18,8 @@ std::vector<BackgroundRaster::Picture> Pictures(int count) {
   for (int i = 0; i < count; ++i) {
     const int side = 16 + 37 * (i % 9);
     pictures.push_back({R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
-                        R"(<circle cx="10" cy="10" r=")" + std::to_string(3 + i % 7) + R"(" fill="#3060c0"/></svg>)",
+                        R"(<circle cx="10" cy="10" r=")" +
+                            std::to_string(3 + i % 7) + R"(" fill="#3060c0"/></svg>)",
                         side, static_cast<size_t>(side) * static_cast<size_t>(side) * 4});
   }
   return pictures;

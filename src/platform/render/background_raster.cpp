@@ -7,7 +7,9 @@
 namespace upshot {
 namespace {
 
-size_t PixelBytes(const SDL_Surface* s) { return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0; }
+size_t PixelBytes(const SDL_Surface* s) {
+  return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
 
 }  // namespace
 

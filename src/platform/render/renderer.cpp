@@ -393,7 +393,8 @@ Vec2 SpritePixels(const SpriteRenderer& r, const Basis& basis) {
 /// size (the object's own scale taken as 1).
 Vec2 GrownSpritePixels(const Camera& camera, const SpriteRenderer& r) {
   const Transform& t = r.GetTransform();
-  const Basis basis = t.Parent() ? ObjectBasis(camera, *t.Parent()) : WorldBasis(camera, t.Position().xy(), 0);
+  const Basis basis =
+      t.Parent() ? ObjectBasis(camera, *t.Parent()) : WorldBasis(camera, t.Position().xy(), 0);
   const Vec2 drawn = Tiled(r) ? r.tileSize : r.size;
   return {static_cast<float>(Pixels(drawn.x * basis.ex.Length())),
           static_cast<float>(Pixels(drawn.y * basis.ey.Length()))};

@@ -364,7 +364,8 @@ void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int
   }
 }
 
-void TextureCache::UploadPrepared(const Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across) {
+void TextureCache::UploadPrepared(const Job& job, int side, std::span<SDL_Surface* const> bands, bool tall,
+                                  int across) {
   if (job.flat) flat_.insert(job.id);
   if (job.maxSide < maxSize_) capped_[job.id] = job.maxSide;
   Entry entry;

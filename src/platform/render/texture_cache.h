@@ -6,8 +6,8 @@
 // size. The cache keeps to a memory budget, freeing the longest unused textures first. Missing
 // or broken sprites draw the placeholder and are reported once.
 
-#include "platform/render/sprite.h"
 #include "platform/render/background_raster.h"
+#include "platform/render/sprite.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,9 +15,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
