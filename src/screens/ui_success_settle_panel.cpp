@@ -177,12 +177,11 @@ void UISuccessSettlePanel::GetCoin() {
 }
 
 void UISuccessSettlePanel::BackHome() {
-  // After a boss the way home loads "Main" without closing the window or crediting the coins.
-  if (Leave())
-    Settlement::GoHome(Owner(), tuning.homeDelay, [this] {
-      UnActive();
-      GetCoin();
-    });
+  if (!Leave()) return;
+  // The run's coins are the player's whichever way they leave, after a boss too (where the way
+  // home loads "Main" at once, without closing the window).
+  GetCoin();
+  Settlement::GoHome(Owner(), tuning.homeDelay, [this] { UnActive(); });
 }
 
 void UISuccessSettlePanel::UnActive() {

@@ -272,7 +272,7 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
   };
   const Case cases[] = {
       {names::kSuccessNextButton.data(), true, "Main", 80},
-      {names::kSuccessHomeButton.data(), true, "Main", 0},
+      {names::kSuccessHomeButton.data(), true, "Main", 80},  // the way home keeps the run's coins
       {names::kFailRestartButton.data(), false, "Boss", 0},
       {names::kFailHomeButton.data(), false, "Main", 0},
   };
