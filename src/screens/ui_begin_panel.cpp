@@ -39,7 +39,6 @@ void UIBeginPanel::StopSlides() {
 void UIBeginPanel::Initialize() {
   upgradeTips = BeginLinks::TipsOf(upgradeBtn);
   StopSlides();
-  leaving_ = false;
   Owner().SetActive(true);
   if (SceneObject* l = logo.Get()) {
     l->GetTransform().SetLocalScale(Vec3::One());
@@ -70,7 +69,6 @@ void UIBeginPanel::UnActive() {
   SetShown(upgrade, false);
   isOpenUpgrade = false;
   StopSlides();
-  leaving_ = true;
   const float s = tuning.slideOut;
   if (SceneObject* l = logo.Get()) Tweens::Scale(l->GetTransform(), 0, s);
   SlideY(setting, tuning.setting.out, s);
@@ -83,15 +81,11 @@ void UIBeginPanel::UnActive() {
   RectTransform* back = bg.Get();
   if (!back) {
     Owner().SetActive(false);
-    leaving_ = false;
     return;
   }
-  Ref<UIBeginPanel> self = this;
+  Ref<SceneObject> self = &Owner();
   bgOut_ = RectTweens::AnchorPosY(*back, BgOutY(), tuning.bgSlideOut).OnComplete([self] {
-    if (UIBeginPanel* p = self.Get()) {
-      p->Owner().SetActive(false);
-      p->leaving_ = false;  // the coin plate's offer button works again where it shows next
-    }
+    if (SceneObject* o = self.Get()) o->SetActive(false);
   });
 }
 
@@ -108,25 +102,25 @@ float UIBeginPanel::BgOutY() const {
 // The store, the coin offer, the sign-in and the tasks sit above the screens: they open through
 // BeginLinks.
 void UIBeginPanel::OpenStore() {
-  if (leaving_) return;
+  if (Leaving()) return;
   if (UIMrg* mrg = UIMrg::Instance()) BeginLinks::OpenStore(mrg->uIStorePanel);
 }
 
 void UIBeginPanel::OpenViewAd() {
-  if (!leaving_) BeginLinks::OpenViewAd(viewAdPanel);
+  if (!Leaving()) BeginLinks::OpenViewAd(viewAdPanel);
 }
 
 void UIBeginPanel::OpenSign() {
-  if (!leaving_) BeginLinks::OpenSignIn(uISignInPanel);
+  if (!Leaving()) BeginLinks::OpenSignIn(uISignInPanel);
 }
 
 void UIBeginPanel::OpenTask() {
-  if (!leaving_) BeginLinks::OpenTasks(taskPanel);
+  if (!Leaving()) BeginLinks::OpenTasks(taskPanel);
 }
 void UIBeginPanel::HideTask() { BeginLinks::HideTasks(taskPanel); }
 
 void UIBeginPanel::OpenUpgrade() {
-  if (leaving_) return;
+  if (Leaving()) return;
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Click", 1);
   isOpenUpgrade = !isOpenUpgrade;
   SetShown(upgrade, isOpenUpgrade);

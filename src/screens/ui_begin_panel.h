@@ -85,9 +85,11 @@ class UIBeginPanel : public BasePanel {
   void StopSlides();
   /// The y that puts the background wholly above the screen.
   float BgOutY() const;
+  /// Sliding out (from UnActive until the panel is off or brought in again); the coin plate's
+  /// offer button works again where it shows next.
+  bool Leaving() const { return bgOut_.IsActive(); }
 
   Tween bgOut_;  ///< the slide-out that switches the panel off; a new slide-in cancels it
-  bool leaving_ = false;  ///< from UnActive until the panel is off or brought in again
 };
 
 }  // namespace upshot

@@ -3,7 +3,6 @@
 // while the scene's first frames are drawn, in batches of bounded memory: the thread that made
 // it takes the finished pictures a few at a time and uploads them between frames.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

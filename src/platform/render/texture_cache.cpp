@@ -124,8 +124,9 @@ TextureCache::Entry* TextureCache::FindSmallestFrom(uint32_t id, int side) {
 
 const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int height) {
   const uint32_t id = sprite.Id();
-  if (auto pending = laterSides_.find(id); pending != laterSides_.end() && pending->second > 0)
-    PrepareNow(id);  // shown sooner than the worker got to it
+  if (background_)  // every draw passes here: the map is looked at only while the worker is on
+    if (auto pending = laterSides_.find(id); pending != laterSides_.end() && pending->second > 0)
+      PrepareNow(id);  // shown sooner than the worker got to it
   width = std::clamp(width, 1, maxSize_);
   height = std::clamp(height, 1, maxSize_);
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
