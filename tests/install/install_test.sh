@@ -19,13 +19,14 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.txt" || fail "cmake --install failed"
 
-for file in bin/upshot share/applications/upshot.desktop share/icons/hicolor/scalable/apps/upshot.svg \
+for file in bin/upshot share/applications/io.github.upshot.Upshot.desktop share/icons/hicolor/scalable/apps/io.github.upshot.Upshot.svg \
+    share/metainfo/io.github.upshot.Upshot.metainfo.xml share/man/man6/upshot.6.gz \
     share/upshot/sprites/player_0_fly.svg share/upshot/i18n/English.json share/upshot/audio/FirstJump.wav; do
   [[ -e "$prefix/$file" ]] || fail "$file is not installed"
 done
-grep -q '^Exec=upshot' "$prefix/share/applications/upshot.desktop" || fail "the menu entry does not start upshot"
+grep -q '^Exec=upshot' "$prefix/share/applications/io.github.upshot.Upshot.desktop" || fail "the menu entry does not start upshot"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/upshot.desktop" || fail "the menu entry is not valid"
+  desktop-file-validate "$prefix/share/applications/io.github.upshot.Upshot.desktop" || fail "the menu entry is not valid"
 fi
 
 # Started from elsewhere, with no override, and with the build tree's assets out of reach of

@@ -29,8 +29,9 @@ std::filesystem::path FindAssetDir(const std::filesystem::path& overrideDir,
   if (!executable.empty()) {
     std::filesystem::path beside = executable.parent_path() / "assets";
     if (IsDirectory(beside)) return beside;
-    // Installed as PREFIX/bin/upshot with its data in PREFIX/share/upshot: found from the
-    // binary's own place, so the game can be installed under any prefix and moved.
+    // Installed as PREFIX/bin/upshot (PREFIX/games/upshot in the Debian package) with its data
+    // in PREFIX/share/upshot: found from the binary's own place, so the game can be installed
+    // under any prefix and moved.
     std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "upshot";
     if (IsDirectory(installed / "sprites")) return installed.lexically_normal();
   }
