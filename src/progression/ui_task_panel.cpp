@@ -79,14 +79,14 @@ bool UITaskPanel::Waiting(int i, std::string_view day) const {
 }
 
 void UITaskPanel::VerTask() {
-  // Today's list as stored: the panel may not have been opened yet today. The panel is shut,
-  // so the list it holds becomes today's; it is read again when the panel opens.
-  shownDay_.assign(Common::TodayText());
-  std::vector<int> stored = Prefs::GetIntArray(DayKey(StoreKey::TaskList));
+  // Today's list as stored: the panel may not have been opened yet today. The entries keep the
+  // day they were shown for: opening the panel sets them again.
+  const std::string today(Common::TodayText());
+  std::vector<int> stored = Prefs::GetIntArray(StoreKey::DayKey(StoreKey::TaskList, today));
   stored.resize(kTaskCount, 0);
   taskStatusList = stored;
   bool any = false;
-  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j, shownDay_) || any;
+  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j, today) || any;
   if (any)
     TaskBadge::Show();
   else
