@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "foundation/common.h"
 #include "foundation/pool_manager.h"
+#include "foundation/store_keys.h"
 #include "platform/core/engine.h"
+#include "platform/system/clocks.h"
 #include "platform/system/key_value_store.h"
 
 namespace upshot {
@@ -75,6 +78,24 @@ void FrameThousandWaitingRoutines(benchmark::State& state) {
   state.counters["routines"] = static_cast<double>(f.engine().Routines().Count());
 }
 BENCHMARK(FrameThousandWaitingRoutines);
+
+// A gold block's hit counts the day's task: the day key is built from the day's date, kept for
+// the day, with no heap; the in-memory store takes the value without allocating either.
+void GoldHitTaskProgress(benchmark::State& state) {
+  MemoryStore store;
+  FakeClock device(*ParseLocalTime("2026-12-23T12:00:00"));
+  Engine engine(Services{.store = &store, .deviceClock = &device, .trustedClock = &device});
+  engine.RegisterScene("Bench", [](Scene&) {});
+  engine.LoadScene("Bench");
+  Common::AddProgress(StoreKey::GoldTask, 1);  // the day's first hit makes the key
+  const std::string key = Common::TodayKey(StoreKey::GoldTask);
+  bench::AllocationCounter count(state, "allocs_per_iter");
+  for (auto _ : state) {
+    store.SetInt(key, 1);  // counting, never at the target
+    Common::AddProgress(StoreKey::GoldTask, 1);
+  }
+}
+BENCHMARK(GoldHitTaskProgress);
 
 }  // namespace
 }  // namespace upshot

@@ -14,6 +14,7 @@
 #include "platform/ads/simulated_ads_sdk.h"
 #include "app/run_recorder.h"
 #include "foundation/store_keys.h"
+#include "foundation/stored_dates.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
 #include <nlohmann/json.hpp>
@@ -116,7 +117,13 @@ bool OpenPlatform(const Options& o, Platform& p) {
   std::optional<TimePoint> start;
   if (!o.now.empty()) start = ParseLocalTime(o.now);
   p.deviceClock = std::make_unique<DeviceClock>(start);
-  p.trustedClock = std::make_unique<TrustedClock>(*p.deviceClock, o.dataDir / "trusted-clock");
+  // Dates an earlier version stored in the device culture's form are rewritten first, so that
+  // the newest day the store has recorded can hold the trusted clock's date.
+  StoredDates::Migrate(*p.store, std::chrono::sys_days(LocalDate(p.deviceClock->Now())));
+  std::optional<TimePoint> floor;
+  if (const std::optional<std::chrono::sys_days> latest = StoredDates::LatestDay(*p.store))
+    floor = LocalDayStart(std::chrono::year_month_day(*latest));
+  p.trustedClock = std::make_unique<TrustedClock>(*p.deviceClock, o.dataDir / "trusted-clock", floor);
   p.culture = std::make_unique<Culture>();
   if (o.headless)
     p.audio = std::make_unique<SilentAudioDevice>();

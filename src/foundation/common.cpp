@@ -13,6 +13,7 @@
 #include "foundation/task_badge.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
+#include "platform/system/stored_date.h"
 #include "platform/core/engine.h"
 #include "platform/common/random.h"
 
@@ -43,6 +44,55 @@ TimePoint DeviceNow() {
     if (const Clock* clock = engine->GetServices().deviceClock) return clock->Now();
   return std::chrono::system_clock::now();
 }
+
+/// Today on the trusted clock, kept for the day it stands for: a gold block's hit asks for it
+/// without formatting a date. Main thread only, as all game code.
+struct TodayCache {
+  TimePoint from{TimePoint::max()}, until{TimePoint::min()};  ///< the local day's bounds
+  std::chrono::sys_days day{};
+  StoredDate text{std::chrono::year_month_day{}};
+};
+
+const TodayCache& TrustedToday() {
+  static TodayCache cache;
+  const TimePoint now = TrustedNow();
+  if (now >= cache.from && now < cache.until) return cache;
+  const std::chrono::year_month_day date = LocalDate(now);
+  cache.day = std::chrono::sys_days(date);
+  cache.text = StoredDate(date);
+  const std::optional<TimePoint> from = LocalDayStart(date);
+  const std::optional<TimePoint> until =
+      LocalDayStart(std::chrono::year_month_day(cache.day + std::chrono::days(1)));
+  // Outside the clocks' years, or in a zone whose day does not hold `now`, nothing is kept.
+  const bool held = from && until && *from <= now && now < *until;
+  cache.from = held ? *from : TimePoint::max();
+  cache.until = held ? *until : TimePoint::min();
+  return cache;
+}
+
+/// The day key of `base` for today, built without the heap for the game's own task names.
+class TodayKeyText {
+ public:
+  explicit TodayKeyText(std::string_view base) {
+    const std::string_view date = TrustedToday().text.Text();
+    if (base.size() + date.size() <= fixed_.size()) {
+      std::copy(base.begin(), base.end(), fixed_.begin());
+      std::copy(date.begin(), date.end(), fixed_.begin() + static_cast<std::ptrdiff_t>(base.size()));
+      view_ = std::string_view(fixed_.data(), base.size() + date.size());
+    } else {
+      long_ = StoreKey::DayKey(base, date);
+      view_ = long_;
+    }
+  }
+  TodayKeyText(const TodayKeyText&) = delete;
+  TodayKeyText& operator=(const TodayKeyText&) = delete;
+  std::string_view View() const { return view_; }
+
+ private:
+  std::array<char, 48> fixed_{};
+  std::string long_;
+  std::string_view view_;
+};
 
 std::string Compact(float scaled, char suffix) {
   std::string text = DeviceCulture().FormatFixed1(scaled);
@@ -75,21 +125,33 @@ int Common::TaskMaxNum(std::string_view name) {
   return 1;
 }
 
-std::string Common::TodayKey(std::string_view base) {
-  return StoreKey::DayKey(base, DeviceCulture().ShortDate(TrustedNow()));
+std::string_view Common::TodayText() { return TrustedToday().text.Text(); }
+
+std::string Common::TodayKey(std::string_view base) { return StoreKey::DayKey(base, TodayText()); }
+
+void Common::RecordToday() {
+  const TodayCache& today = TrustedToday();
+  const std::optional<std::chrono::sys_days> latest =
+      StoredDate::Parse(Prefs::GetString(StoreKey::LatestDay));
+  if (!latest || *latest < today.day) Prefs::SetString(StoreKey::LatestDay, today.text.Text());
 }
 
 bool Common::IsLaterDay(std::string_view lastDate) {
-  const std::optional<std::chrono::sys_days> last = DeviceCulture().ParseShortDate(lastDate);
+  const std::chrono::sys_days today{LocalDate(DeviceNow())};
+  std::optional<std::chrono::sys_days> last = StoredDate::Parse(lastDate);
+  // A store not yet read at a start (the game rewrites such texts then) may hold another form.
+  if (!last) last = ReadLegacyDate(lastDate, today);
   if (!last) return true;
-  return std::chrono::sys_days{LocalDate(DeviceNow())} > *last;
+  return today > *last;
 }
 
 void Common::AddProgress(std::string_view name, int num) {
-  const std::string key = TodayKey(name);
+  const TodayKeyText text(name);
+  const std::string_view key = text.View();
   const int target = TaskMaxNum(name);
   int progress = Prefs::GetInt(key, 0);
   if (progress < target) {
+    if (!Prefs::HasKey(key)) RecordToday();
     // Widened so that no num can wrap the sum.
     const int64_t sum = int64_t{progress} + num;
     progress = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, target));
@@ -143,6 +205,6 @@ std::string Common::GetDate(std::chrono::system_clock::time_point value) {
   return DeviceCulture().MonthDay(value, culture);
 }
 
-std::string Common::DeviceToday() { return DeviceCulture().ShortDate(DeviceNow()); }
+std::string Common::DeviceToday() { return std::string(StoredDate(LocalDate(DeviceNow())).Text()); }
 
 }  // namespace upshot

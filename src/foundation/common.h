@@ -1,7 +1,7 @@
 #pragma once
 // Game rules shared by many screens: how coin amounts are written, the daily task targets and
-// how a day's task progress is counted, and the price and reward tables. No state of its own:
-// task progress lives in the player's store under day keys.
+// how a day's task progress is counted, and the price and reward tables. No state of its own
+// beyond today's date kept for the day: task progress lives in the player's store under day keys.
 
 #include <chrono>
 #include <optional>
@@ -27,15 +27,23 @@ class Common {
   /// above its target (completed, or target + 1 once its reward is taken) is left as it is.
   static void AddProgress(std::string_view name, int num);
 
-  /// The day key of `base` for today: `base` followed by the trusted clock's current date in
-  /// the device culture's short form ("GoldTask12/18/2023"). The task panel builds its keys here
-  /// too, so that both always agree on the day.
+  /// The trusted clock's current local date in the stored form ("12/18/2023"), the same in
+  /// every culture. Kept for the day: asking allocates nothing. Transient: valid until the
+  /// next call.
+  static std::string_view TodayText();
+
+  /// The day key of `base` for today: `base` followed by TodayText() ("GoldTask12/18/2023").
+  /// The task panel builds its keys from the same text, so that both always agree on the day.
   static std::string TodayKey(std::string_view base);
 
+  /// Before the first key of a new day is written: raises the store's newest recorded day
+  /// ("LatestDay") to today, so that no lost anchor of the trusted clock opens an earlier one.
+  static void RecordToday();
+
   /// Whether today, by the device's local clock, is a later calendar day than `lastDate`, a
-  /// short date of the device culture as "LastTime" holds it. A text the culture cannot read
-  /// (written under another culture, or damaged) counts as an earlier day, so that the day's
-  /// sign-in is offered rather than lost.
+  /// stored date as "LastTime" holds it (another culture's form, as earlier versions wrote,
+  /// is read too). A text that is no date (damaged) counts as an earlier day, so that the
+  /// day's sign-in is offered rather than lost.
   static bool IsLaterDay(std::string_view lastDate);
 
   /// The digits of `value` read as one number, everything else dropped ("Lv.12" -> 12); nullopt
@@ -54,8 +62,8 @@ class Common {
   /// the game speaks simplified Chinese and the US way otherwise.
   static std::string GetDate(std::chrono::system_clock::time_point value);
 
-  /// Today by the device's local clock as a short date of the device culture: what "LastTime"
-  /// holds after a sign-in claim, and what IsLaterDay reads back.
+  /// Today by the device's local clock in the stored form: what "LastTime" holds after a
+  /// sign-in claim, and what IsLaterDay reads back.
   static std::string DeviceToday();
 
  private:

@@ -19,10 +19,13 @@ inline constexpr std::string_view Audio = "Audio";                ///< int 0/1 s
 inline constexpr std::string_view Shock = "Shock";                ///< int 0/1 vibration on, default 1
 inline constexpr std::string_view Language = "Language";          ///< int LanguageType, read if present
 inline constexpr std::string_view LanguageType = "LanguageType";  ///< text language name, read if present
-inline constexpr std::string_view LastTime = "LastTime";  ///< text device short date, default 01/01/2021
+inline constexpr std::string_view LastTime = "LastTime";          ///< text stored date, default 01/01/2021
 inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
 inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
 inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+/// text stored date: the newest day that daily keys were written for; the trusted clock's
+/// date never goes back before it. Absent until this store's dates were read at a start.
+inline constexpr std::string_view LatestDay = "LatestDay";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540
@@ -38,7 +41,7 @@ inline constexpr std::string_view BoxTask = "BoxTask";
 inline constexpr std::string_view BossTask = "BossTask";
 inline constexpr std::string_view WatchTask = "WatchTask";
 
-/// A key that lasts one day: `base` followed directly by the date text ("GoldTask12/18/2023").
+/// A key that lasts one day: `base` followed directly by the stored date ("GoldTask12/18/2023").
 inline std::string DayKey(std::string_view base, std::string_view dateText) {
   std::string key;
   key.reserve(base.size() + dateText.size());

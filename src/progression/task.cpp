@@ -31,6 +31,13 @@ int PositionIn(const UITaskPanel& panel, const Task& task) {
   return task.Owner().SiblingIndex();
 }
 
+/// The task's key for the day its panel's list stands for; today's without a panel.
+std::string ProgressKey(const Task& task) {
+  if (const UITaskPanel* panel = OwnPanel<UITaskPanel>(task.Owner()))
+    return panel->DayKey(task.Owner().Name());
+  return Common::TodayKey(task.Owner().Name());
+}
+
 }  // namespace
 
 void Task::OnEnabled() {
@@ -44,7 +51,7 @@ void Task::OnEnabled() {
 void Task::InitTask() {
   if (taskStatus != TaskStatus::Uncompleted) return;
   const int target = std::max(1, maxProgress);
-  const int p = std::clamp(Prefs::GetInt(Common::TodayKey(Owner().Name()), 0), 0, target);
+  const int p = std::clamp(Prefs::GetInt(ProgressKey(*this), 0), 0, target);
   nowProgress = p;
   if (UiSlider* s = slider.Get()) s->SetValue(static_cast<float>(p) / static_cast<float>(target));
   if (UiLabel* label = nowProgressText.Get()) label->SetText(std::to_string(p) + "/" + std::to_string(maxProgress));
@@ -75,7 +82,7 @@ void Task::CompleteTask() {
   taskStatus = TaskStatus::Received;
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Task", 1);
   if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner())) panel->MarkTaken(PositionIn(*panel, *this));
-  Prefs::SetInt(Common::TodayKey(Owner().Name()), maxProgress + 1);
+  Prefs::SetInt(ProgressKey(*this), maxProgress + 1);
   tweener.Kill();
   if (UiButton* button = rewardBtn.Get()) {
     button->interactable = false;

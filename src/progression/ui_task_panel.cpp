@@ -21,22 +21,35 @@ Routine AfterDelay(float seconds, Ref<UITaskPanel> panel) {
 
 }  // namespace
 
-std::string UITaskPanel::TodayListKey() { return Common::TodayKey(StoreKey::TaskList); }
-
 void UITaskPanel::OnCreated() { taskStatusList.assign(kTaskCount, 0); }
 
 void UITaskPanel::OnEnabled() { InitTaskList(); }
 
+void UITaskPanel::OnFrame() {
+  if (!shownDay_.empty() && Common::TodayText() != shownDay_) InitTaskList();
+}
+
+std::string UITaskPanel::DayKey(std::string_view base) const {
+  return shownDay_.empty() ? Common::TodayKey(base) : StoreKey::DayKey(base, shownDay_);
+}
+
 void UITaskPanel::InitTaskList() {
+  const std::string_view today = Common::TodayText();
+  // The entries of another day's list (the panel open over midnight) start again from the top.
+  const bool dayChanged = !shownDay_.empty() && shownDay_ != today;
+  shownDay_.assign(today);
   taskCount = kTaskCount;
-  const std::string key = TodayListKey();
+  const std::string key = DayKey(StoreKey::TaskList);
   std::vector<int> stored = Prefs::GetIntArray(key);
+  if (stored.empty() || dayChanged)
+    for (const Ref<Task>& entry : taskList)
+      if (Task* t = entry.Get()) t->ResetForNewDay();
   if (stored.empty()) {
     // A new day (also one that began while the game ran): nothing taken yet, every entry back.
     taskStatusList.assign(kTaskCount, 0);
+    Common::RecordToday();
     Prefs::SetIntArray(key, taskStatusList);
-    for (const Ref<Task>& entry : taskList)
-      if (Task* t = entry.Get()) t->ResetForNewDay();
+    ShowNoTask();
     return;
   }
   // A list of another length is none the game wrote: what it holds counts, the rest is untaken.
@@ -50,26 +63,30 @@ void UITaskPanel::InitTaskList() {
       if (t) t->Owner().SetActive(false);
       --taskCount;
     }
-    if (Waiting(i)) TaskBadge::Show();
+    if (Waiting(i, shownDay_)) TaskBadge::Show();
   }
   StartRoutine(AfterDelay(tuning.noTaskDelay, this));
 }
 
-bool UITaskPanel::Waiting(int i) const {
-  if (i < 0 || i >= static_cast<int>(taskList.size()) || i >= static_cast<int>(taskStatusList.size())) return false;
+bool UITaskPanel::Waiting(int i, std::string_view day) const {
+  if (i < 0 || i >= static_cast<int>(taskList.size()) || i >= static_cast<int>(taskStatusList.size()))
+    return false;
   const Task* t = taskList[i].Get();
   // Read from the store, where the progress is counted: right also before the entry has been
   // shown today, and for progress counted while the panel was closed.
-  return t && taskStatusList[i] == 0 && Prefs::GetInt(Common::TodayKey(t->Owner().Name()), 0) == t->maxProgress;
+  return t && taskStatusList[i] == 0 &&
+         Prefs::GetInt(StoreKey::DayKey(t->Owner().Name(), day), 0) == t->maxProgress;
 }
 
 void UITaskPanel::VerTask() {
-  // Today's list as stored: the panel may not have been opened yet today.
-  std::vector<int> stored = Prefs::GetIntArray(TodayListKey());
+  // Today's list as stored: the panel may not have been opened yet today. The entries keep the
+  // day they were shown for: opening the panel sets them again.
+  const std::string today(Common::TodayText());
+  std::vector<int> stored = Prefs::GetIntArray(StoreKey::DayKey(StoreKey::TaskList, today));
   stored.resize(kTaskCount, 0);
   taskStatusList = stored;
   bool any = false;
-  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j) || any;
+  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j, today) || any;
   if (any)
     TaskBadge::Show();
   else
@@ -83,7 +100,8 @@ void UITaskPanel::ShowNoTask() {
 void UITaskPanel::MarkTaken(int position) {
   if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return;
   taskStatusList[position] = 1;
-  Prefs::SetIntArray(TodayListKey(), taskStatusList);
+  // The list's own day: a press on the list of a day just ended writes nothing of the new one.
+  Prefs::SetIntArray(DayKey(StoreKey::TaskList), taskStatusList);
 }
 
 void UITaskPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::Task()); }

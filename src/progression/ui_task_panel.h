@@ -1,8 +1,12 @@
 #pragma once
 // The five daily tasks. Progress is counted where things happen (Common::AddProgress); the panel
 // shows it, hands out each reward once a day and keeps the start screen's task badge in step.
-// Days follow the trusted clock, so winding the device clock back replays nothing.
+// Days follow the trusted clock, so winding the device clock back replays nothing. The panel
+// holds one day's list: open over midnight, it starts the new day's list on the next frame,
+// and a press on the old day's list counts for the old day only.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/singleton.h"
@@ -31,6 +35,8 @@ class UITaskPanel : public Singleton<UITaskPanel> {
 
   void OnCreated() override;
   void OnEnabled() override;
+  /// A new day on the trusted clock while the panel is open: the new day's list.
+  void OnFrame() override;
 
   /// Reads today's taken rewards (a new day stores a fresh list) and sets the entries.
   void InitTaskList();
@@ -42,12 +48,14 @@ class UITaskPanel : public Singleton<UITaskPanel> {
   /// Marks the task at `position` taken today and stores the list.
   void MarkTaken(int position);
 
-  /// The day key of the list of taken rewards.
-  static std::string TodayListKey();
+  /// The key of `base` for the day whose list the panel holds (today's before the first).
+  std::string DayKey(std::string_view base) const;
 
  private:
-  /// Whether the entry at `i` has reached its target with its reward still to take.
-  bool Waiting(int i) const;
+  /// Whether the entry at `i` has reached its target, by `day`'s key, with its reward still to take.
+  bool Waiting(int i, std::string_view day) const;
+
+  std::string shownDay_;  ///< the stored date of the list held; empty before the first
 };
 
 }  // namespace upshot

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "platform/scoped_env.h"
 
 namespace upshot::e2e {
 namespace {
@@ -35,9 +36,9 @@ class DailyTest : public ::testing::Test {
   DailyTest() { launch.SignInDue(); }
 
   /// One launch at `now` playing `events`, long enough for the taps to settle.
-  GameRun On(const std::string& now, const std::string& events) {
+  GameRun On(const std::string& now, const std::string& events, uint64_t frames = 150) {
     launch.Script(events);
-    GameRun run = launch.Run(150, 1, {"--now", now});
+    GameRun run = launch.Run(frames, 1, {"--now", now});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     return run;
   }
@@ -82,6 +83,75 @@ TEST_F(DailyTest, TasksFollowTheTrustedDateNotTheDeviceClock) {
   run = On("2026-12-24T09:00:00", Tap(5, ui_names::kSignInClose) + "," + Tap(60, ui_names::kTaskButton));
   EXPECT_EQ(Keyed(run, "TaskList"), (std::vector<nlohmann::json>{"1|0|0|0|0", "0|0|0|0|0"}));
   EXPECT_EQ(run.dump["totalCoin"], 200);
+}
+
+/// Opens the sign-in by hand and presses its first two entries, then takes the sign-in task's
+/// reward: a claim and a reward if the day were open again, nothing otherwise.
+std::string TryEverything() {
+  return Tap(5, ui_names::kSignButton) + "," + Tap(50, DayPath(0)) + "," + Tap(55, DayPath(1)) + "," +
+         Tap(60, ui_names::kSignInClose) + "," + Tap(110, ui_names::kTaskButton) + "," +
+         Tap(160, RewardPath("LoginTask"));
+}
+
+// The game reads the locale's name from the environment, as the culture and the language do;
+// it needs no locale generated on the machine.
+TEST_F(DailyTest, OneSignInAndOneSetOfTasksADayWhateverTheLocale) {
+  GameRun run;
+  {
+    const ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    run = On("2026-12-23T08:00:00", Tap(5, DayPath(0)) + "," + Tap(10, ui_names::kSignInClose) + "," +
+                                        Tap(60, ui_names::kTaskButton) + "," +
+                                        Tap(110, RewardPath("LoginTask")));
+  }
+  ASSERT_EQ(Stored(run, "SignNum"), 1);
+  ASSERT_EQ(run.dump["totalCoin"], 200);
+  int hour = 9;
+  for (const char* name :
+       {"en_GB.UTF-8", "th_TH.UTF-8", "fa_IR.UTF-8", "ar_SA.UTF-8", "zh_CN.UTF-8", "en_US.UTF-8"}) {
+    const ScopedEnv locale("LC_ALL", name);
+    run = On("2026-12-23T" + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + ":00:00",
+             TryEverything(), 220);
+    ++hour;
+    EXPECT_EQ(Stored(run, "SignNum"), 1) << name;
+    EXPECT_EQ(run.dump["totalCoin"], 200) << name;
+    EXPECT_EQ(run.dump["store"].value("LastTime", ""), "12/23/2026") << name;
+    EXPECT_EQ(Keyed(run, "TaskList"), std::vector<nlohmann::json>{"1|0|0|0|0"}) << name;
+    EXPECT_EQ(Keyed(run, "LoginTask"), std::vector<nlohmann::json>{2}) << name;
+  }
+  // The next day under the locale of the last run before it: neither blocked nor doubled.
+  const ScopedEnv locale("LC_ALL", "en_GB.UTF-8");
+  run = On("2026-12-24T09:00:00", Tap(5, DayPath(1)));
+  EXPECT_EQ(Stored(run, "SignNum"), 2);
+  EXPECT_EQ(run.dump["totalCoin"], 400);
+}
+
+// What an earlier version stored under Thai (Buddhist years), read on the same day under
+// British English: the day stays claimed and its task taken, the next day opens.
+TEST_F(DailyTest, AnEarlierVersionsThaiDatesReadOnUnderAnotherLocale) {
+  launch.StoreTexts({{"LastTime", "23/12/2569"}, {"TaskList23/12/2569", "1|0|0|0|0"}})
+      .Store({{"SignNum", 1}, {"LoginTask23/12/2569", 2}, {"TotalCoin", 200}});
+  const ScopedEnv locale("LC_ALL", "en_GB.UTF-8");
+  GameRun run = On("2026-12-23T18:00:00", TryEverything(), 220);
+  EXPECT_EQ(Stored(run, "SignNum"), 1);
+  EXPECT_EQ(run.dump["totalCoin"], 200);
+  EXPECT_EQ(run.dump["store"].value("LastTime", ""), "12/23/2026") << "rewritten in the stored form";
+  EXPECT_EQ(run.dump["store"].value("TaskList12/23/2026", ""), "1|0|0|0|0");
+  run = On("2026-12-24T09:00:00", Tap(5, DayPath(1)));
+  EXPECT_EQ(Stored(run, "SignNum"), 2);
+}
+
+// The anchor of the trusted clock deleted and the device a few days back: the newest day in
+// the store holds the date, so no earlier day's tasks appear.
+TEST_F(DailyTest, ADeletedAnchorOpensNoEarlierDay) {
+  const std::string openTasks = Tap(5, ui_names::kSignInClose) + "," + Tap(60, ui_names::kTaskButton);
+  GameRun run = On("2026-12-23T09:00:00", openTasks);
+  ASSERT_EQ(Keyed(run, "TaskList").size(), 1U);
+  for (const char* now : {"2026-12-20T09:00:00", "2026-12-21T09:00:00"}) {
+    std::filesystem::remove(launch.DataDir() / "trusted-clock");
+    run = On(now, openTasks);
+    EXPECT_EQ(Keyed(run, "TaskList").size(), 1U) << now;
+    EXPECT_EQ(run.dump["store"].value("LatestDay", ""), "12/23/2026") << now;
+  }
 }
 
 TEST(Upgrades, StepsBoughtOnTheStartScreenCountInTheRunThatFollows) {

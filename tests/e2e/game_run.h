@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/system/culture.h"
 #include "platform/system/sqlite_store.h"
+#include "platform/system/stored_date.h"
 #include "scenes/ui/ui_names.h"
 
 namespace upshot::e2e {
@@ -71,16 +71,15 @@ class GameLaunch {
     return *this;
   }
 
-  /// Stores a last sign-in far in the future in the store of `dataDir`, in the short date form
-  /// the game reads (the same culture: the game inherits this process's environment), unless
-  /// one is stored already.
+  /// Stores a last sign-in far in the future in the store of `dataDir`, in the stored date
+  /// form, unless one is stored already.
   static void TakeSignInAhead(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     std::string message;
     auto store = SqliteStore::Open(dataDir / "progress.sqlite3", &message);
     if (!store || store->HasKey("LastTime")) return;
     using namespace std::chrono;
-    store->SetString("LastTime", Culture().ShortDate(sys_days{year{2200} / December / 31} + hours{12}));
+    store->SetString("LastTime", StoredDate(year{2200} / December / 31).Text());
   }
 
   /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved

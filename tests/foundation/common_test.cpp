@@ -80,6 +80,32 @@ TEST_F(CommonTest, ANewDayOnTheTrustedClockStartsAfreshUnderANewKey) {
   EXPECT_EQ(store.GetInt("BoxTask12/19/2023", -1), 1);
 }
 
+// The day keys do not follow the culture: a locale switched during the day (as earlier
+// versions let it) keeps counting the same day's tasks.
+TEST_F(CommonTest, EveryCultureCountsTheDaysTasksUnderOneKey) {
+  const char* cultures[] = {"de_DE", "en_GB", "th_TH", "fa_IR", "ar_SA", "zh_CN", "en_US"};
+  for (const char* name : cultures) {
+    Culture device(name);
+    engine.GetServices().culture = &device;
+    EXPECT_EQ(Common::TodayText(), "12/18/2023") << name;
+    Common::AddProgress(StoreKey::GoldTask, 1);
+  }
+  engine.GetServices().culture = &culture;
+  EXPECT_EQ(store.GetInt("GoldTask12/18/2023", -1), 7);
+  EXPECT_EQ(store.All().size(), 2U) << "the progress and the newest recorded day, nothing more";
+}
+
+TEST_F(CommonTest, TheFirstKeyOfANewDayRecordsTheDayAsTheNewest) {
+  Common::AddProgress(StoreKey::BoxTask, 1);
+  EXPECT_EQ(store.GetString(StoreKey::LatestDay), "12/18/2023");
+  trustedClock.Advance(std::chrono::minutes(3));  // past midnight
+  Common::AddProgress(StoreKey::BoxTask, 1);
+  EXPECT_EQ(store.GetString(StoreKey::LatestDay), "12/19/2023");
+  store.SetString(StoreKey::LatestDay, "01/05/2024");  // a later day recorded before
+  Common::AddProgress(StoreKey::GoldTask, 1);
+  EXPECT_EQ(store.GetString(StoreKey::LatestDay), "01/05/2024") << "never lowered";
+}
+
 TEST_F(CommonTest, ProgressNeverWrapsWhateverIsAdded) {
   Common::AddProgress(StoreKey::GoldTask, INT_MAX);
   EXPECT_EQ(store.GetInt("GoldTask12/18/2023", -1), 50);

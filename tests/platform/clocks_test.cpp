@@ -165,3 +165,51 @@ TEST_F(TrustedClockFileTest, GarbledAnchorIsIgnoredAndReplaced) {
 
 }  // namespace
 }  // namespace upshot
+
+namespace upshot {
+namespace {
+
+// The newest day the store has recorded holds the date when the anchor is gone or put aside,
+// and vouches for an anchor that far ahead; an anchor beyond both is still put aside.
+TEST_F(TrustedClockFileTest, TheStoresNewestDayHoldsTheDateWithoutAnAnchor) {
+  const TimePoint newestDay = *LocalDayStart(Date(2026, 12, 23));
+  struct Case {
+    const char* what;
+    const char* anchorFile;  ///< nullptr: no file
+    int deviceYear;
+    year_month_day date;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"anchor deleted, device a week back", nullptr, 2026, Date(2026, 12, 23), false},
+      {"anchor garbled, device a week back", "garbage", 2026, Date(2026, 12, 23), true},
+      {"device two years back: the store vouches for the anchor", "1798113600000", 2024, Date(2026, 12, 24),
+       false},
+      {"anchor beyond the store and the device by years", "7226582400000", 2024, Date(2026, 12, 23), true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (c.anchorFile) std::ofstream(Anchor()) << c.anchorFile << "\n";
+    device_.Set(Local(c.deviceYear, 12, 16, 9, 0));
+    const TrustedClock trusted(device_, Anchor(), newestDay);
+    EXPECT_EQ(LocalDate(trusted.Now()), c.date) << c.what;
+    bool aside = false;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      aside |= entry.path().filename().string().rfind("trusted-clock.damaged-", 0) == 0;
+    EXPECT_EQ(aside, c.keptAside) << c.what;
+  }
+  device_.Set(Local(2027, 1, 5, 9, 0));
+  EXPECT_EQ(LocalDate(TrustedClock(device_, Anchor(), newestDay).Now()), Date(2027, 1, 5))
+      << "a later device clock is followed as ever";
+}
+
+TEST(LocalDayStart, IsTheDaysFirstLocalMomentWithinTheClocksYears) {
+  EXPECT_EQ(LocalDayStart(Date(2026, 12, 23)), Local(2026, 12, 23));
+  EXPECT_EQ(LocalDate(*LocalDayStart(Date(2024, 2, 29))), Date(2024, 2, 29));
+  EXPECT_EQ(LocalDayStart(Date(2026, 2, 29)), std::nullopt);
+  EXPECT_EQ(LocalDayStart(Date(2200, 1, 1)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace upshot

@@ -136,8 +136,8 @@ TEST_F(SignInTest, TheDeviceClockSetBackADayReopensNothing) {
   EXPECT_EQ(Claimable(), Days{});
 }
 
-TEST_F(SignInTest, AStoredDateTheCultureCannotReadOffersTheDayRatherThanLosingIt) {
-  for (const char* stored : {"23.12.2026", "garbage", ""}) {
+TEST_F(SignInTest, AStoredDateThatIsNoDateOffersTheDayRatherThanLosingIt) {
+  for (const char* stored : {"31.31.2026", "garbage", ""}) {
     Prefs::SetString(StoreKey::LastTime, stored);
     EXPECT_TRUE(UISignInPanel::IsNewDay()) << stored;
   }

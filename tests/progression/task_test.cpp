@@ -95,6 +95,46 @@ TEST_F(TaskTest, ADayThatBeginsWhileThePanelIsOpenBringsTheTakenEntriesBack) {
   EXPECT_EQ(CoinManager::totalCoin, 600) << "the new day's reward is there to take";
 }
 
+TEST_F(TaskTest, APanelOpenOverMidnightStartsTheNewDaysListAndAnOldPressWritesOnlyTheOldDay) {
+  trustedClock.Set(*ParseLocalTime("2026-12-23T23:59:50"));
+  Hits(StoreKey::GoldTask, 50);
+  Hits(StoreKey::BoxTask, 50);
+  OpenTasks();
+  Task& gold = TaskNamed(StoreKey::GoldTask);
+  Task& box = TaskNamed(StoreKey::BoxTask);
+  ASSERT_TRUE(gold.rewardBtn->interactable);
+
+  trustedClock.Set(*ParseLocalTime("2026-12-24T00:00:05"));
+  gold.CompleteTask();  // pressed in the frame the day turns, before the panel has looked
+  EXPECT_EQ(CoinManager::totalCoin, 300) << "the old day's reward, earned on the old day";
+  EXPECT_EQ(Prefs::GetInt("GoldTask12/23/2026", 0), 51);
+  EXPECT_EQ(Prefs::GetIntArray("TaskList12/23/2026"), (std::vector<int>{0, 1, 0, 0, 0}));
+  EXPECT_FALSE(Prefs::HasKey("GoldTask12/24/2026"));
+  EXPECT_FALSE(Prefs::HasKey("TaskList12/24/2026"));
+
+  Frames(1);
+  EXPECT_EQ(Prefs::GetIntArray("TaskList12/24/2026"), (std::vector<int>{0, 0, 0, 0, 0}))
+      << "the new day's list";
+  EXPECT_EQ(Prefs::GetString(StoreKey::LatestDay), "12/24/2026");
+  TapReward(StoreKey::BoxTask);  // the old day's 50 boxes do not count for the new day
+  Frames(60);
+  EXPECT_EQ(CoinManager::totalCoin, 300);
+  for (Task* t : {&gold, &box}) {
+    EXPECT_TRUE(t->Owner().ActiveSelf()) << t->Owner().Name();
+    EXPECT_EQ(t->nowProgressText->Text(), "0/50") << t->Owner().Name();
+    EXPECT_FALSE(t->rewardBtn->interactable) << t->Owner().Name();
+  }
+  EXPECT_EQ(Prefs::GetInt("BoxTask12/23/2026", 0), 50) << "the old day's untaken reward stays the old day's";
+  EXPECT_EQ(Prefs::GetIntArray("TaskList12/24/2026"), (std::vector<int>{0, 0, 0, 0, 0}));
+
+  Hits(StoreKey::GoldTask, 50);  // the new day's own reward
+  CloseTasks();
+  OpenTasks();
+  TapReward(StoreKey::GoldTask);
+  EXPECT_EQ(CoinManager::totalCoin, 600);
+  EXPECT_EQ(Prefs::GetIntArray("TaskList12/24/2026"), (std::vector<int>{0, 1, 0, 0, 0}));
+}
+
 TEST_F(TaskTest, TakingEveryRewardShowsTheNoticeOnTheNextOpening) {
   CompleteAll();
   OpenTasks();

@@ -71,7 +71,7 @@ TEST(NewDay, TheLastSignInDateCountsByTheLocalCalendarDayAndAnUnreadableOneIsLon
       {"2026-12-24T00:01:00", "12/23/2026", true},
       {"2027-01-01T00:00:10", "12/31/2026", true},   // over the year's end
       {"2026-12-24T10:00:00", "12/25/2026", false},  // a clock set back stays in the claimed day
-      {"2026-12-24T10:00:00", "24.12.2026", true},   // written in another culture
+      {"2026-12-24T10:00:00", "24.12.2026", false},  // the same day, in an earlier version's German form
       {"2026-12-24T10:00:00", "", true},
       {"2026-12-24T10:00:00", "not a date", true},
   };

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -147,18 +148,22 @@ TimePoint DeviceClock::Now() const {
 TrustedClock::TrustedClock(const Clock& device)
     : device_(device), anchor_(device.Now()), anchorSteady_(std::chrono::steady_clock::now()) {}
 
-TrustedClock::TrustedClock(const Clock& device, std::filesystem::path anchorFile)
+TrustedClock::TrustedClock(const Clock& device, std::filesystem::path anchorFile,
+                           std::optional<TimePoint> floor)
     : TrustedClock(device) {
   anchorFile_ = std::move(anchorFile);
-  LoadAnchor();
+  LoadAnchor(floor);
 }
 
-void TrustedClock::LoadAnchor() {
+void TrustedClock::LoadAnchor(std::optional<TimePoint> floor) {
   bool garbled = false;
   persisted_ = ReadAnchorFile(*anchorFile_, garbled);
+  // A store that has recorded days far ahead vouches for an anchor as far ahead: putting it
+  // aside would only be undone by the floor, at every start.
+  const TimePoint vouched = floor ? std::max(device_.Now(), *floor) : device_.Now();
   if (garbled) {
     KeepAnchorAside(*anchorFile_, "is not an anchor");
-  } else if (persisted_ && *persisted_ > device_.Now() + kMostAheadOfDevice) {
+  } else if (persisted_ && *persisted_ > vouched + kMostAheadOfDevice) {
     KeepAnchorAside(*anchorFile_, "is more than a year ahead of the device clock");
     persisted_.reset();
   }
@@ -167,6 +172,7 @@ void TrustedClock::LoadAnchor() {
     // off), so the stored anchor counts as if it were taken just now.
     anchor_ = std::max(anchor_, *persisted_);
   }
+  if (floor) anchor_ = std::max(anchor_, *floor);
 }
 
 TimePoint TrustedClock::Now() const {
@@ -204,6 +210,14 @@ std::chrono::year_month_day LocalDate(TimePoint t) {
   return {std::chrono::year(local.tm_year + 1900),
           std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
           std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+}
+
+std::optional<TimePoint> LocalDayStart(std::chrono::year_month_day date) {
+  if (!date.ok()) return std::nullopt;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return ParseLocalTime(text);
 }
 
 std::optional<TimePoint> ParseLocalTime(std::string_view text) {

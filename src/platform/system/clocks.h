@@ -59,14 +59,17 @@ class TrustedClock final : public Clock {
   explicit TrustedClock(const Clock& device);
   /// Keeps the anchor also in `anchorFile` (a small text file), so that it survives a
   /// restart. A missing file is a first run; a garbled one, or one more than a year ahead of
-  /// the device clock (no clock is set that far forward by mistake), is kept aside under a
-  /// dated name and replaced, with a warning. `device` must outlive this clock.
-  TrustedClock(const Clock& device, std::filesystem::path anchorFile);
+  /// both the device clock and `floor` (no clock is set that far forward by mistake), is kept
+  /// aside under a dated name and replaced, with a warning. The clock never gives a time
+  /// before `floor`, the start of the newest day the player's store holds: losing the anchor
+  /// then opens no earlier day. `device` must outlive this clock.
+  TrustedClock(const Clock& device, std::filesystem::path anchorFile,
+               std::optional<TimePoint> floor = std::nullopt);
   /// Never earlier than a time it gave before; may rewrite the anchor file (temp + rename).
   TimePoint Now() const override;
 
  private:
-  void LoadAnchor();
+  void LoadAnchor(std::optional<TimePoint> floor);
   void PersistIfDue(TimePoint t) const;
 
   const Clock& device_;
@@ -79,6 +82,11 @@ class TrustedClock final : public Clock {
 
 /// The local calendar date of `t` (the process time zone, as localtime_r sees it).
 std::chrono::year_month_day LocalDate(TimePoint t);
+
+/// The first moment of the local calendar day `date` (the process time zone; a day whose
+/// midnight summer time skips starts when the clocks resume); nullopt outside the years
+/// ParseLocalTime accepts or for an invalid date.
+std::optional<TimePoint> LocalDayStart(std::chrono::year_month_day date);
 
 /// The range of times ParseLocalTime accepts: every time in it converts to and from the
 /// clocks' nanosecond time points, with room for the anchor to run on for decades.

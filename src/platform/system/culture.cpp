@@ -58,9 +58,9 @@ std::string ProcessLocaleName() {
   return "";
 }
 
-// The game's dates are keys that must not change with the century, and players expect
-// 12/18/2023 rather than 12/18/23: widen year, month and day while keeping the culture's
-// order, separators and quoted literals.
+// Players expect 12/18/2023 rather than 12/18/23 (and earlier versions stored these texts, so
+// the year had to be whole): widen year, month and day while keeping the culture's order,
+// separators and quoted literals.
 icu::UnicodeString WidenDatePattern(const icu::UnicodeString& pattern) {
   icu::UnicodeString out;
   bool quoted = false;

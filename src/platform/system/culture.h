@@ -26,6 +26,8 @@ class Culture {
 
   /// The local date of `t` in the culture's short date order and separators, with a
   /// four-digit year and two-digit month and day: 12/18/2023 in en_US, 18.12.2023 in de_DE.
+  /// A text for the player; the store keeps dates in one form of its own (StoredDate), which
+  /// earlier versions did not: they stored this text.
   std::string ShortDate(TimePoint t) const;
   /// The inverse of ShortDate: only a text that ShortDate writes (blanks around it aside)
   /// gives a date; nullopt otherwise.
