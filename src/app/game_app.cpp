@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/autopilot.h"
+#include "app/layout_digest.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "app/run_recorder.h"
@@ -195,6 +196,7 @@ void RememberWindow(KeyValueStore& store, const WindowOptions& window) {
 
 int RunGame(const Options& given) {
   Log::SetVerbose(given.verbose);
+  if (given.layoutDigest > 0) return PrintLayoutDigest(given);
   ScriptedInput script;
   const bool replaying = !given.replay.empty();
   const std::string scriptFlag = replaying ? "--replay " : "--script ";

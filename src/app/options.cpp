@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/system/clocks.h"
+#include "run/game_manager.h"
 
 namespace upshot {
 
@@ -92,6 +93,20 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--ads-latency", o.adsLatencyMs, "Milliseconds an ad load takes (default 500)")
       ->check(CLI::Range(0, 600000));
   app.add_flag("--ads-close-early", o.adsCloseEarly, "Close every advert before its reward");
+  const CLI::Validator levelNumber(
+      [](std::string& text) -> std::string {
+        const bool digits =
+            !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+        const int level = digits ? std::stoi(text) : 0;
+        return level >= 1 && level <= GameManager::kMaxMapLevel
+                   ? ""
+                   : "expected a level number from 1 to " + std::to_string(GameManager::kMaxMapLevel);
+      },
+      "LEVEL");
+  app.add_option("--layout-digest", o.layoutDigest,
+                 "Lay out LEVEL's rows at --seed headless, print a digest of the layout and exit")
+      ->check(levelNumber)
+      ->needs(seedOption);
   replay->excludes(seedOption);  // a replay runs with the seed it was recorded with
 
   try {

@@ -28,6 +28,7 @@ struct Options {
   std::optional<double> adsFill;      ///< share of ad loads that succeed, 0..1
   std::optional<int> adsLatencyMs;    ///< how long an ad load takes
   bool adsCloseEarly = false;         ///< every advert is closed before its reward
+  int layoutDigest = 0;               ///< with a level number: print that level's layout digest and exit
 };
 
 /// What parsing decided: run with the options, or exit at once with a code.

@@ -21,8 +21,8 @@ constexpr int kLastTier = 4;
 
 /// A uniform pick from `list`, or nullptr for an empty one.
 const Template* Pick(const std::vector<const Template*>& list, Random& random) {
-  if (list.empty()) return nullptr;
-  return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
+  const Template* const* picked = random.Pick(list);
+  return picked ? *picked : nullptr;
 }
 
 /// `from` moved toward `to` by at most `step`, landing on `to` exactly once within reach.

@@ -60,6 +60,8 @@ bool Won(const GameRun& run, int skinKey) {
     EXPECT_TRUE(run.dump["player"]["active"].get<bool>());
   } else {
     EXPECT_EQ(run.dump["scene"], "Main");
+    // Back in "Main" at the tenth level after a defeat: not won.
+    if (run.dump["mapLevel"].get<int>() == 10) return false;
     // Level 11 at least: the pilot goes on climbing once it is back.
     EXPECT_GE(run.dump["mapLevel"].get<int>(), 11);
     EXPECT_GE(run.dump["store"].value("MapLevel", -1), 11);

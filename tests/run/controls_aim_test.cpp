@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "level/obstacle_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/controls.h"
@@ -19,10 +20,12 @@ namespace {
 class ControlsAimTest : public MainSceneRig {
  protected:
   Controls& Pad() { return engine.GetInput().GetControls(); }
-  /// A running attempt with the character hanging still and a pad plugged in.
+  /// A running attempt with the character hanging still and a pad plugged in, the level's rows
+  /// put away so that no block it bumps into turns the recoil.
   void StartStill() {
     LoadMain();
     StartAttempt();
+    if (ObstacleManager* level = engine.FindComponent<ObstacleManager>()) level->Clear();
     Pad().PadAttached();
     Frames(30);
   }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace upshot {
@@ -113,16 +114,20 @@ TEST_F(BossScene, BulletsBeatTheBossThroughDropsAndTrapsAndTheBoxFollows) {
     StartRun();
     Boss& boss = *TheBoss();
     Frames(62);  // the first recovery
+    // Drops and traps come and go (picked up, timed out): each must have been out at some hit.
+    int drops = 0, traps = 0;
     for (int hit = 1; hit <= 10; ++hit) {
       SCOPED_TRACE("hit " + std::to_string(hit));
       Shoot();
       ASSERT_EQ(boss.health, 10 - hit);
       if (hit < 10) Frames(62);
+      drops = std::max(drops, Active<BossDrop>());
+      traps = std::max(traps, Active<BossTrap>());
       // The chase from the sixth hit on may catch the character: it must live to see the end.
       Hud()->HealthRecovery(true);
     }
-    EXPECT_GE(Active<BossDrop>(), 1);  // some may have been picked up or timed out meanwhile
-    EXPECT_GE(Active<BossTrap>(), 1);
+    EXPECT_GE(drops, 1);
+    EXPECT_GE(traps, 1);
     Frames(62);
     ASSERT_TRUE(ThePlayer()->Owner().ActiveSelf());
     EXPECT_FALSE(boss.Owner().ActiveSelf());

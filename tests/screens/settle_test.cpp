@@ -268,13 +268,13 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     const char* path;
     bool victory;
     const char* loads;
-    int credited;  // coins added to the balance
+    bool credits;  // the run's coins go to the balance
   };
   const Case cases[] = {
-      {names::kSuccessNextButton.data(), true, "Main", 80},
-      {names::kSuccessHomeButton.data(), true, "Main", 80},  // the way home keeps the run's coins
-      {names::kFailRestartButton.data(), false, "Boss", 0},
-      {names::kFailHomeButton.data(), false, "Main", 0},
+      {names::kSuccessNextButton.data(), true, "Main", true},
+      {names::kSuccessHomeButton.data(), true, "Main", true},  // the way home keeps the run's coins
+      {names::kFailRestartButton.data(), false, "Boss", false},
+      {names::kFailHomeButton.data(), false, "Main", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -301,11 +301,16 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
       EXPECT_EQ(DefeatPoints(), "");
     }
     const int loadsBefore = bossLoads;
+    // The 80 and whatever the boss's coin bags brought in meanwhile.
+    const int runCoins = Game().collectedCoin;
+    if (c.victory) {
+      EXPECT_GE(runCoins, 80);
+    }
     Tap(c.path);
     Run(2.1f);
     EXPECT_EQ(engine.ActiveScene()->Name(), c.loads);
     EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
-    EXPECT_EQ(CoinManager::totalCoin - balance, c.credited);
+    EXPECT_EQ(CoinManager::totalCoin - balance, c.credits ? runCoins : 0);
   }
 }
 

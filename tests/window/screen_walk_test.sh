@@ -166,7 +166,7 @@ headless() {
   shift 5
   mkdir -p "$shots"
   echo "$script" | sed "s#@#$shots#g; s#%#$work/$name#g" >"$work/$name.json"
-  "$upshot" --headless --data-dir "$work/data-$name" --seed 4 --now "$now" --system-language "$language" \
+  "$upshot" --headless --data-dir "$work/data-$name" --seed "${walk_seed:-4}" --now "$now" --system-language "$language" \
     --frames "$frames" --script "$work/$name.json" --dump-state "$work/$name.dump.json" "$@" \
     >/dev/null 2>"$work/$name.err" || fail "$name: the game failed: $(tail -n 5 "$work/$name.err")"
   check "$name" "$work/$name.dump.json" "$work/$name.json"
@@ -240,14 +240,17 @@ drive_menus() {
   pointer "$name" key Escape                                 # pause
 }
 
-# Finds the first frame of the pilot's boss fight (seed 4) at which the boss is angry.
+# A seed whose boss fight the pilot wins, so that the reward box comes.
+boss_seed=1
+
+# Finds the first frame of the pilot's boss fight at which the boss is angry.
 angry_frame() {
   local frame
   prepare "$work/data-probe" English MapLevel=10
   for frame in 600 900 1200 1500 1800 2100 2400; do
     rm -rf "$work/data-probe-$frame"
     cp -r "$work/data-probe" "$work/data-probe-$frame"
-    "$upshot" --headless --data-dir "$work/data-probe-$frame" --seed 4 --now "$now" --scene Boss --autoplay \
+    "$upshot" --headless --data-dir "$work/data-probe-$frame" --seed "$boss_seed" --now "$now" --scene Boss --autoplay \
       --frames "$frame" --dump-state "$work/probe-$frame.json" >/dev/null 2>&1 &
   done
   wait
@@ -289,7 +292,8 @@ for entry in "${languages[@]}"; do
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
     fi
     prepare "$work/data-boss-$code" "$language" MapLevel=10
-    headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" --scene Boss --autoplay
+    walk_seed=$boss_seed headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" \
+      --scene Boss --autoplay
   ) &
   jobs+=($!)
 done

@@ -215,7 +215,7 @@ std::shared_ptr<RewardedAd> SimulatedAdsSdk::CreateRewarded(const std::string&) 
 void SimulatedAdsSdk::ScheduleLoad(Kind kind, std::function<void(bool filled)> done) {
   ++loads_[static_cast<int>(kind)];
   Post(milliseconds(std::max(0, latencyMs_.load())), [this, done = std::move(done)] {
-    const bool filled = std::uniform_real_distribution<double>(0, 1)(rng_) < fillRate_.load();
+    const bool filled = rng_.Chance(fillRate_.load());
     done(filled);
   });
 }

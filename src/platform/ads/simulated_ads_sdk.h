@@ -10,6 +10,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_sdk.h"
 #include "platform/ads/sdk_thread.h"
+#include "platform/common/random.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <vector>
 
 namespace upshot {
@@ -84,7 +84,7 @@ class SimulatedAdsSdk final : public AdsSdk, public ScreenOverlay {
   AdOverlay overlay_;
   std::atomic<double> fillRate_;
   std::atomic<int> latencyMs_;
-  std::mt19937_64 rng_;                ///< drawn on the SDK's thread only
+  Random rng_;                         ///< drawn on the SDK's thread only
   std::unique_ptr<SdkThread> thread_;  ///< last: joined before the rest goes
 };
 

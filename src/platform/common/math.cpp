@@ -32,14 +32,6 @@ Quat Quat::FromTo(Vec3 from, Vec3 to) {
   return {q.x / len, q.y / len, q.z / len, q.w / len};
 }
 
-Quat Quat::FromUniform(float u1, float u2, float u3) {
-  constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
-  float a = std::sqrt(1 - u1);
-  float b = std::sqrt(u1);
-  return {a * std::sin(kTwoPi * u2), a * std::cos(kTwoPi * u2), b * std::sin(kTwoPi * u3),
-          b * std::cos(kTwoPi * u3)};
-}
-
 Quat Quat::operator*(const Quat& o) const {
   return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
           w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

@@ -79,8 +79,6 @@ struct Quat {
   static Quat AngleAxis(float degrees, Vec3 axis);
   /// The shortest rotation that turns `from` onto `to`.
   static Quat FromTo(Vec3 from, Vec3 to);
-  /// A uniformly random rotation from three uniform numbers in [0, 1).
-  static Quat FromUniform(float u1, float u2, float u3);
 
   Vec3 ToEuler() const;  ///< degrees, each in [0, 360)
   Quat operator*(const Quat& o) const;
