@@ -23,6 +23,12 @@ inline constexpr std::string_view LastTime = "LastTime";  ///< text device short
 inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
 inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
 inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+/// int: the boss level whose reward box is still owed (stored with the boss's win, cleared with
+/// the box's claim or skip); 0 or absent when none is. The box opens again at the next start.
+inline constexpr std::string_view BossBoxLevel = "BossBoxLevel";
+/// int: the coins of a sign-in coin box opened but not yet claimed (stored with the day's
+/// claim, cleared with the box's); 0 or absent when none is. Shown again at the next start.
+inline constexpr std::string_view SignInBoxCoin = "SignInBoxCoin";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540

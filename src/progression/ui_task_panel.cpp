@@ -80,10 +80,11 @@ void UITaskPanel::ShowNoTask() {
   if (SceneObject* notice = noTask.Get()) notice->SetActive(taskCount <= 0);
 }
 
-void UITaskPanel::MarkTaken(int position) {
-  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return;
+PrefsBatch UITaskPanel::MarkTaken(int position) {
+  PrefsBatch writes;
+  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return writes;
   taskStatusList[position] = 1;
-  Prefs::SetIntArray(TodayListKey(), taskStatusList);
+  return writes.SetIntArray(TodayListKey(), taskStatusList);
 }
 
 void UITaskPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::Task()); }

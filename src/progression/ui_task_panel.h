@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "foundation/prefs.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 
@@ -39,8 +40,8 @@ class UITaskPanel : public Singleton<UITaskPanel> {
   void ShowNoTask();
   void Active();
   void UnActive();
-  /// Marks the task at `position` taken today and stores the list.
-  void MarkTaken(int position);
+  /// Marks the task at `position` taken today; the list's write, to be committed with the reward.
+  PrefsBatch MarkTaken(int position);
 
   /// The day key of the list of taken rewards.
   static std::string TodayListKey();
