@@ -76,7 +76,8 @@ void Task::CompleteTask() {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Task", 1);
   // The list's mark, the task's "taken" and the coins in one commit: the reward is paid once.
   PrefsBatch reward;
-  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner())) reward.Add(panel->MarkTaken(PositionIn(*panel, *this)));
+  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner()))
+    reward.Add(panel->MarkTaken(PositionIn(*panel, *this)));
   reward.SetInt(Common::TodayKey(Owner().Name()), maxProgress + 1);
   tweener.Kill();
   if (UiButton* button = rewardBtn.Get()) {

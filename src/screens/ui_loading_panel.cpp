@@ -55,7 +55,8 @@ void UILoadingPanel::Finish() {
   // The task panel's hide ends by checking the tasks, which sets the start screen's badge.
   begin->HideTask();
   // A sign-in coin box opened but not claimed when the game was left is offered again.
-  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn)) || Prefs::GetInt(StoreKey::SignInBoxCoin, 0) > 0)
+  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn)) ||
+      Prefs::GetInt(StoreKey::SignInBoxCoin, 0) > 0)
     begin->OpenSign();
   // So is a boss's box, over everything.
   if (UIOpenBoxPanel::OwedBoxLevel() > 0)

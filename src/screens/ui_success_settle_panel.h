@@ -74,7 +74,7 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   /// Counts collectedText from `from` to `to`, then shows `to` in its compact form.
   void CountCoins(int from, int to);
 
-  Tween count_;                ///< the coins' count-up under way
+  Tween count_;                 ///< the coins' count-up under way
   bool isDoubleAsked_ = false;  ///< the double's advert was asked for from this settlement
   bool isDoublePaid_ = false;   ///< ... and its reward paid
 };

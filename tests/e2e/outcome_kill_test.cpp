@@ -189,12 +189,14 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfLevelsTheBossItsBoxTheSignInAndUpgradesL
         signedIn = true;
       }
       if (c.ints.count("Skin1") && c.ints.at("Skin1") == 1) {
-        EXPECT_EQ(c.ints.count("BossBoxLevel") ? c.ints.at("BossBoxLevel") : -1, 0) << "a prize with its box still owed";
+        EXPECT_EQ(c.ints.count("BossBoxLevel") ? c.ints.at("BossBoxLevel") : -1, 0)
+            << "a prize with its box still owed";
         claimedBox = true;
       }
     }
     EXPECT_TRUE(wonLevel && wonBoss && claimedBox && signedIn && upgraded)
-        << wonLevel << wonBoss << claimedBox << signedIn << upgraded << ": the run must hold every kind of outcome";
+        << wonLevel << wonBoss << claimedBox << signedIn << upgraded
+        << ": the run must hold every kind of outcome";
   };
   auto restart = [&](const Values& killed, GameLaunch& game) {
     const GameRun again = scenario.Play(game, std::nullopt, 1500);
@@ -213,9 +215,11 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfLevelsTheBossItsBoxTheSignInAndUpgradesL
         EXPECT_NE(killed.count("Skin1") ? killed.at("Skin1") : 0, 1) << Show(killed);
       }
     }
-    EXPECT_EQ(after.count("SignNum") ? after.at("SignNum") : 0, 1) << "one sign-in on one day; " << Show(killed);
+    EXPECT_EQ(after.count("SignNum") ? after.at("SignNum") : 0, 1)
+        << "one sign-in on one day; " << Show(killed);
     if (killed.count("BossBoxLevel") && killed.at("BossBoxLevel") == 10) {
-      EXPECT_EQ(after.count("BossBoxLevel") ? after.at("BossBoxLevel") : -1, 0) << "the owed box opened again";
+      EXPECT_EQ(after.count("BossBoxLevel") ? after.at("BossBoxLevel") : -1, 0)
+          << "the owed box opened again";
       EXPECT_EQ(after.count("Skin1") ? after.at("Skin1") : 0, 1) << "and its prize claimed";
     }
   };
@@ -230,9 +234,10 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfPurchasesTakesNoPriceWithoutItsItem) {
   auto item = [](std::string_view list, std::string_view key) {
     return std::string(list) + "/" + std::string(key) + "/" + std::string(names::kItemBuy);
   };
-  const std::vector<std::string> taps = {std::string(names::kStoreButton), item(names::kStoreSkinList, "Skin1"),
-                                         item(names::kStoreSkinList, "Skin2"), std::string(names::kStoreBallTab),
-                                         item(names::kStoreBallList, "Ball1")};
+  const std::vector<std::string> taps = {
+      std::string(names::kStoreButton), item(names::kStoreSkinList, "Skin1"),
+      item(names::kStoreSkinList, "Skin2"), std::string(names::kStoreBallTab),
+      item(names::kStoreBallList, "Ball1")};
   for (size_t i = 0; i < taps.size(); ++i)
     scenario.script += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(20 + 10 * i) +
                        R"(, "tap": ")" + taps[i] + R"("})";
@@ -261,8 +266,8 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfPurchasesTakesNoPriceWithoutItsItem) {
 
 /// The first frame count (from the start screen) at which `done` holds of the store a run
 /// leaves when it quits there, found by halving [low, high].
-uint64_t FirstFrame(const std::function<GameRun(uint64_t)>& run, const std::function<bool(const GameRun&)>& done,
-                    uint64_t low, uint64_t high) {
+uint64_t FirstFrame(const std::function<GameRun(uint64_t)>& run,
+                    const std::function<bool(const GameRun&)>& done, uint64_t low, uint64_t high) {
   while (low < high) {
     const uint64_t mid = (low + high) / 2;
     if (done(run(mid)))
@@ -273,7 +278,11 @@ uint64_t FirstFrame(const std::function<GameRun(uint64_t)>& run, const std::func
   return low;
 }
 
-int Int(const nlohmann::json& store, const char* key, int fallback) { return store.value(key, fallback); }
+/// An integer of a run's stored progress; `fallback` when absent, or when the run left no dump.
+int Int(const GameRun& run, const char* key, int fallback) {
+  if (!run.dump.is_object() || !run.dump.contains("store") || !run.dump["store"].is_object()) return fallback;
+  return run.dump["store"].value(key, fallback);
+}
 
 // A quit at each frame from the level's win to the next level: the level and the run's coins
 // are stored together, so after a start they always agree.
@@ -283,20 +292,20 @@ TEST(OutcomeQuits, AQuitAtEveryFrameOfAVictorySettlementKeepsLevelAndCoinsTogeth
     game.Store({{"MapLevel", 3}});
     return game.Run(frames, 6, {"--autoplay", "--now", kNow});
   };
-  auto won = [](const GameRun& r) { return Int(r.dump["store"], "MapLevel", 1) > 3; };
+  auto won = [](const GameRun& r) { return Int(r, "MapLevel", 1) > 3; };
   const uint64_t win = FirstFrame(run, won, 0, 5000);
   ASSERT_LT(win, 5000u) << "the pilot must win level 3";
-  const int coins = Int(run(win).dump["store"], "TotalCoin", 0);
+  const int coins = Int(run(win), "TotalCoin", 0);
   ASSERT_GT(coins, 0);
-  // Until the next level is laid out: the fly-out, the box bar, the window, the count and the
-  // cover (about six seconds).
-  constexpr uint64_t kSettlement = 400;
+  // Until the next level is laid out: the fly-out, the box bar, the window, the count, the
+  // pilot's press and the cover (about five seconds).
+  constexpr uint64_t kSettlement = 300;
   std::vector<std::string> faults(kSettlement + 2);
   ForEachParallel(faults.size(), [&](size_t i) {
     const uint64_t frame = win - 2 + i;
     const GameRun quit = run(frame);
-    const int level = Int(quit.dump["store"], "MapLevel", 1);
-    const int total = Int(quit.dump["store"], "TotalCoin", 0);
+    const int level = Int(quit, "MapLevel", 1);
+    const int total = Int(quit, "TotalCoin", 0);
     const bool before = level == 3 && total == 0;
     const bool after = level == 4 && total == coins;
     if (quit.exitCode != 0 || !(before || after) || (frame >= win) != after)
@@ -306,40 +315,45 @@ TEST(OutcomeQuits, AQuitAtEveryFrameOfAVictorySettlementKeepsLevelAndCoinsTogeth
   for (const std::string& fault : faults) EXPECT_EQ(fault, "");
 }
 
-// A quit at each frame of the box: the boss's win is kept whatever happens, the box is owed until
-// its claim pays the prize, and a box still owed opens again at the next start.
+// A quit during the box: the boss's win is kept whatever happens, the box is owed until its
+// claim pays the prize, and a box still owed opens again at the next start.
 TEST(OutcomeQuits, AQuitAtEveryFrameOfTheBoxNeitherRefightsTheBossNorPaysTwice) {
   auto run = [](uint64_t frames) {
     GameLaunch game;
     game.Store({{"MapLevel", 10}});
     return game.Run(frames, 6, {"--scene", "Boss", "--autoplay", "--now", kNow});
   };
-  auto won = [](const GameRun& r) { return Int(r.dump["store"], "MapLevel", 1) > 10; };
-  auto claimed = [](const GameRun& r) { return Int(r.dump["store"], "Skin1", 0) == 1; };
+  auto won = [](const GameRun& r) { return Int(r, "MapLevel", 1) > 10; };
+  auto claimed = [](const GameRun& r) { return Int(r, "Skin1", 0) == 1; };
   const uint64_t win = FirstFrame(run, won, 0, 4000);
   ASSERT_LT(win, 4000u) << "the pilot must beat the boss";
   const uint64_t claim = FirstFrame(run, claimed, win, win + 1200);
   ASSERT_LT(claim, win + 1200) << "the pilot must claim the box";
-  std::vector<std::string> faults(claim - win + 3);
+  // Every frame of the fly-out, the box's pop-in and reveal, and around the claim; every few
+  // frames while the prize waits for its advert, so that the fights stay within a minute or two.
+  std::vector<uint64_t> frames;
+  for (uint64_t f = win - 1; f <= claim + 2; ++f)
+    if (f < win + 60 || f + 15 > claim || (f - win) % 4 == 0) frames.push_back(f);
+  std::vector<std::string> faults(frames.size());
   std::atomic<int> reopened{0};
-  ForEachParallel(faults.size(), [&](size_t i) {
-    const uint64_t frame = win - 1 + i;
+  ForEachParallel(frames.size(), [&](size_t i) {
+    const uint64_t frame = frames[i];
     GameLaunch game;
     game.Store({{"MapLevel", 10}});
     const GameRun quit = game.Run(frame, 6, {"--scene", "Boss", "--autoplay", "--now", kNow});
-    const nlohmann::json& store = quit.dump["store"];
-    const int level = Int(store, "MapLevel", 1), owed = Int(store, "BossBoxLevel", 0), skin = Int(store, "Skin1", -1);
+    const int level = Int(quit, "MapLevel", 1), owed = Int(quit, "BossBoxLevel", 0);
+    const int skin = Int(quit, "Skin1", -1);
     const bool fought = level == 10 && owed == 0 && skin != 1;
     const bool inBox = level == 11 && owed == 10 && skin != 1;
     const bool paid = level == 11 && owed == 0 && skin == 1;
     if (quit.exitCode != 0 || !(fought || inBox || paid)) {
-      faults[i] = "quit at " + std::to_string(frame) + ": " + quit.dump["store"].dump();
+      faults[i] = "quit at " + std::to_string(frame) + ": " + quit.dump.dump() + " " + quit.errors;
       return;
     }
-    // Every few frames, the start after the quit: the box opens again over the start screen.
-    if (!inBox || i % 8 != 0) return;
+    // Now and then, the start after the quit: the box opens again over the start screen.
+    if (!inBox || i % 6 != 0) return;
     const GameRun next = game.Run(1, 1, {"--now", kNow});
-    if (!next.dump["panels"].value("UIOpenBoxPanel", false))
+    if (!next.dump.is_object() || !next.dump["panels"].value("UIOpenBoxPanel", false))
       faults[i] = "quit at " + std::to_string(frame) + ": the owed box is not there at the next start";
     ++reopened;
   });

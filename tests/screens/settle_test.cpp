@@ -2,10 +2,12 @@
 // and credit, where each way on leads, and that a repeated press or a late reward changes
 // nothing.
 
+#include "level/level_support.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
+#include "scenes/main_templates.h"
 #include "screens/panel_window.h"
 #include "screens/point.h"
 #include "screens/settle_fixture.h"
@@ -172,6 +174,23 @@ TEST_F(SettleTest, NoDoubleForNothingAndNoRewardUnasked) {
   EXPECT_TRUE(Shown(names::kSuccessDoubleButton));
   Victory().DoubleCollected();
   EXPECT_EQ(StoredCoins(), 70);
+}
+
+// Coins still homing in when the level is won join the run's coins at once: the settlement
+// shows, and the store holds, what they are worth, and their landing adds nothing more.
+TEST_F(SettleTest, CoinsStillFlyingAtTheWinAreCountedBeforeTheWindowIsIn) {
+  LoadMain(3);
+  StartAttempt();
+  for (int i = 0; i < 3; ++i) LevelSupport::SpawnAt(&Templates().coin, {4.0f * i - 4, 30, 0});
+  Frame();
+  Game().collectedCoin = 50;
+  Game().GameEnd();
+  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(StoredCoins(), 80);
+  Run(6);
+  EXPECT_EQ(Collected(), "80");
+  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(StoredCoins(), 80);
 }
 
 TEST_F(SettleTest, ASecondPressWhileAPanelClosesDoesNothing) {

@@ -5,12 +5,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>

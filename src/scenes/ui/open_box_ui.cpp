@@ -103,12 +103,14 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
 
 UIOpenBoxPanel& BuildRewardBox(SceneParts& parts, const UiTheme& theme) {
   std::vector<Sprite> pictures;
-  for (int s = 0; s < kSkins; ++s) pictures.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
+  for (int s = 0; s < kSkins; ++s)
+    pictures.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
   UIOpenBoxPanel& box = BuildOpenBox(*parts.canvas, theme, std::move(pictures));
   parts.registry->uIOpenBoxPanel = &box;
   // The box's advert buttons are clickable only while an advert is ready.
   for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
-    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) parts.adButtons->BtnList.emplace_back(b);
+    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr)
+      parts.adButtons->BtnList.emplace_back(b);
   return box;
 }
 
