@@ -114,7 +114,8 @@ TEST_F(OpenBoxTest, ASkinAlreadyOwnedTurnsIntoTheCoinPrize) {
   Prefs::SetInt("Skin1", 1);
   Open(10);
   EXPECT_EQ(rig.boxCoinText->Text(), "+ 1500");
-  EXPECT_LT(rig.boxSkin->GetTransform().LocalScale().x, 1) << "the skin with its \"New skin!\" is not grown in";
+  EXPECT_LT(rig.boxSkin->GetTransform().LocalScale().x, 1)
+      << "the skin with its \"New skin!\" is not grown in";
   EXPECT_TRUE(rig.boxCoinAdBtn->ActiveSelf());
   EXPECT_FALSE(rig.boxAdBtn->ActiveSelf());
   const int coins = Coins();
