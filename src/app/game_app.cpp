@@ -53,6 +53,8 @@ uint64_t SeedFromClock() {
 // Often enough that a freed disk is noticed soon, rarely enough that a failing store does
 // not cost every frame.
 constexpr std::chrono::seconds kRetrySavingEvery{2};
+/// Frames a counter bumped in the physics step waits before its commit (a second at 60 a second).
+constexpr int kCommitHeldFrames = 60;
 
 void PrintLines(const std::string& text) {
   std::string::size_type start = 0;
@@ -135,20 +137,33 @@ bool OpenPlatform(const Options& o, Platform& p) {
   return true;
 }
 
-/// Writes again what the store could not take, now and then, and says on screen that
-/// progress is not being saved while it cannot.
+/// Commits what the frame's physics held back (task counters), a second after it came, and
+/// writes again what the store could not take, now and then; says on screen that progress is
+/// not being saved while it cannot.
 class SaveWatch {
  public:
   explicit SaveWatch(SqliteStore& store) : store_(store) {}
+  /// Once a frame. Held values wait a number of frames, not of seconds, so that a headless run
+  /// commits the same things in the same order every time (the kill tests count commits).
   void Tick() {
-    if (store_.Unsaved().empty()) return;
+    if (store_.Unsaved().empty()) {
+      heldFrames_ = 0;
+      return;
+    }
+    if (store_.LastError().empty()) {
+      if (++heldFrames_ < kCommitHeldFrames) return;
+      heldFrames_ = 0;
+      store_.CommitSoon();
+      nextTry_ = std::chrono::steady_clock::now() + kRetrySavingEvery;
+      return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (now < nextTry_) return;
     nextTry_ = now + kRetrySavingEvery;
     store_.SaveUnsaved();
   }
   std::string Notice() const {
-    return store_.Unsaved().empty() ? "" : "Progress is not being saved: " + store_.LastError();
+    return store_.LastError().empty() ? "" : "Progress is not being saved: " + store_.LastError();
   }
   /// The last try at exit; false (after saying what is lost) when something stays unsaved.
   bool Finish() const {
@@ -163,6 +178,7 @@ class SaveWatch {
  private:
   SqliteStore& store_;
   std::chrono::steady_clock::time_point nextTry_{};
+  int heldFrames_ = 0;
 };
 
 /// The window as it was left last time, with the flags over it.

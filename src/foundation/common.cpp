@@ -155,7 +155,9 @@ void Common::AddProgress(std::string_view name, int num) {
     // Widened so that no num can wrap the sum.
     const int64_t sum = int64_t{progress} + num;
     progress = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, target));
-    Prefs::SetInt(key, progress);
+    // Counted inside the physics step (a gold block, a box): held for the next commit, off the
+    // frame, rather than waiting on the disk here.
+    Prefs::SetIntSoon(key, progress);
   }
   if (progress == target) ShowTaskTips();
 }

@@ -28,6 +28,30 @@ bool Prefs::SetString(std::string_view key, std::string_view value) { return Sto
 
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
+void Prefs::SetIntSoon(std::string_view key, int value) { Store().WriteSoon({{std::string(key), value}}); }
+
+PrefsBatch& PrefsBatch::SetInt(std::string_view key, int value) {
+  writes_.emplace_back(std::string(key), value);
+  return *this;
+}
+
+PrefsBatch& PrefsBatch::SetString(std::string_view key, std::string_view value) {
+  writes_.emplace_back(std::string(key), std::string(value));
+  return *this;
+}
+
+PrefsBatch& PrefsBatch::SetIntArray(std::string_view key, const std::vector<int>& intArray) {
+  if (!intArray.empty()) SetString(key, Prefs::EncodeIntArray(intArray));
+  return *this;
+}
+
+PrefsBatch& PrefsBatch::Add(const PrefsBatch& other) {
+  writes_.insert(writes_.end(), other.writes_.begin(), other.writes_.end());
+  return *this;
+}
+
+bool PrefsBatch::Commit() const { return writes_.empty() || Prefs::Store().Write(writes_); }
+
 std::string Prefs::EncodeIntArray(const std::vector<int>& intArray) {
   std::string text;
   for (size_t i = 0; i < intArray.size(); ++i) {

@@ -7,9 +7,28 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/key_value_store.h"
+
 namespace upshot {
 
-class KeyValueStore;
+/// The writes of one outcome the player sees as one (a win and its coins, a price and the item,
+/// a claim and its date): Commit stores them in one transaction, so that a kill leaves the
+/// store before the outcome or after it, never between.
+class PrefsBatch {
+ public:
+  PrefsBatch& SetInt(std::string_view key, int value);
+  PrefsBatch& SetString(std::string_view key, std::string_view value);
+  /// As Prefs::SetIntArray: an empty array is left out.
+  PrefsBatch& SetIntArray(std::string_view key, const std::vector<int>& intArray);
+  /// Adds every write of `other`, after this one's.
+  PrefsBatch& Add(const PrefsBatch& other);
+  bool Empty() const { return writes_.empty(); }
+  /// Stores every write at once; false as Prefs::SetInt (the whole batch is then held unsaved).
+  bool Commit() const;
+
+ private:
+  StoreBatch writes_;
+};
 
 class Prefs {
  public:
@@ -26,6 +45,9 @@ class Prefs {
   static bool SetString(std::string_view key, std::string_view value);
   /// Whether any value is stored under `key`.
   static bool HasKey(std::string_view key);
+  /// Stores an integer for reading at once and on disk with the next commit (at the latest
+  /// within a second): for counters bumped inside the physics step, which must not wait on disk.
+  static void SetIntSoon(std::string_view key, int value);
 
   /// Stores the array as its decimals joined by "|" ([0,1,0] as "0|1|0"). An empty array is not
   /// written and gives false, leaving the key as it was. A store that cannot write it gives false
@@ -41,6 +63,7 @@ class Prefs {
   static std::vector<int> DecodeIntArray(std::string_view text);
 
  private:
+  friend class PrefsBatch;
   static KeyValueStore& Store();
 };
 

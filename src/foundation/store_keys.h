@@ -26,6 +26,12 @@ inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily
 /// text stored date: the newest day that daily keys were written for; the trusted clock's
 /// date never goes back before it. Absent until this store's dates were read at a start.
 inline constexpr std::string_view LatestDay = "LatestDay";
+/// int: the boss level whose reward box is still owed (stored with the boss's win, cleared with
+/// the box's claim or skip); 0 or absent when none is. The box opens again at the next start.
+inline constexpr std::string_view BossBoxLevel = "BossBoxLevel";
+/// int: the coins of a sign-in coin box opened but not yet claimed (stored with the day's
+/// claim, cleared with the box's); 0 or absent when none is. Shown again at the next start.
+inline constexpr std::string_view SignInBoxCoin = "SignInBoxCoin";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540

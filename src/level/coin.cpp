@@ -12,6 +12,7 @@
 namespace upshot {
 
 void Coin::OnEnabled() {
+  isCounted = false;
   Player* character = LevelSupport::ScenePlayer();
   player = character ? &character->Owner() : nullptr;
   StartRoutine(Homing());
@@ -41,7 +42,7 @@ void Coin::HomeStep(Vec3 target, float deltaTime) {
 void Coin::OnTriggerBegin(Collider2D& other) {
   if (!other.Owner().CompareTag("Player")) return;
   LevelSupport::PlaySound("CollectCoin", 0.1f);
-  if (GameManager* game = GameManager::Instance()) {
+  if (GameManager* game = GameManager::Instance(); game && !isCounted) {
     const long long sum = static_cast<long long>(game->collectedCoin) + tuning.worth;
     game->collectedCoin = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
   }

@@ -17,6 +17,9 @@ class Coin : public Component {
   float ballisticAngle = 0;        ///< drawn each time the coin is enabled
   Vec3 targetDirection;            ///< the last vector from coin to character
   Ref<SceneObject> player;         ///< the character's object, taken when enabled
+  /// Already counted into the run's coins (at the victory, while it still flew): its landing
+  /// is only show.
+  bool isCounted = false;
 
   struct Tuning {
     int worth = 10;  ///< coins of the run per pickup

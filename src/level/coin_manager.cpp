@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "foundation/common.h"
 #include "foundation/prefs.h"
@@ -47,13 +48,22 @@ void CoinManager::OnFirstFrame() {
   ShowBalance();
 }
 
-void CoinManager::CoinCount(int coin) {
+void CoinManager::CoinCount(int coin, PrefsBatch with) {
   const float from = static_cast<float>(totalCoin);
+  Bank(coin, std::move(with));
+  if (CoinManager* manager = Instance()) manager->RunCount(from, coin);
+}
+
+void CoinManager::Bank(int coin, PrefsBatch with) {
   totalCoin = SaturatedAdd(totalCoin, coin);
   // Stored at once: prices are compared with the new balance right away, and a scene load
-  // that kills the count-up below must not lose it.
-  Prefs::SetInt(StoreKey::TotalCoin, totalCoin);
-  if (CoinManager* manager = Instance()) manager->RunCount(from, coin);
+  // that kills the count-up must not lose it.
+  PrefsBatch().SetInt(StoreKey::TotalCoin, totalCoin).Add(with).Commit();
+}
+
+void CoinManager::ShowCredit(int coin) {
+  if (CoinManager* manager = Instance())
+    manager->RunCount(static_cast<float>(SaturatedAdd(totalCoin, -coin)), coin);
 }
 
 void CoinManager::RunCount(float from, int coin) {
@@ -77,8 +87,8 @@ void CoinManager::RunCount(float from, int coin) {
                   })
         .SetTarget(&manager->Owner())
         .OnComplete([self] {
+          // Only show: the balance was stored when it changed.
           if (CoinManager* m = self.Get()) m->ShowBalance();
-          Prefs::SetInt(StoreKey::TotalCoin, totalCoin);
         });
   });
   sequence.SetTarget(&Owner());

@@ -3,6 +3,7 @@
 // stores the new balance at once and then counts the counter label up (with a flight of coins
 // toward it for credits).
 
+#include "foundation/prefs.h"
 #include "foundation/singleton.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
@@ -43,7 +44,16 @@ class CoinManager : public Singleton<CoinManager> {
   /// Credits (positive) or debits (negative) the balance, saturating at the limits of a 32-bit
   /// integer; stores it at once, then animates the counter over about 2 seconds of game time.
   /// Without an engine only the balance and the store change.
-  static void CoinCount(int coin);
+  static void CoinCount(int coin) { CoinCount(coin, PrefsBatch()); }
+  /// As CoinCount, the balance stored in one commit with the rest of the outcome (`with`: the
+  /// item bought, the claim taken).
+  static void CoinCount(int coin, PrefsBatch with);
+  /// Credits or debits the balance and stores it with `with` in one commit, without the show:
+  /// for an outcome decided before it is shown (a won level). ShowCredit plays it later.
+  static void Bank(int coin, PrefsBatch with);
+  /// The counter's show of a credit banked earlier: the flight, and the count from the
+  /// balance before it. Changes nothing stored.
+  static void ShowCredit(int coin);
   /// Offers coins for an advert (skipped while that panel is not configured).
   void ShowTips();
   void CloseViewAd();

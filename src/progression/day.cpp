@@ -54,9 +54,9 @@ void Day::ChangeStatus(int num) {
   if (!isToday) SetClickable(false);
 }
 
-void Day::MarkClaimed() {
-  if (UISignInPanel* panel = OwnPanel<UISignInPanel>(Owner())) panel->AddSignDays();
-  Prefs::SetString(StoreKey::LastTime, Common::DeviceToday());
+void Day::MarkClaimed(PrefsBatch& claim) {
+  if (UISignInPanel* panel = OwnPanel<UISignInPanel>(Owner())) claim.Add(panel->AddSignDays());
+  claim.SetString(StoreKey::LastTime, Common::DeviceToday());
   SetShown(bg, true);
   SetShown(received, true);
   SetShown(checkedImg, false);
@@ -70,8 +70,10 @@ void Day::GetReward() {
     return;
   }
   Play("Active");
-  CoinManager::CoinCount(price);
-  MarkClaimed();
+  // The coins, the count and the date in one commit: a kill between would pay the day again.
+  PrefsBatch claim;
+  MarkClaimed(claim);
+  CoinManager::CoinCount(price, claim);
   Common::AddProgress(StoreKey::LoginTask, 1);
 }
 
@@ -82,8 +84,13 @@ void Day::OpenBox() {
     return;
   }
   Play("Active");
-  MarkClaimed();
-  if (panel) panel->OpenBox();
+  PrefsBatch claim;
+  MarkClaimed(claim);
+  // The box's content is stored with the claim (a ball, or its coins as still owed).
+  if (panel)
+    panel->OpenBox(claim);
+  else
+    claim.Commit();
 }
 
 }  // namespace upshot

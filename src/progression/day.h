@@ -2,6 +2,7 @@
 // One entry of the seven-day sign-in row. Its button is bound by the scene to GetReward (a coin
 // day) or OpenBox (a box day); the panel sets its look from the day's claims.
 
+#include "foundation/prefs.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -34,8 +35,8 @@ class Day : public Component {
   void OpenBox();
 
  private:
-  /// The look and the store after a claim: taken, and "LastTime" today.
-  void MarkClaimed();
+  /// The look after a claim, and its writes added to `claim`: one more claim, "LastTime" today.
+  void MarkClaimed(PrefsBatch& claim);
   void SetClickable(bool clickable);
 };
 

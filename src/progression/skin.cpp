@@ -61,8 +61,8 @@ void Skin::Buy() {
     return;
   }
   LevelSupport::PlaySound("Buy", 1);
-  CoinManager::CoinCount(-price);
-  Prefs::SetInt(key_, 1);
+  // The price and the item in one commit: a kill between would take the coins for nothing.
+  CoinManager::CoinCount(-price, PrefsBatch().SetInt(key_, 1));
   Unlock();
 }
 

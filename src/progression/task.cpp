@@ -81,15 +81,18 @@ void Task::CompleteTask() {
   if (taskStatus != TaskStatus::Completed) return;
   taskStatus = TaskStatus::Received;
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Task", 1);
-  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner())) panel->MarkTaken(PositionIn(*panel, *this));
-  Prefs::SetInt(ProgressKey(*this), maxProgress + 1);
+  // The list's mark, the task's "taken" and the coins in one commit: the reward is paid once.
+  PrefsBatch reward;
+  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner()))
+    reward.Add(panel->MarkTaken(PositionIn(*panel, *this)));
+  reward.SetInt(ProgressKey(*this), maxProgress + 1);
   tweener.Kill();
   if (UiButton* button = rewardBtn.Get()) {
     button->interactable = false;
     button->GetTransform().SetLocalScale(Vec3::One());
   }
   // The coins are the player's from the press on: leaving before the slide ends loses nothing.
-  CoinManager::CoinCount(rewardCoin);
+  CoinManager::CoinCount(rewardCoin, reward);
   Ref<SceneObject> entry = &Owner();
   Tweens::LocalMoveX(GetTransform(), tuning.slideX, tuning.slideSeconds).OnComplete([entry] {
     if (SceneObject* e = entry.Get()) e->SetActive(false);

@@ -46,10 +46,12 @@ void UISignInPanel::InitDailyPanel() {
     if (Day* day = rewardsList[i].Get()) day->ChangeStatus(i < index ? -1 : 0);
 }
 
-void UISignInPanel::AddSignDays() {
+PrefsBatch UISignInPanel::AddSignDays() {
   ++signDays;
-  Prefs::SetInt(StoreKey::SignNum, signDays);
+  return PrefsBatch().SetInt(StoreKey::SignNum, signDays);
 }
+
+int UISignInPanel::OwedBoxCoin() { return std::max(0, Prefs::GetInt(StoreKey::SignInBoxCoin, 0)); }
 
 void UISignInPanel::ShowTips() {
   SceneObject* t = tips.Get();
@@ -63,23 +65,25 @@ void UISignInPanel::ShowTips() {
   });
 }
 
-void UISignInPanel::OpenBox() {
+void UISignInPanel::OpenBox(PrefsBatch claim) {
   const int b = std::max(0, Prefs::GetInt(StoreKey::BoxCount, 0));
   if (b >= 2) {
-    isSkinReward = false;
     rewardCoin = tuning.boxCoins;
-    SetShown(coinIcon, true);
-    if (UiImage* icon = rewardIcon.Get()) icon->Owner().SetActive(false);
-  } else {
-    isSkinReward = true;
-    if (UiImage* icon = rewardIcon.Get()) {
-      if (b < static_cast<int>(bulletList.size())) icon->sprite = bulletList[b];
-      icon->Owner().SetActive(true);
-    }
-    SetShown(coinIcon, false);
-    Prefs::SetInt(kBoxBalls[b], 1);
-    if (b < static_cast<int>(unlockList.size()) && unlockList[b]) unlockList[b]();
-    Prefs::SetInt(StoreKey::BoxCount, b + 1);
+    claim.SetInt(StoreKey::SignInBoxCoin, rewardCoin).Commit();
+    ShowBox(-1);
+    return;
+  }
+  claim.SetInt(kBoxBalls[b], 1).SetInt(StoreKey::BoxCount, b + 1).Commit();
+  if (b < static_cast<int>(unlockList.size()) && unlockList[b]) unlockList[b]();
+  ShowBox(b);
+}
+
+void UISignInPanel::ShowBox(int ball) {
+  isSkinReward = ball >= 0;
+  SetShown(coinIcon, !isSkinReward);
+  if (UiImage* icon = rewardIcon.Get()) {
+    if (isSkinReward && ball < static_cast<int>(bulletList.size())) icon->sprite = bulletList[ball];
+    icon->Owner().SetActive(isSkinReward);
   }
   if (SceneObject* back = boxBg.Get()) {
     back->GetTransform().SetLocalScale({0, 0, 0});
@@ -89,8 +93,9 @@ void UISignInPanel::OpenBox() {
 }
 
 void UISignInPanel::GetBoxReward() {
-  if (!isSkinReward) {
-    CoinManager::CoinCount(rewardCoin);
+  if (!isSkinReward && rewardCoin > 0) {
+    // The coins and the box no longer owed, in one commit.
+    CoinManager::CoinCount(rewardCoin, PrefsBatch().SetInt(StoreKey::SignInBoxCoin, 0));
     // Taken once: a second press while the panel pops out gives nothing more.
     rewardCoin = 0;
   }
@@ -98,7 +103,13 @@ void UISignInPanel::GetBoxReward() {
   UnActive();
 }
 
-void UISignInPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::SignIn()); }
+void UISignInPanel::Active() {
+  PanelWindow::Show(Owner(), win.Get(), WindowStyle::SignIn());
+  if (const int owed = OwedBoxCoin(); owed > 0) {
+    rewardCoin = owed;
+    ShowBox(-1);
+  }
+}
 
 void UISignInPanel::UnActive() { PanelWindow::Hide(Owner(), win.Get(), WindowStyle::SignIn()); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/prefs.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
@@ -55,20 +56,28 @@ class UISignInPanel : public Singleton<UISignInPanel> {
 
   /// Builds the row from the claims so far.
   void InitDailyPanel();
-  /// One more claim, kept in "SignNum".
-  void AddSignDays();
+  /// One more claim; the write of "SignNum", to be committed with the claim.
+  PrefsBatch AddSignDays();
   /// The notice rises and goes.
   void ShowTips();
-  /// Prepares the box of today's box day and shows its popup.
-  void OpenBox();
+  /// Prepares the box of today's box day and shows its popup; its content is committed with
+  /// `claim` (the day's claim): a ball at once, coins as owed until GetBoxReward.
+  void OpenBox(PrefsBatch claim = {});
   /// The box popup's button: takes a coin box's coins, then closes the popup and the panel.
   void GetBoxReward();
+  /// The coins of a coin box opened and not yet claimed (0: none), kept across games.
+  static int OwedBoxCoin();
+  /// Opens the panel; with a coin box owed from an earlier game, with that box shown.
   void Active();
   void UnActive();
   void ShowDoubleReward(int value);
   // The sign-in has no doubling by advert: both do nothing.
   void ViewAd() {}
   void GetDoubleReward() {}
+
+ private:
+  /// Shows the box popup: a ball box's ball or a coin box's coins (rewardCoin).
+  void ShowBox(int ball);
 };
 
 }  // namespace upshot

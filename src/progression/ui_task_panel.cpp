@@ -97,11 +97,12 @@ void UITaskPanel::ShowNoTask() {
   if (SceneObject* notice = noTask.Get()) notice->SetActive(taskCount <= 0);
 }
 
-void UITaskPanel::MarkTaken(int position) {
-  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return;
+PrefsBatch UITaskPanel::MarkTaken(int position) {
+  PrefsBatch writes;
+  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return writes;
   taskStatusList[position] = 1;
   // The list's own day: a press on the list of a day just ended writes nothing of the new one.
-  Prefs::SetIntArray(DayKey(StoreKey::TaskList), taskStatusList);
+  return writes.SetIntArray(DayKey(StoreKey::TaskList), taskStatusList);
 }
 
 void UITaskPanel::Active() { PanelWindow::Show(Owner(), win.Get(), WindowStyle::Task()); }

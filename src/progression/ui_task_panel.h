@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/prefs.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 
@@ -45,8 +46,8 @@ class UITaskPanel : public Singleton<UITaskPanel> {
   void ShowNoTask();
   void Active();
   void UnActive();
-  /// Marks the task at `position` taken today and stores the list.
-  void MarkTaken(int position);
+  /// Marks the task at `position` taken today; the list's write, to be committed with the reward.
+  PrefsBatch MarkTaken(int position);
 
   /// The key of `base` for the day whose list the panel holds (today's before the first).
   std::string DayKey(std::string_view base) const;

@@ -54,8 +54,8 @@ void Upgrade::UpgradeLevel() {
     return;
   }
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Upgrade", 0.7f);
-  CoinManager::CoinCount(-price);
-  Prefs::SetInt(Owner().Name(), level + 1);
+  // The price and the level in one commit.
+  CoinManager::CoinCount(-price, PrefsBatch().SetInt(Owner().Name(), level + 1));
   Init();
   ApplyToRun();
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -109,8 +110,18 @@ void GameManager::FreezeForVictory() {
   if (FollowCamera* cam = followCamera.Get()) cam->SetFollow(nullptr);
 }
 
+void GameManager::BankVictory(bool boss) {
+  const long long coins = static_cast<long long>(collectedCoin) + RunLevel::TakeFlyingCoins();
+  collectedCoin = static_cast<int>(std::min<long long>(coins, INT_MAX));
+  PrefsBatch outcome;
+  outcome.SetInt(StoreKey::MapLevel, NextMapLevel());
+  if (boss) outcome.SetInt(StoreKey::BossBoxLevel, mapLevel);
+  RunLevel::Bank(collectedCoin, outcome);
+}
+
 void GameManager::PlayVictory(bool boss) {
   if (!isStart) return;
+  BankVictory(boss);
   Ref<GameManager> self(this);
   Tweens::NewSequence()
       .AppendCallback([self] {
@@ -159,10 +170,15 @@ void GameManager::LoadBossMap() {
   GetEngine().LoadScene("Boss");
 }
 
-void GameManager::UpgradeLevel() {
+int GameManager::NextMapLevel() {
   // The last level is replayed rather than stepping past what can be laid out.
-  mapLevel = std::min(mapLevel, kMaxMapLevel - 1) + 1;
-  Prefs::SetInt(StoreKey::MapLevel, mapLevel);
+  return std::min(mapLevel, kMaxMapLevel - 1) + 1;
+}
+
+void GameManager::UpgradeLevel() {
+  mapLevel = NextMapLevel();
+  // A won run stored it with its coins already; a second commit would add nothing.
+  if (Prefs::GetInt(StoreKey::MapLevel, 1) != mapLevel) Prefs::SetInt(StoreKey::MapLevel, mapLevel);
 }
 
 bool GameManager::AddAdCount() {

@@ -80,14 +80,20 @@ class GameManager : public Singleton<GameManager>,
   void GameEnd();
   /// Victory in "Boss": as GameEnd, then the box opening instead of the settlement.
   void BossEnd();
+  /// The won run's outcome, stored in one commit the moment it is decided: the coins still
+  /// flying join the run's coins, and the next level, the run's coins (and after a boss, the
+  /// box still owed) go into the store together. The settlement only shows them.
+  void BankVictory(bool boss);
   /// Resets the level in place for the next attempt (does not touch isStart or the panels).
   void LoadGame();
   /// Kills every tween and loads scene "Main" at the end of the frame.
   void LoadMainMap();
   /// Kills every tween and loads scene "Boss" at the end of the frame.
   void LoadBossMap();
-  /// Advances mapLevel and stores it under "MapLevel".
+  /// Advances mapLevel and stores it under "MapLevel" (not again when the won run stored it).
   void UpgradeLevel();
+  /// The level after mapLevel (the last level is replayed).
+  static int NextMapLevel();
   /// Counts a victory; true when this one is due an interstitial advert (every third, once
   /// mapLevel is above 5).
   bool AddAdCount();

@@ -48,7 +48,6 @@ namespace T = main_tuning;
 namespace DO = draw_order;
 
 constexpr int kTiers = 5;
-constexpr int kSkins = 5;
 
 // --- The boss ------------------------------------------------------------------------------
 
@@ -134,12 +133,6 @@ void BuildArena(Scene& scene) {
 
 // --- The screens -----------------------------------------------------------------------------
 
-std::vector<Sprite> SkinPictures() {
-  std::vector<Sprite> list;
-  for (int s = 0; s < kSkins; ++s) list.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
-  return list;
-}
-
 /// The camera holds the whole arena in view instead of following the character.
 void FrameTheArena(Scene& scene, FollowCamera& camera) {
   SceneObject& view = scene.CreateObject("ArenaView");
@@ -175,16 +168,12 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
 
   // Drawn over the HUD and its cover; the victory settlement follows the box, over it. There
   // is no start screen here, so no coin counter to slide in.
-  UIOpenBoxPanel& box = BuildOpenBox(canvas, theme, SkinPictures());
-  parts.registry->uIOpenBoxPanel = &box;
+  UIOpenBoxPanel& box = BuildRewardBox(parts, theme);
   UISuccessSettlePanel& victory = BuildSuccessSettle(canvas, nullptr, theme, *parts.adButtons);
   parts.registry->uISuccessSettlePanel = &victory;
   box.successSettlePanel = &victory;
   // A defeat here offers the revive, a new fight or the way home.
   parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme, *parts.adButtons);
-  // The box's advert buttons are clickable only while an advert is ready.
-  for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
-    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) parts.adButtons->BtnList.emplace_back(b);
 }
 
 }  // namespace

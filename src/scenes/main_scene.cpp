@@ -32,6 +32,7 @@
 #include "scenes/ui/begin_ui.h"
 #include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
+#include "scenes/ui/open_box_ui.h"
 #include "scenes/ui/signin_ui.h"
 #include "scenes/ui/store_ui.h"
 #include "scenes/ui/success_settle_ui.h"
@@ -240,6 +241,8 @@ SceneConfig MainSceneConfig() {
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
     begin.viewAdPanel = &offer;
     parts.viewAdPanel = &offer;
+    // A boss's box still owed when the game was left opens over everything at the next start.
+    BuildRewardBox(parts, theme);
   };
   return config;
 }

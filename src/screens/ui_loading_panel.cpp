@@ -12,6 +12,7 @@
 #include "platform/ui/ui_slider.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_open_box_panel.h"
 #include "screens/ui_setting_panel.h"
 
 namespace upshot {
@@ -53,7 +54,14 @@ void UILoadingPanel::Finish() {
   begin->Initialize();
   // The task panel's hide ends by checking the tasks, which sets the start screen's badge.
   begin->HideTask();
-  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn))) begin->OpenSign();
+  // A sign-in coin box opened but not claimed when the game was left is offered again.
+  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn)) ||
+      Prefs::GetInt(StoreKey::SignInBoxCoin, 0) > 0)
+    begin->OpenSign();
+  // So is a boss's box, over everything.
+  if (UIOpenBoxPanel::OwedBoxLevel() > 0)
+    if (UIMrg* registry = UIMrg::Instance())
+      if (UIOpenBoxPanel* box = registry->uIOpenBoxPanel.Get()) box->Active();
 }
 
 }  // namespace upshot

@@ -40,8 +40,18 @@ void UIOpenBoxPanel::OnCreated() {
 void UIOpenBoxPanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::OpenBox, *this); }
 
 bool UIOpenBoxPanel::IsSkinPrize() const {
-  // Skin 0 is the one every player starts with: a box never holds it, whatever the level.
-  return index >= 1 && index < static_cast<int>(skinSpriteList.size());
+  // Skin 0 is the one every player starts with: a box never holds it, whatever the level. A
+  // skin bought already would be no prize at all.
+  return index >= 1 && index < static_cast<int>(skinSpriteList.size()) &&
+         Prefs::GetInt(SkinKey(), kRevealed) != kUnlocked;
+}
+
+int UIOpenBoxPanel::OwedBoxLevel() { return std::max(0, Prefs::GetInt(StoreKey::BossBoxLevel, 0)); }
+
+PrefsBatch UIOpenBoxPanel::Settled() {
+  PrefsBatch writes;
+  if (OwedBoxLevel() != 0) writes.SetInt(StoreKey::BossBoxLevel, 0);
+  return writes;
 }
 
 std::string UIOpenBoxPanel::SkinKey() const { return StoreKey::ItemKey("Skin", index); }
@@ -53,19 +63,21 @@ void UIOpenBoxPanel::Active() {
 }
 
 void UIOpenBoxPanel::Init() {
-  index = GameManager::mapLevel / 10;
-  if (IsSkinPrize()) {
+  // In "Main", the box of an earlier game's boss; in "Boss", the one just beaten (the win stored
+  // it as owed, and mapLevel is still the boss level).
+  boxLevel = OwedBoxLevel() > 0 ? OwedBoxLevel() : GameManager::mapLevel;
+  index = boxLevel / 10;
+  isSkinPrize_ = IsSkinPrize();
+  if (isSkinPrize_) {
     if (UiImage* picture = skin.Get()) {
       picture->sprite = skinSpriteList[static_cast<size_t>(index)];
       Tweens::Scale(picture->GetTransform(), 1, tuning.growSeconds).OnComplete([btn = adBtn] { Show(btn); });
     } else {
       Show(adBtn);
     }
-    // A skin already unlocked stays unlocked: the store never locks an item again.
-    if (Prefs::GetInt(SkinKey(), kRevealed) != kUnlocked) Prefs::SetInt(SkinKey(), kRevealed);
+    if (!Prefs::HasKey(SkinKey())) Prefs::SetInt(SkinKey(), kRevealed);
   } else {
-    const long long prize =
-        static_cast<long long>(GameManager::mapLevel) * tuning.coinsPerLevel + tuning.coinsBase;
+    const long long prize = static_cast<long long>(boxLevel) * tuning.coinsPerLevel + tuning.coinsBase;
     rewardCoin = static_cast<int>(std::clamp<long long>(prize, 0, std::numeric_limits<int>::max()));
     auto reveal = [label = coinText, btn = coinAdBtn, amount = rewardCoin] {
       if (UiLabel* l = label.Get()) l->SetText("+ " + std::to_string(amount));
@@ -96,10 +108,12 @@ void UIOpenBoxPanel::GetReward() {
   // the close.
   if (isRewarded_) return;
   isRewarded_ = true;
-  if (IsSkinPrize())
-    Prefs::SetInt(SkinKey(), kUnlocked);
+  // The prize and the box's settling in one commit: a quit after it neither loses the prize
+  // nor opens the box again.
+  if (isSkinPrize_)
+    Settled().SetInt(SkinKey(), kUnlocked).Commit();
   else
-    CoinManager::CoinCount(rewardCoin);
+    CoinManager::CoinCount(rewardCoin, Settled());
   UnActive();
 }
 
@@ -108,6 +122,8 @@ void UIOpenBoxPanel::UnActive() {
   // the close (or a reward arriving after it) must not show it twice.
   if (isClosing_) return;
   isClosing_ = true;
+  // Skipped: the box is the player's no longer.
+  if (!isRewarded_) Settled().Commit();
   const Ref<UIOpenBoxPanel> self(this);
   PanelWindow::Hide(Owner(), win.Get(), WindowStyle::OpenBox(), [self] {
     if (UIOpenBoxPanel* panel = self.Get()) panel->ShowSettlement();

@@ -1,9 +1,12 @@
 #pragma once
 // The chapter's reward box, opened after a boss is beaten: the boss level's skin (revealed in
 // the store at once) or, once every skin has been handed out, a coin prize that grows with the
-// level. An advert claims the prize outright; skipping closes the box without it. The victory
-// settlement follows when the window has closed.
+// level; a skin the player already owns turns into the coin prize. An advert claims the prize
+// outright; skipping closes the box without it. The victory settlement follows when the window
+// has closed. The boss's win stored the box as owed (BossBoxLevel): the claim or the skip clears
+// it, and a box left open when the game was quit opens again at the next start.
 
+#include "foundation/prefs.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
@@ -34,6 +37,7 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   /// Shown when the box closes; a scene without it just closes the box.
   Ref<UISuccessSettlePanel> successSettlePanel;
   int rewardCoin = 0;  ///< the coin prize of this box
+  int boxLevel = 0;    ///< the boss level this box is for (read in Init)
 
   struct Tuning {
     float growSeconds = 0.5f;  ///< the prize grows to full size
@@ -61,15 +65,21 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   /// Chooses and shows the prize; runs once, when the panel first shows.
   void Init();
 
-  /// Whether this box holds a skin (else coins).
+  /// Whether this box holds a skin (else coins): a skin of the list that the player does not
+  /// own yet.
   bool IsSkinPrize() const;
+  /// The boss level whose box is owed from an earlier game (0: none).
+  static int OwedBoxLevel();
   /// The store key of this box's skin: "Skin" and the index.
   std::string SkinKey() const;
 
  private:
   void ShowSettlement();
+  /// The claim's writes: the box is no longer owed.
+  static PrefsBatch Settled();
   bool isClosing_ = false;   ///< the window is closing: the settlement follows once
   bool isRewarded_ = false;  ///< the advert's prize is paid
+  bool isSkinPrize_ = false;  ///< chosen in Init: what the box shows is what it pays
 };
 
 }  // namespace upshot

@@ -33,6 +33,8 @@ void UISuccessSettlePanel::OnCreated() {
 void UISuccessSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Double, *this); }
 
 void UISuccessSettlePanel::Active() {
+  isDoubleAsked_ = false;
+  isDoublePaid_ = false;
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Success", 1);
   BoxProgress();
 }
@@ -71,7 +73,9 @@ void UISuccessSettlePanel::BoxProgress() {
 }
 
 void UISuccessSettlePanel::ShowActive() {
-  SetShown(doubleBtn, true);
+  // Twice nothing is nothing: no advert is offered for it.
+  const GameManager* gm = Settlement::Game();
+  SetShown(doubleBtn, gm && gm->collectedCoin > 0);
   if (RectTransform* counter = coin.Get()) {
     Ref<RectTransform> rect(counter);
     Tweens::To([rect] { return rect ? rect->anchoredPosition.y : 0.0f; },
@@ -99,6 +103,7 @@ void UISuccessSettlePanel::ShowSettle() {
   // Started before the level number goes up: its first step reads the level just won.
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
   CountCoins(0, gm->collectedCoin);
+  // Only the number in play: the won run stored it with its coins.
   gm->UpgradeLevel();
   gm->AddAdCount();
   Open();
@@ -130,14 +135,25 @@ void UISuccessSettlePanel::CountCoins(int from, int to) {
 }
 
 void UISuccessSettlePanel::ViewAd() {
-  if (IsOpen()) Settlement::ShowRewardAd(AdType::Double);
+  if (!IsOpen()) return;
+  isDoubleAsked_ = true;
+  Settlement::ShowRewardAd(AdType::Double);
 }
 
 void UISuccessSettlePanel::DoubleCollected() {
   GameManager* gm = Settlement::Game();
-  if (!IsOpen() || !gm) return;
+  // Paid once per settlement, for an advert asked for from it: also when its reward arrives
+  // after Next was pressed, while the level is being changed.
+  if (!gm || !isDoubleAsked_ || isDoublePaid_) return;
+  isDoublePaid_ = true;
   const int single = gm->collectedCoin;
   gm->collectedCoin = CoinManager::SaturatedAdd(single, single);
+  const int extra = gm->collectedCoin - single;
+  CoinManager::Bank(extra, PrefsBatch());
+  if (!IsOpen()) {
+    CoinManager::ShowCredit(extra);
+    return;
+  }
   CountCoins(single, gm->collectedCoin);
   SetShown(doubleBtn, false);
   NextLevel();
@@ -173,7 +189,8 @@ void UISuccessSettlePanel::NextLevel() {
 }
 
 void UISuccessSettlePanel::GetCoin() {
-  if (GameManager* gm = Settlement::Game()) CoinManager::CoinCount(gm->collectedCoin);
+  // Stored when the level was won (and the double when its reward came): leaving only shows it.
+  if (GameManager* gm = Settlement::Game()) CoinManager::ShowCredit(gm->collectedCoin);
 }
 
 void UISuccessSettlePanel::BackHome() {

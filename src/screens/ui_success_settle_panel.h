@@ -1,8 +1,9 @@
 #pragma once
 // The victory settlement: the box progress, the chapter map with the levels won so far, the run's
 // coins counting up, and the three ways on: double the coins by advert, the next level, or home.
-// It raises and stores the level number once its window has popped in, and credits the run's
-// coins as the player leaves.
+// The won run stored the next level and its coins when it was decided (GameManager::BankVictory);
+// the settlement raises the level in play once its window has popped in and shows the credit as
+// the player leaves.
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -48,12 +49,13 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   void Active();
   /// The double button: a rewarded advert for doubled coins.
   void ViewAd();
-  /// The advert's reward: the run's coins doubled, then the next level.
+  /// The advert's reward: the run's coins doubled (the extra stored at once), then the next
+  /// level; paid once, also after Next was pressed.
   void DoubleCollected();
   /// The next-level button: coins credited, the screen covered, the next level laid out (or the
   /// boss scene, or back to "Main" after a boss).
   void NextLevel();
-  /// Adds the run's coins to the balance.
+  /// Shows the run's coins joining the balance (stored when the level was won).
   void GetCoin();
   /// The home button: coins credited and the start screen back ("Main" loaded after a boss).
   void BackHome();
@@ -72,7 +74,9 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   /// Counts collectedText from `from` to `to`, then shows `to` in its compact form.
   void CountCoins(int from, int to);
 
-  Tween count_;  ///< the coins' count-up under way
+  Tween count_;                 ///< the coins' count-up under way
+  bool isDoubleAsked_ = false;  ///< the double's advert was asked for from this settlement
+  bool isDoublePaid_ = false;   ///< ... and its reward paid
 };
 
 }  // namespace upshot

@@ -82,6 +82,12 @@ class GameLaunch {
     store->SetString("LastTime", StoredDate(year{2200} / December / 31).Text());
   }
 
+  /// Sets an environment variable for the launches (the pilot's habits, the store's kill hook).
+  GameLaunch& Env(const std::string& name, const std::string& value) {
+    env_[name] = value;
+    return *this;
+  }
+
   /// Writes `events` (the inside of a JSON array) as the input script, each event's frame moved
   /// on by kStartScreenFrames; with `wrapInArray` false, any text exactly as given.
   GameLaunch& Script(const std::string& events, bool wrapInArray = true) {
@@ -115,7 +121,9 @@ class GameLaunch {
   }
   /// Runs the binary with exactly these arguments.
   GameRun RunArgs(const std::vector<std::string>& args) const {
-    std::string command = Quote(UPSHOT_BINARY);
+    std::string command;
+    for (const auto& [name, value] : env_) command += name + "=" + Quote(value) + " ";
+    command += Quote(UPSHOT_BINARY);
     for (const std::string& a : args) command += " " + Quote(a);
     const std::filesystem::path errors = dir_ / "stderr.txt";
     command += " >/dev/null 2>" + Quote(errors.string());
@@ -153,6 +161,7 @@ class GameLaunch {
   }
 
   std::filesystem::path dir_;
+  std::map<std::string, std::string> env_;
   bool script_ = false;
   bool signInDue_ = false;
 };

@@ -116,7 +116,7 @@ ChainResult KillChain(const fs::path& dir, int kills, unsigned seed) {
     if (!fs::exists(file) && expected.empty()) continue;
     const std::string verdict = ReadStore(file, stored);
     if (verdict != "ok") result.faults.push_back("kill " + std::to_string(k) + ": integrity_check says " + verdict);
-    // Only the write in flight at the kill may be on disk without its line.
+    // Only the commit in flight at the kill may be on disk without its lines.
     int differing = 0;
     for (const auto& [key, value] : expected) {
       const auto found = stored.find(key);
@@ -126,7 +126,12 @@ ChainResult KillChain(const fs::path& dir, int kills, unsigned seed) {
         ++differing;
       }
     }
-    if (differing > 1) result.faults.push_back("kill " + std::to_string(k) + ": " + std::to_string(differing) + " values differ");
+    // An outcome is one commit of several values (a win: level, coins, the box owed, and the
+    // counters held for the next commit), all of which the commit in flight may carry.
+    constexpr int kValuesOfOneCommit = 6;
+    if (differing > kValuesOfOneCommit)
+      result.faults.push_back("kill " + std::to_string(k) + ": " + std::to_string(differing) +
+                              " values differ");
     for (auto& [key, value] : expected) value = stored.count(key) ? stored[key] : value;
   }
   return result;

@@ -58,7 +58,7 @@ TEST_F(CoinsTest, BalanceIsReadFromTheStoreOnTheFirstFrame) {
 }
 
 // A credit stores the new balance at once, flies coins to the counter, waits a second and counts
-// up for a second in plain digits, then shows the compact text and stores again.
+// up for a second in plain digits, then shows the compact text; the count is only show.
 TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   Prefs::SetInt(StoreKey::TotalCoin, 1000);
   LoadCoins();
@@ -68,7 +68,7 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   Frame();
   EXPECT_EQ(animator->RunningFlights(), 1);
   EXPECT_GT(Copies(), 0);
-  Prefs::SetInt(StoreKey::TotalCoin, 7);  // the end of the count stores the balance once more
+  Prefs::SetInt(StoreKey::TotalCoin, 7);  // a marker: the count must not write the balance again
 
   Run(0.9f);
   EXPECT_EQ(Counter(), "1.0K") << "nothing counted during the first second";
@@ -78,7 +78,7 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   EXPECT_LT(shown, 3000);
   Run(0.6f);
   EXPECT_EQ(Counter(), "3.0K");
-  EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 3000);
+  EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 7) << "a second commit of the same credit";
 }
 
 TEST_F(CoinsTest, DebitShowsNoFlightAndCountsDown) {

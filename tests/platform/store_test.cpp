@@ -474,5 +474,46 @@ TEST_F(SqliteStoreTest, AFailedWriteSaysSoAndIsWrittenOnceTheStoreTakesIt) {
   EXPECT_EQ(reopened->GetInt("After", 0), 2);
 }
 
+// An outcome's writes land together or not at all: a batch the disk cannot take leaves none of
+// its values on disk, is read back whole meanwhile, and is written whole once the disk has room.
+TEST_F(SqliteStoreTest, ABatchIsOnDiskWholeOrNotAtAll) {
+  auto store = OpenOrFail(File());
+  ASSERT_TRUE(store->Write({{"TotalCoin", 100}, {"MapLevel", 4}}));
+  EXPECT_EQ(OpenOrFail(File())->GetInt("MapLevel", 1), 4);
+  const std::string big(256 * 1024, 'z');
+  {
+    const FileSizeLimit full(16 * 1024);
+    EXPECT_FALSE(store->Write({{"TotalCoin", 50}, {"Skin2", 1}, {"Note", big}}));
+  }
+  EXPECT_EQ(store->GetInt("TotalCoin", 0), 50);
+  EXPECT_EQ(store->Unsaved(), (std::vector<std::string>{"Note", "Skin2", "TotalCoin"}));
+  {
+    auto disk = OpenOrFail(File());
+    EXPECT_EQ(disk->GetInt("TotalCoin", 0), 100) << "no part of the failed batch";
+    EXPECT_FALSE(disk->HasKey("Skin2"));
+  }
+  EXPECT_TRUE(store->SaveUnsaved());
+  auto disk = OpenOrFail(File());
+  EXPECT_EQ(disk->GetInt("TotalCoin", 0), 50);
+  EXPECT_EQ(disk->GetInt("Skin2", 0), 1);
+  EXPECT_EQ(disk->GetString("Note"), big);
+}
+
+// A value held for later is read at once but reaches the disk only with the next commit,
+// whichever comes first: the next write's, or CommitSoon's. Held is not failed: no error.
+TEST_F(SqliteStoreTest, AHeldValueGoesToDiskWithTheNextCommit) {
+  auto store = OpenOrFail(File());
+  store->WriteSoon({{"GoldTask", 3}});
+  EXPECT_EQ(store->GetInt("GoldTask", 0), 3);
+  EXPECT_EQ(store->LastError(), "");
+  EXPECT_FALSE(OpenOrFail(File())->HasKey("GoldTask"));
+  ASSERT_TRUE(store->SetInt("MapLevel", 2));
+  EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 3);
+  store->WriteSoon({{"GoldTask", 4}});
+  ASSERT_TRUE(store->CommitSoon());
+  EXPECT_TRUE(store->Unsaved().empty());
+  EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 4);
+}
+
 }  // namespace
 }  // namespace upshot

@@ -92,7 +92,8 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
   const Skin& ball = *engine.FindComponent<UIMrg>()->uIStorePanel->ballList[6];
   EXPECT_FALSE(ball.lockBtn->ActiveSelf()) << "the store shows the box's ball unlocked at once";
   EXPECT_EQ(CoinManager::totalCoin, 100 + 200 + 300 + 400 + 500) << "ball boxes give no coins";
-  EXPECT_EQ(Prefs::GetInt("LoginTask12/03/2026", 0), 0) << "a box day does not count towards the sign-in task";
+  EXPECT_EQ(Prefs::GetInt("LoginTask12/03/2026", 0), 0)
+      << "a box day does not count towards the sign-in task";
 
   SetDay("2026-12-08");
   Restart();
@@ -100,7 +101,9 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
   EXPECT_EQ(Claimable(), Days{0}) << "after seven claims the first entry is due again";
 }
 
-TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTaken) {
+// A coin box left unclaimed (the game quit over it) is still there at the next start, and is
+// paid once, whenever it is taken.
+TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTakenAndWaitsForIt) {
   for (bool taken : {false, true}) {
     store = MemoryStore();
     CoinManager::totalCoin = 0;
@@ -124,6 +127,18 @@ TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTaken) {
     Restart();
     EXPECT_EQ(CoinManager::totalCoin, taken ? 1500 : 0) << taken;
     EXPECT_EQ(Prefs::GetInt(StoreKey::BoxCount, 0), 2) << "coin boxes are not counted as ball boxes";
+    EXPECT_EQ(Prefs::GetInt(StoreKey::SignNum, 0), 10) << "the day is taken either way";
+    OpenSignIn();
+    EXPECT_EQ(SignIn().boxPanel->ActiveSelf(), !taken) << "the box waits until it is taken";
+    EXPECT_TRUE(Claimable().empty());
+    if (!taken) {
+      Tap(std::string(ui_names::kSignInBoxClaim));
+      Frames(40);
+      Restart();
+      OpenSignIn();
+      EXPECT_FALSE(SignIn().boxPanel->ActiveSelf());
+    }
+    EXPECT_EQ(CoinManager::totalCoin, 1500);
   }
 }
 

@@ -108,10 +108,37 @@ TEST_F(OpenBoxTest, AnAdvertWatchedToTheEndPaysOnceEvenAfterASkip) {
   EXPECT_EQ(Coins(), coins + 3500);
 }
 
-TEST_F(OpenBoxTest, AnUnlockedSkinStaysUnlockedWhenItsBoxOpensAgain) {
+// A skin the player owns already (bought in the store) is no prize: the box holds the coin prize
+// of its level instead, and the skin stays unlocked.
+TEST_F(OpenBoxTest, ASkinAlreadyOwnedTurnsIntoTheCoinPrize) {
   Prefs::SetInt("Skin1", 1);
   Open(10);
+  EXPECT_EQ(rig.boxCoinText->Text(), "+ 1500");
+  EXPECT_LT(rig.boxSkin->GetTransform().LocalScale().x, 1)
+      << "the skin with its \"New skin!\" is not grown in";
+  EXPECT_TRUE(rig.boxCoinAdBtn->ActiveSelf());
+  EXPECT_FALSE(rig.boxAdBtn->ActiveSelf());
+  const int coins = Coins();
+  rig.box->GetReward();
+  EXPECT_EQ(Coins(), coins + 1500);
   EXPECT_EQ(Prefs::GetInt("Skin1", -1), 1);
+}
+
+// The boss's win leaves the box owed; its claim or its skip settles it, in the claim's commit.
+TEST_F(OpenBoxTest, TheClaimOrTheSkipSettlesTheOwedBox) {
+  for (const bool claim : {true, false}) {
+    SCOPED_TRACE(claim ? "claimed" : "skipped");
+    Prefs::SetInt("BossBoxLevel", 10);
+    Prefs::SetInt("Skin1", 0);
+    Open(10);
+    EXPECT_EQ(Prefs::GetInt("BossBoxLevel", -1), 10) << "still owed while it shows";
+    if (claim)
+      rig.box->GetReward();
+    else
+      rig.box->UnActive();
+    EXPECT_EQ(Prefs::GetInt("BossBoxLevel", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("Skin1", -1) == 1, claim);
+  }
 }
 
 TEST_F(OpenBoxTest, TheWindowMovesOnRealTimeAndTheRaysOnGameTime) {

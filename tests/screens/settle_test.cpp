@@ -2,10 +2,12 @@
 // and credit, where each way on leads, and that a repeated press or a late reward changes
 // nothing.
 
+#include "level/level_support.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
+#include "scenes/main_templates.h"
 #include "screens/panel_window.h"
 #include "screens/point.h"
 #include "screens/settle_fixture.h"
@@ -42,8 +44,11 @@ class SettleTest : public SettleFixture {
 TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss) {
   LoadMain(9);
   StartAttempt();
+  CoinManager::totalCoin = 5;
   Game().collectedCoin = 50;
   Game().GameEnd();
+  EXPECT_EQ(StoredLevel(), 10) << "stored when the level is won, with its coins";
+  EXPECT_EQ(StoredCoins(), 55);
   Run(0.55f);
   ASSERT_TRUE(Shown(names::kSuccessSettlePanel));
   UiSlider& bar = *Victory().slider;
@@ -57,10 +62,11 @@ TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss
   EXPECT_EQ(percents.front().substr(0, 1), "8");
   EXPECT_EQ(percents.back(), "90%");
   EXPECT_FLOAT_EQ(bar.Value(), 0.9f);
-  EXPECT_EQ(StoredLevel(), 9) << "not raised before the window is in";
+  EXPECT_EQ(GameManager::mapLevel, 9) << "the level in play is raised once the window is in";
 
   Run(0.55f);
   EXPECT_EQ(StoredLevel(), 10);
+  EXPECT_EQ(StoredCoins(), 55) << "the window pays nothing more";
   EXPECT_EQ(GameManager::mapLevel, 10);
   EXPECT_EQ(Victory().mapLevelText->Text(), "Level 9 Clear");
   EXPECT_TRUE(Victory().mapCommon->ActiveSelf());
@@ -113,30 +119,78 @@ TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTw
   EXPECT_EQ(StoredCoins(), 1530);
 }
 
+// The double's reward pays the extra coins once, when it arrives: before Next is pressed (the
+// count shows it and the next level follows), or after (the level is already on its way).
 TEST_F(SettleTest, DoubleRewardCreditsTwiceTheCoinsOnceAndHidesItsButton) {
+  for (const bool afterNext : {false, true}) {
+    SCOPED_TRACE(afterNext ? "reward after Next" : "reward before Next");
+    store.SetInt("TotalCoin", 0);
+    CoinManager::totalCoin = 0;
+    LoadMain(3);
+    StartAttempt();
+    Win(120);
+    Run(1.1f);
+    ASSERT_TRUE(Shown(names::kSuccessDoubleButton));
+    Victory().ViewAd();
+    if (afterNext) Tap(names::kSuccessNextButton);
+    Victory().DoubleCollected();
+    EXPECT_EQ(Game().collectedCoin, 240);
+    EXPECT_EQ(StoredCoins(), 240) << "stored when the reward arrives";
+    if (!afterNext) {
+      EXPECT_FALSE(Shown(names::kSuccessDoubleButton));
+      Run(0.4f);
+      const int counting = std::stoi(Collected());
+      EXPECT_GE(counting, 120);
+      EXPECT_LE(counting, 240);
+    }
+
+    // A reward arriving twice, or a press while the window closes, pays nothing more.
+    Victory().DoubleCollected();
+    Tap(names::kSuccessNextButton);
+    Run(0.7f);
+    if (!afterNext) {
+      EXPECT_EQ(Collected(), "240");
+    }
+    EXPECT_EQ(CoinManager::totalCoin, 240);
+    Run(2);
+    EXPECT_EQ(StoredLevel(), 4);
+    EXPECT_EQ(StoredCoins(), 240);
+  }
+}
+
+// A reward that no advert of this settlement asked for, or double nothing, is not offered.
+TEST_F(SettleTest, NoDoubleForNothingAndNoRewardUnasked) {
   LoadMain(3);
   StartAttempt();
-  Win(120);
+  Win(0);
   Run(1.1f);
-  ASSERT_TRUE(Shown(names::kSuccessDoubleButton));
-  Victory().DoubleCollected();
   EXPECT_FALSE(Shown(names::kSuccessDoubleButton));
-  EXPECT_EQ(Game().collectedCoin, 240);
-  EXPECT_EQ(StoredCoins(), 240);
-  Run(0.4f);
-  const int counting = std::stoi(Collected());
-  EXPECT_GE(counting, 120);
-  EXPECT_LE(counting, 240);
-
-  // A reward arriving late, or a press while the window closes, pays nothing more.
-  Victory().DoubleCollected();
   Tap(names::kSuccessNextButton);
-  Run(0.7f);
-  EXPECT_EQ(Collected(), "240");
-  EXPECT_EQ(CoinManager::totalCoin, 240);
-  Run(2);
-  EXPECT_EQ(StoredLevel(), 4);
-  EXPECT_EQ(StoredCoins(), 240);
+  Run(2.1f);
+  Tap(names::kFirstJump);
+  Frame();
+  Win(70);
+  Run(1.1f);
+  EXPECT_TRUE(Shown(names::kSuccessDoubleButton));
+  Victory().DoubleCollected();
+  EXPECT_EQ(StoredCoins(), 70);
+}
+
+// Coins still homing in when the level is won join the run's coins at once: the settlement
+// shows, and the store holds, what they are worth, and their landing adds nothing more.
+TEST_F(SettleTest, CoinsStillFlyingAtTheWinAreCountedBeforeTheWindowIsIn) {
+  LoadMain(3);
+  StartAttempt();
+  for (int i = 0; i < 3; ++i) LevelSupport::SpawnAt(&Templates().coin, {4.0f * i - 4, 30, 0});
+  Frame();
+  Game().collectedCoin = 50;
+  Game().GameEnd();
+  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(StoredCoins(), 80);
+  Run(6);
+  EXPECT_EQ(Collected(), "80");
+  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(StoredCoins(), 80);
 }
 
 TEST_F(SettleTest, ASecondPressWhileAPanelClosesDoesNothing) {
@@ -287,8 +341,9 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     const int balance = CoinManager::totalCoin;
     if (c.victory) {
       // The box opening hands over to the settlement once the boss is beaten.
-      GameManager::isStart = false;
       Game().collectedCoin = 80;
+      Game().BankVictory(true);
+      GameManager::isStart = false;
       Victory().Active();
       EXPECT_FALSE(Victory().boxPanel->ActiveSelf()) << "no box progress after the boss";
       Run(0.6f);

@@ -40,6 +40,17 @@ bool MemoryStore::SetString(std::string_view key, std::string_view value) {
   return true;
 }
 
+bool KeyValueStore::Write(const StoreBatch& batch) {
+  bool ok = true;
+  for (const auto& [key, value] : batch) {
+    if (const int* number = std::get_if<int>(&value))
+      ok = SetInt(key, *number) && ok;
+    else
+      ok = SetString(key, std::get<std::string>(value)) && ok;
+  }
+  return ok;
+}
+
 bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::vector<std::pair<std::string, StoredValue>> MemoryStore::All() const {

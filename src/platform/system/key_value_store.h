@@ -12,6 +12,10 @@ namespace upshot {
 /// One stored value: the store keeps integers and texts apart.
 using StoredValue = std::variant<int, std::string>;
 
+/// Writes that belong to one outcome (a win and its coins, a price and the item bought): the
+/// store takes all of them or none. A key written twice keeps its last value.
+using StoreBatch = std::vector<std::pair<std::string, StoredValue>>;
+
 /// The player's persistent key-value store: one value per key, an integer or a text.
 /// Nothing is ever deleted; writing a value of the other kind replaces the old one.
 class KeyValueStore {
@@ -29,6 +33,17 @@ class KeyValueStore {
   std::string GetString(std::string_view key) const { return GetString(key, ""); }
   /// Stores `value` under `key`, replacing whatever was there; false as SetInt.
   virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  /// Stores every value of `batch` in one transaction: after a kill the store holds all of
+  /// them or none. False as SetInt; the whole batch is then held unsaved, and written whole.
+  /// This default writes them one by one: right for a store that nothing can kill halfway
+  /// (in memory); a durable store overrides it.
+  virtual bool Write(const StoreBatch& batch);
+  /// Stores `batch` for reading at once, and on disk with the next commit or the next
+  /// CommitSoon: for counters that change inside the physics step, where a commit would stall
+  /// the frame. A kill may lose such values from the last moments.
+  virtual void WriteSoon(const StoreBatch& batch) { Write(batch); }
+  /// Commits what WriteSoon held back; true when nothing is left unsaved.
+  virtual bool CommitSoon() { return true; }
   /// Whether any value, integer or text, is stored under `key`.
   virtual bool HasKey(std::string_view key) const = 0;
   /// Every key and value, sorted by key (for state dumps).

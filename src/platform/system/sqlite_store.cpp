@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -156,8 +158,10 @@ std::optional<Attempt> Configure(sqlite3* db) {
   if (mode != "wal") {
     Log::Warn("progress store: journal mode is '{}', not WAL", mode);
   }
-  // FULL makes each commit durable across a power cut, not only a killed process.
-  code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  // NORMAL: a WAL commit is an append without fsync, so a write during play never waits for
+  // the disk. A killed process keeps every commit; a power cut may take back the last few,
+  // never leaving half of one.
+  code = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) {
     return FailFrom(db, code, "cannot set synchronous writes");
   }
@@ -574,7 +578,11 @@ SqliteStore::SqliteStore(fs::path file, DatabasePtr db, StatementPtr writeInt,
       db_(std::move(db)),
       writeInt_(std::move(writeInt)),
       writeText_(std::move(writeText)),
-      cache_(std::move(cache)) {}
+      cache_(std::move(cache)) {
+  if (const char* kill = std::getenv("UPSHOT_STORE_KILL_AFTER_COMMIT")) {
+    killAfterCommit_ = std::strtoll(kill, nullptr, 10);
+  }
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -596,6 +604,25 @@ bool SqliteStore::SetString(std::string_view key, std::string_view value) {
   return Save(key, std::string(value));
 }
 
+bool SqliteStore::Write(const StoreBatch& batch) {
+  if (batch.empty()) {
+    return SaveUnsaved();
+  }
+  WriteSoon(batch);
+  return SaveUnsaved();
+}
+
+void SqliteStore::WriteSoon(const StoreBatch& batch) {
+  for (const auto& [key, value] : batch) {
+    if (const int* number = std::get_if<int>(&value)) {
+      cache_.SetInt(key, *number);
+    } else {
+      cache_.SetString(key, std::get<std::string>(value));
+    }
+    Hold(key, value);
+  }
+}
+
 bool SqliteStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
 
 std::vector<std::pair<std::string, StoredValue>> SqliteStore::All() const { return cache_.All(); }
@@ -607,13 +634,17 @@ std::vector<std::string> SqliteStore::Unsaved() const {
 }
 
 // The newest value of a key is the one to write: an older unsaved one is simply replaced.
-bool SqliteStore::Save(std::string_view key, StoredValue value) {
+void SqliteStore::Hold(std::string_view key, StoredValue value) {
   const auto found = unsaved_.find(key);
   if (found == unsaved_.end()) {
     unsaved_.emplace(std::string(key), std::move(value));
   } else {
     found->second = std::move(value);
   }
+}
+
+bool SqliteStore::Save(std::string_view key, StoredValue value) {
+  Hold(key, std::move(value));
   return SaveUnsaved();
 }
 
@@ -623,6 +654,11 @@ bool SqliteStore::SaveUnsaved() {
   }
   std::string error;
   if (WriteUnsaved(&error)) {
+    ++commits_;
+    if (commits_ == killAfterCommit_) {
+      ::raise(SIGKILL);
+    }
+    Log::Info("progress store: commit {}", commits_);
     for (const auto& [key, value] : unsaved_) {
       // After the commit: a line here means the value is on disk (the kill test reads them).
       if (const int* number = std::get_if<int>(&value)) Log::Info("progress store: saved {}={}", key, *number);

@@ -28,8 +28,10 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 }  // namespace sqlite_detail
 
 /// The durable store: one SQLite 3 file (the game uses progress.sqlite3 in its data
-/// directory). Every value is read into memory at open; every write is committed to disk
-/// at once, as its own transaction, so that a kill loses at most the write in flight.
+/// directory). Every value is read into memory at open; every write, or batch of writes, is
+/// committed at once as one transaction, so that a kill loses at most the outcome in flight.
+/// The journal is WAL with synchronous=NORMAL: a commit is an append that a killed process
+/// cannot tear, and no commit waits for the disk (a power cut may take back the last ones).
 ///
 /// The file is the game's own: it carries a random identity, written again with every
 /// commit so that a journal left beside it by another store's copy is told apart.
@@ -58,6 +60,12 @@ class SqliteStore final : public KeyValueStore {
   using KeyValueStore::GetString;
   /// As SetInt.
   bool SetString(std::string_view key, std::string_view value) override;
+  /// One transaction for the whole batch; on failure the batch is held unsaved and retried with
+  /// everything else unsaved, still in one transaction.
+  bool Write(const StoreBatch& batch) override;
+  /// Held in memory (as unsaved, without an error) until the next commit or CommitSoon.
+  void WriteSoon(const StoreBatch& batch) override;
+  bool CommitSoon() override { return SaveUnsaved(); }
   bool HasKey(std::string_view key) const override;
   std::vector<std::pair<std::string, StoredValue>> All() const override;
 
@@ -73,6 +81,7 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore(std::filesystem::path file, sqlite_detail::DatabasePtr db,
               sqlite_detail::StatementPtr writeInt, sqlite_detail::StatementPtr writeText,
               MemoryStore cache);
+  void Hold(std::string_view key, StoredValue value);
   bool Save(std::string_view key, StoredValue value);
   bool WriteUnsaved(std::string* error);
   bool Step(sqlite3_stmt* statement, std::string* error);
@@ -85,6 +94,10 @@ class SqliteStore final : public KeyValueStore {
   MemoryStore cache_;
   std::map<std::string, StoredValue, std::less<>> unsaved_;
   std::string lastError_;
+  long long commits_ = 0;  ///< commits of play since the store was opened
+  /// The kill tests' hook: the process kills itself right after this commit (0: never). Read
+  /// from UPSHOT_STORE_KILL_AFTER_COMMIT.
+  long long killAfterCommit_ = 0;
 };
 
 }  // namespace upshot

@@ -3,12 +3,15 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
+#include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/fail_wait.h"
+#include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
+#include "services/ad_btn_manager.h"
 
 #include <string>
 
@@ -19,6 +22,7 @@ namespace names = ui_names;
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr int kSkins = 5;
 constexpr Vec2 kPrizeAt{0, 20};
 
 std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)); }
@@ -95,6 +99,19 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
 
   root.SetActive(false);  // shown by the boss's defeat
   return panel;
+}
+
+UIOpenBoxPanel& BuildRewardBox(SceneParts& parts, const UiTheme& theme) {
+  std::vector<Sprite> pictures;
+  for (int s = 0; s < kSkins; ++s)
+    pictures.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
+  UIOpenBoxPanel& box = BuildOpenBox(*parts.canvas, theme, std::move(pictures));
+  parts.registry->uIOpenBoxPanel = &box;
+  // The box's advert buttons are clickable only while an advert is ready.
+  for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
+    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr)
+      parts.adButtons->BtnList.emplace_back(b);
+  return box;
 }
 
 }  // namespace upshot
