@@ -17,6 +17,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
+#include "platform/system/plain_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -785,6 +786,11 @@ bool Renderer::SavePng(const std::filesystem::path& file, std::string* error) {
     return false;
   };
   if (!sdl_) return fail("no renderer");
+  // Renaming over a FIFO, a device or a directory would replace it (as root, a device node
+  // would become a picture): only a regular file, or nothing, is written over.
+  for (const std::filesystem::path& target : {file, std::filesystem::path(file) += ".part"})
+    if (const std::string kind = SpecialKind(target); !kind.empty())
+      return fail(fmt::format("{} is {}, not a file", target.string(), kind));
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
