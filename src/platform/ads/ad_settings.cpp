@@ -33,7 +33,8 @@ std::string JsonProblem(const json::exception& e) {
     const auto start = what.find(quoteStart);
     if (start == std::string::npos) continue;
     const auto quoted = start + quoteStart.size();
-    const auto end = what.rfind('\'');
+    auto end = what.rfind("'; expected");
+    if (end == std::string::npos) end = what.rfind('\'');
     if (end == std::string::npos || end < quoted) continue;
     return what.substr(0, quoted) + Excerpt(std::string_view(what).substr(quoted, end - quoted)) +
            Excerpt(std::string_view(what).substr(end));

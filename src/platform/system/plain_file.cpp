@@ -106,28 +106,34 @@ PlainFile ReadPlainFile(const std::filesystem::path& file, std::size_t maxBytes,
 
 std::string Excerpt(std::string_view text, std::size_t maxChars) {
   std::string out;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++chars) {
-    if (chars == maxChars) return out + "...";
+  std::size_t shown = 0;  // characters as printed: an escape counts for each of its own
+  for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c < 0x20 || c == 0x7f)
-      out += fmt::format("\\x{:02x}", c);
-    else if (c < 0x80)
-      out += static_cast<char>(c);
-    else if (const std::size_t length = Utf8Length(text, i); length > 0) {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
+    std::string piece;
+    std::size_t length = 1;
+    bool letter = false;  // one multi-byte UTF-8 character, shown as itself
+    if (c == '\n') {
+      piece = "\\n";
+    } else if (c == '\r') {
+      piece = "\\r";
+    } else if (c == '\t') {
+      piece = "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      piece = fmt::format("\\x{:02x}", c);
+    } else if (c < 0x80) {
+      piece = std::string(1, static_cast<char>(c));
+    } else if ((length = Utf8Length(text, i)) > 0) {
+      piece = std::string(text.substr(i, length));
+      letter = true;
     } else {
-      out += fmt::format("\\x{:02x}", c);
+      length = 1;
+      piece = fmt::format("\\x{:02x}", c);
     }
-    ++i;
+    const std::size_t width = letter ? 1 : piece.size();
+    if (shown + width > maxChars) return out + "...";
+    out += piece;
+    shown += width;
+    i += length;
   }
   return out;
 }
