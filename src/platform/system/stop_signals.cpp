@@ -26,7 +26,13 @@ void StopSignals::Install() {
   sigemptyset(&action.sa_mask);
   // Restarted, so that a store write the signal lands in is finished, not failed.
   action.sa_flags = SA_RESTART;
-  for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : kStopSignals) {
+    // A signal the game was started ignoring stays ignored: nohup means the player wants the
+    // game to outlive the terminal.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 int StopSignals::Caught() { return caught; }

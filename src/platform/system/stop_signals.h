@@ -9,7 +9,8 @@ class StopSignals {
  public:
   /// Catches the three signals from now on. Before SDL starts, so that it keeps ours (SDL
   /// only takes a signal nobody handles). A second signal of the same kind ends the game at
-  /// once, as if it were not caught: a game stuck somewhere can still be stopped.
+  /// once, as if it were not caught: a game stuck somewhere can still be stopped. A signal
+  /// ignored when the game started (nohup) is left ignored.
   static void Install();
   /// The signal caught since Install, or 0.
   static int Caught();
