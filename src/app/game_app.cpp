@@ -144,11 +144,14 @@ bool OpenPlatform(const Options& o, Platform& p) {
 class SaveWatch {
  public:
   explicit SaveWatch(SqliteStore& store) : store_(store), remadeSeen_(store.TimesRemade()) {}
+  /// Runs after the store was found gone and made again.
+  std::function<void()> onRemade;
   void Tick() {
     const auto now = std::chrono::steady_clock::now();
     if (store_.TimesRemade() != remadeSeen_) {
       remadeSeen_ = store_.TimesRemade();
       remadeShownUntil_ = now + kRemadeNoticeFor;
+      if (onRemade) onRemade();
     }
     if (store_.Unsaved().empty()) return;
     if (now < nextTry_) return;
@@ -263,6 +266,16 @@ int RunGame(const Options& given) {
   std::unique_ptr<Autopilot> pilot;
   if (o.autoplay) pilot = std::make_unique<Autopilot>();
   SaveWatch saves(*platform.store);
+  // The lock went with the removed directory: taken again in the new one, so that a second
+  // game started there now is still turned away.
+  saves.onRemade = [&] {
+    std::string why;
+    if (auto lock = InstanceLock::Acquire(o.dataDir, &why)) {
+      platform.lock = std::move(lock);
+    } else {
+      Log::Error("{}", why);
+    }
+  };
   std::function<void()> quit;
   script.onQuit = [&] { quit(); };
   auto beforeFrame = [&](Engine& e) {

@@ -238,6 +238,8 @@ TEST(Robustness, ADataDirectoryRemovedWhilePlayingIsMadeAgainAtTheNextWrite) {
       WaitForLog(errors, "was removed or replaced while the game ran", std::chrono::seconds(60));
   // Let the write that noticed finish before asking the game to end.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const GameRun second = game.RunArgs({"--headless", "--frames", "5", "--data-dir", game.DataDir().string()});
+  EXPECT_EQ(second.exitCode, 1) << "the lock is taken again in the new directory: " << second.errors;
   kill(pid, SIGTERM);
   const std::optional<int> status = WaitForExit(pid, std::chrono::seconds(30));
   ASSERT_TRUE(noticed) << ReadText(errors);
