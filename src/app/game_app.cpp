@@ -1,35 +1,38 @@
 #include "app/game_app.h"
 
+#include "app/autopilot.h"
+#include "app/layout_digest.h"
+#include "app/run_recorder.h"
+#include "app/scripted_input.h"
+#include "app/state_dump.h"
+#include "foundation/store_keys.h"
+#include "foundation/stored_dates.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
+#include "platform/audio/audio_device.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/plain_file.h"
+#include "platform/system/sqlite_store.h"
+#include "platform/system/stop_signals.h"
+#include "scenes/scene_registry.h"
+#include "services/localization.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <system_error>
-
-#include "app/autopilot.h"
-#include "app/layout_digest.h"
-#include "platform/ads/ad_settings.h"
-#include "platform/ads/simulated_ads_sdk.h"
-#include "app/run_recorder.h"
-#include "foundation/store_keys.h"
-#include "foundation/stored_dates.h"
-#include "app/scripted_input.h"
-#include "app/state_dump.h"
-#include <nlohmann/json.hpp>
-#include "platform/audio/audio_device.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
-#include "platform/core/engine.h"
-#include "platform/backend/headless_backend.h"
-#include "platform/common/log.h"
-#include "platform/backend/sdl_backend.h"
-#include "platform/system/instance_lock.h"
-#include "platform/system/sqlite_store.h"
-#include "scenes/scene_registry.h"
-#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -77,7 +80,8 @@ struct Platform {
   std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get(), &adSettings};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(),
+            audio.get(), ads.get(),         ads.get(),          &adSettings};
   }
 };
 
@@ -126,7 +130,15 @@ bool OpenPlatform(const Options& o, Platform& p) {
   std::optional<TimePoint> floor;
   if (const std::optional<std::chrono::sys_days> latest = StoredDates::LatestDay(*p.store))
     floor = LocalDayStart(std::chrono::year_month_day(*latest));
-  p.trustedClock = std::make_unique<TrustedClock>(*p.deviceClock, o.dataDir / "trusted-clock", floor);
+  // An anchor the player cannot read is refused as an unreadable store is: replacing it would
+  // let the date move back. Anything else wrong with it is the clock's to handle.
+  const std::filesystem::path anchor = o.dataDir / "trusted-clock";
+  if (const PlainFile look = ReadPlainFile(anchor, 64); look.status == PlainFile::Status::kUnreadable) {
+    std::cerr << "upshot: cannot open the trusted clock's anchor " << anchor.string() << ": it "
+              << look.problem << "\n";
+    return false;
+  }
+  p.trustedClock = std::make_unique<TrustedClock>(*p.deviceClock, anchor, floor);
   p.culture = std::make_unique<Culture>();
   if (o.headless)
     p.audio = std::make_unique<SilentAudioDevice>();
@@ -142,10 +154,18 @@ bool OpenPlatform(const Options& o, Platform& p) {
 /// not being saved while it cannot.
 class SaveWatch {
  public:
-  explicit SaveWatch(SqliteStore& store) : store_(store) {}
+  explicit SaveWatch(SqliteStore& store) : store_(store), remadeSeen_(store.TimesRemade()) {}
+  /// Runs after the store was found gone and made again.
+  std::function<void()> onRemade;
   /// Once a frame. Held values wait a number of frames, not of seconds, so that a headless run
   /// commits the same things in the same order every time (the kill tests count commits).
   void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (store_.TimesRemade() != remadeSeen_) {
+      remadeSeen_ = store_.TimesRemade();
+      remadeShownUntil_ = now + kRemadeNoticeFor;
+      if (onRemade) onRemade();
+    }
     if (store_.Unsaved().empty()) {
       heldFrames_ = 0;
       return;
@@ -154,16 +174,18 @@ class SaveWatch {
       if (++heldFrames_ < kCommitHeldFrames) return;
       heldFrames_ = 0;
       store_.CommitSoon();
-      nextTry_ = std::chrono::steady_clock::now() + kRetrySavingEvery;
+      nextTry_ = now + kRetrySavingEvery;
       return;
     }
-    const auto now = std::chrono::steady_clock::now();
     if (now < nextTry_) return;
     nextTry_ = now + kRetrySavingEvery;
     store_.SaveUnsaved();
   }
   std::string Notice() const {
-    return store_.LastError().empty() ? "" : "Progress is not being saved: " + store_.LastError();
+    if (!store_.LastError().empty()) return "Progress is not being saved: " + store_.LastError();
+    if (std::chrono::steady_clock::now() < remadeShownUntil_)
+      return "Progress store was removed while playing; it has been made again and everything saved into it";
+    return "";
   }
   /// The last try at exit; false (after saying what is lost) when something stays unsaved.
   bool Finish() const {
@@ -176,9 +198,14 @@ class SaveWatch {
   }
 
  private:
+  // Long enough to be read; the store is whole again, so it need not stay.
+  static constexpr std::chrono::seconds kRemadeNoticeFor{6};
+
   SqliteStore& store_;
   std::chrono::steady_clock::time_point nextTry_{};
   int heldFrames_ = 0;
+  int remadeSeen_;
+  std::chrono::steady_clock::time_point remadeShownUntil_{};
 };
 
 /// The window as it was left last time, with the flags over it.
@@ -186,7 +213,8 @@ WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
   WindowOptions window;
   window.width = store.GetInt(StoreKey::WindowWidth, o.windowWidth);
   window.height = store.GetInt(StoreKey::WindowHeight, o.windowHeight);
-  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 || window.height > 16384) {
+  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 ||
+      window.height > 16384) {
     window.width = o.windowWidth;  // a size no window could have is not kept
     window.height = o.windowHeight;
   }
@@ -212,6 +240,7 @@ void RememberWindow(KeyValueStore& store, const WindowOptions& window) {
 
 int RunGame(const Options& given) {
   Log::SetVerbose(given.verbose);
+  StopSignals::Install();
   if (given.layoutDigest > 0) return PrintLayoutDigest(given);
   ScriptedInput script;
   const bool replaying = !given.replay.empty();
@@ -234,8 +263,13 @@ int RunGame(const Options& given) {
   if (!o.seed) o.seed = SeedFromClock();
   if (o.now.empty() && !o.record.empty()) o.now = FormatLocalTime(std::chrono::system_clock::now());
 
+  // Said now rather than after the whole run has been played for nothing. A FIFO or device
+  // there is not opened at all: opening it could wait for a reader forever.
+  if (const std::string kind = o.record.empty() ? "" : SpecialKind(o.record); !kind.empty()) {
+    std::cerr << "upshot: --record " << o.record.string() << ": is " << kind << ", not a file\n";
+    return 2;
+  }
   if (!o.record.empty() && !std::ofstream(o.record, std::ios::app)) {
-    // Said now rather than after the whole run has been played for nothing.
     std::cerr << "upshot: --record " << o.record.string() << ": cannot write the file\n";
     return 2;
   }
@@ -257,9 +291,23 @@ int RunGame(const Options& given) {
   std::unique_ptr<Autopilot> pilot;
   if (o.autoplay) pilot = std::make_unique<Autopilot>();
   SaveWatch saves(*platform.store);
+  // The lock went with the removed directory: taken again in the new one, so that a second
+  // game started there now is still turned away.
+  saves.onRemade = [&] {
+    std::string why;
+    if (auto lock = InstanceLock::Acquire(o.dataDir, &why)) {
+      platform.lock = std::move(lock);
+    } else {
+      Log::Error("{}", why);
+    }
+  };
   std::function<void()> quit;
   script.onQuit = [&] { quit(); };
   auto beforeFrame = [&](Engine& e) {
+    if (StopSignals::Caught() != 0) {
+      quit();
+      return;
+    }
     saves.Tick();
     script.Feed(e);
     if (!script.Failure().empty()) {
@@ -293,7 +341,8 @@ int RunGame(const Options& given) {
       shot(file, [&](std::string* error) { return backend.SaveScreenshot(file, error); });
     };
     // No window, but a screen of the asked size: a screenshot shows how the layout fits it.
-    if (o.windowGiven) engine.SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
+    if (o.windowGiven)
+      engine.SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     std::string error;
@@ -339,7 +388,11 @@ int RunGame(const Options& given) {
       code = 1;
     }
   }
-  if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState, labelProblems, extraDump)) {
+  if (const std::string kind = o.dumpState.empty() ? "" : SpecialKind(o.dumpState); !kind.empty()) {
+    std::cerr << "upshot: could not write the state dump " << o.dumpState << ": it is " << kind
+              << ", not a file\n";
+    code = 1;
+  } else if (!o.dumpState.empty() && !WriteStateDump(engine, o.dumpState, labelProblems, extraDump)) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << "\n";
     code = 1;
   }
@@ -351,10 +404,16 @@ int RunGame(const Options& given) {
       code = 1;
     }
   }
-  if (!saves.Finish()) code = 1;
+  const bool saved = saves.Finish();
+  if (!saved) code = 1;
   if (!script.Failure().empty()) {
     std::cerr << "upshot: " << scriptFlag << scriptFile.string() << ": " << script.Failure() << "\n";
     code = 2;
+  }
+  if (const int signal = StopSignals::Caught(); signal != 0) {
+    std::cerr << "upshot: ended by " << StopSignals::Name(signal)
+              << (saved ? "; all progress is saved" : "; the values named above are not saved") << "\n";
+    code = StopSignals::ExitCode(signal);
   }
   return code;
 }

@@ -1,17 +1,16 @@
 #include "app/scripted_input.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "app/click_events.h"
 #include "platform/core/engine.h"
 #include "platform/system/clocks.h"
+#include "platform/system/plain_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -30,8 +29,10 @@ int NestingDepth(std::string_view text) {
   for (std::size_t i = 0; i < text.size() && deepest <= kMaxDepth; ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -43,14 +44,9 @@ int NestingDepth(std::string_view text) {
   return deepest;
 }
 
-// A text quoted in a message: at most a short excerpt of it.
-std::string Excerpt(std::string text) {
-  if (text.size() > kExcerptChars) text = text.substr(0, kExcerptChars) + "...";
-  return text;
-}
-
-std::string Excerpt(const nlohmann::json& value) {
-  return Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+// A JSON value quoted in a message: at most a short excerpt of it.
+std::string JsonExcerpt(const nlohmann::json& value) {
+  return upshot::Excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kExcerptChars);
 }
 
 constexpr std::string_view kNotAControl = "-";
@@ -74,7 +70,8 @@ std::string ReadControl(const std::string& key, const nlohmann::json& value, Inp
   }
   if (key == "padAxis") {
     std::optional<PadAxis> axis;
-    if (value.is_array() && value.size() == 2 && value[0].is_string()) axis = PadAxisFromName(value[0].get<std::string>());
+    if (value.is_array() && value.size() == 2 && value[0].is_string())
+      axis = PadAxisFromName(value[0].get<std::string>());
     if (!axis || !value[1].is_number() || !(std::fabs(value[1].get<double>()) <= 1))
       return "\"padAxis\" needs [axis name, value from -1 to 1], such as [\"LeftX\", 0.5]";
     out = {Kind::PadAxis, {}, static_cast<int>(*axis), value[1].get<float>()};
@@ -136,19 +133,23 @@ ScriptedInput::CanvasPoint ScriptedInput::ScreenToCanvas(Vec2 point, Vec2 screen
 }
 
 bool ScriptedInput::Load(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file);
-  if (!in) {
-    *error = "cannot read the file";
-    return false;
+  // Never blocks on a FIFO nor reads a device: only a regular file of a script's size is read.
+  const PlainFile read = ReadPlainFile(file, kMaxScriptBytes);
+  switch (read.status) {
+    case PlainFile::Status::kRead:
+      return Parse(read.bytes, error);
+    case PlainFile::Status::kMissing:
+      *error = "cannot read the file: it does not exist";
+      break;
+    case PlainFile::Status::kTooLarge:
+      *error = "longer than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+      break;
+    case PlainFile::Status::kNotAFile:
+    case PlainFile::Status::kUnreadable:
+      *error = read.problem;
+      break;
   }
-  std::error_code ec;
-  if (std::filesystem::file_size(file, ec) > kMaxScriptBytes && !ec) {
-    *error = "longer than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), error);
+  return false;
 }
 
 bool ScriptedInput::Parse(const std::string& text, std::string* error) {
@@ -183,8 +184,10 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         }
         now = value.get<std::string>();
       } else if (key != "events") {
-        *error = "expected a JSON array of events, or a recorded run with \"seed\", \"now\" and \"events\" (not \"" +
-                 Excerpt(key) + "\")";
+        *error =
+            "expected a JSON array of events, or a recorded run with \"seed\", \"now\" and \"events\" (not "
+            "\"" +
+            Excerpt(key) + "\")";
         return false;
       }
     }
@@ -209,14 +212,19 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
   for (size_t i = 0; i < doc.size(); ++i) {
     const nlohmann::json& e = doc[i];
     auto fail = [&](const std::string& why) {
-      *error = "event " + std::to_string(i) + " (" + Excerpt(e) + "): " + why;
+      *error = "event " + std::to_string(i) + " (" + JsonExcerpt(e) + "): " + why;
       return false;
     };
     if (!e.is_object()) return fail("expected an object");
-    if (!e.contains("frame") || !e["frame"].is_number_unsigned())
-      return fail("needs a \"frame\" number (0 or more)");
+    if (!e.contains("frame") || !e["frame"].is_number_unsigned() || e["frame"].get<uint64_t>() == 0)
+      return fail("needs a \"frame\" number, counted from 1");
     Step step;
     step.frame = e["frame"].get<uint64_t>();
+    // Played in the file's order: an event before an earlier one is a mistake in the file,
+    // not something to sort out silently.
+    if (!steps.empty() && step.frame < steps.back().frame)
+      return fail("frame " + std::to_string(step.frame) + " comes before the frame of the event before it (" +
+                  std::to_string(steps.back().frame) + ")");
     int actions = 0;
     for (auto& [key, value] : e.items()) {
       if (key == "frame") continue;
@@ -226,7 +234,8 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         if (!ReadPoint(value, step.canvas)) return fail("\"" + key + "\" needs [x, y] in canvas units");
       } else if (const NamedAction* named = FindNamedAction(key)) {
         step.action = named->action;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"" + key + "\" needs " + named->needs);
+        if (!value.is_string() || value.get<std::string>().empty())
+          return fail("\"" + key + "\" needs " + named->needs);
         step.name = value.get<std::string>();
       } else if (key == "quit") {
         step.action = Action::Quit;
@@ -241,13 +250,13 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad, screenshot, waitFor or quit)");
+                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad, "
+                    "screenshot, waitFor or quit)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
     steps.push_back(std::move(step));
   }
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
   steps_ = std::move(steps);
   next_ = 0;
   waited_ = 0;
@@ -270,15 +279,22 @@ void ScriptedInput::Feed(Engine& engine) {
         }
         break;
       }
-      case Action::Down: input.PointerDown(CanvasToScreen(s.canvas, screen)); break;
-      case Action::Move: input.PointerMove(CanvasToScreen(s.canvas, screen)); break;
-      case Action::Up: input.PointerUp(CanvasToScreen(s.canvas, screen)); break;
+      case Action::Down:
+        input.PointerDown(CanvasToScreen(s.canvas, screen));
+        break;
+      case Action::Move:
+        input.PointerMove(CanvasToScreen(s.canvas, screen));
+        break;
+      case Action::Up:
+        input.PointerUp(CanvasToScreen(s.canvas, screen));
+        break;
       case Action::Tap: {
         SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
         auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
         if (!rect) {
           // Playing on would test something other than what the script says.
-          failure_ = "frame " + std::to_string(s.frame) + ": no UI object at \"" + Excerpt(s.name) + "\" to tap";
+          failure_ =
+              "frame " + std::to_string(s.frame) + ": no UI object at \"" + Excerpt(s.name) + "\" to tap";
           next_ = steps_.size();
           return;
         }
@@ -288,8 +304,12 @@ void ScriptedInput::Feed(Engine& engine) {
         input.PointerUp(centre);
         break;
       }
-      case Action::Event: RaiseClickEvent(s.name); break;
-      case Action::Control: input.Feed(s.control); break;
+      case Action::Event:
+        RaiseClickEvent(s.name);
+        break;
+      case Action::Control:
+        input.Feed(s.control);
+        break;
       case Action::Screenshot:
         if (onScreenshot) onScreenshot(s.name);
         break;

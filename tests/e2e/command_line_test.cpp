@@ -27,6 +27,10 @@ TEST(CommandLine, BadScriptsStopTheGameWithExitTwo) {
       {R"([{"frame": 3, "event": "ClickNoSuchDownEvent"}])", {"event 0", "click event"}},
       {R"([{"frame": 3, "down": [1, 2], "up": [1, 2]}])", {"event 0", "exactly one action"}},
       {R"([{"frame": 3, "screenshot": ""}])", {"event 0", "\"screenshot\" needs a PNG file"}},
+      // Frames count from 1 and run in the file's order: nothing is sorted out silently.
+      {R"([{"frame": 0, "tap": "Canvas/BeginPanel/PlayButton"}])", {"event 0", "counted from 1"}},
+      {R"([{"frame": 9, "quit": true}, {"frame": 9, "keyDown": "Space"}, {"frame": 4, "keyUp": "Space"}])",
+       {"event 2", "frame 4 comes before", "(9)"}},
       // Hostile files: nesting that would exhaust the stack, an event too long to echo.
       {"deep", {"nested deeper than"}},
       {"long", {"event 0", "..."}},
@@ -34,9 +38,10 @@ TEST(CommandLine, BadScriptsStopTheGameWithExitTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     GameLaunch game;
-    const std::string script = c.script == std::string("deep")   ? std::string(100000, '[') + std::string(100000, ']')
-                               : c.script == std::string("long") ? R"([{"frame": 1, "x": ")" + std::string(1 << 20, 'y') + "\"}]"
-                                                                 : std::string(c.script);
+    const std::string script =
+        c.script == std::string("deep")   ? std::string(100000, '[') + std::string(100000, ']')
+        : c.script == std::string("long") ? R"([{"frame": 1, "x": ")" + std::string(1 << 20, 'y') + "\"}]"
+                                          : std::string(c.script);
     const GameRun run = game.Script(script, /*wrapInArray=*/false).Run(30, 1);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_LT(run.errors.size(), 2000U) << "a message quotes at most an excerpt";

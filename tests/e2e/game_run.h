@@ -2,7 +2,14 @@
 // Whole-game runs for the tests: the upshot binary started headless in a fresh data directory
 // of its own, with an optional input script and stored progress, and its state dump read back.
 
+#include "platform/system/culture.h"
+#include "platform/system/sqlite_store.h"
+#include "platform/system/stored_date.h"
+#include "scenes/ui/ui_names.h"
+
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,12 +20,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/system/sqlite_store.h"
-#include "platform/system/stored_date.h"
-#include "scenes/ui/ui_names.h"
 
 namespace upshot::e2e {
 
@@ -113,17 +114,50 @@ class GameLaunch {
   GameRun Run(uint64_t frames, uint64_t seed, const std::vector<std::string>& extra = {}) const {
     frames += kStartScreenFrames;
     if (!signInDue_) TakeSignInAhead(DataDir());
-    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--seed", std::to_string(seed),
-                                     "--data-dir", DataDir().string(), "--dump-state", (dir_ / "dump.json").string()};
+    std::vector<std::string> args = {"--headless",       "--frames",           std::to_string(frames),
+                                     "--seed",           std::to_string(seed), "--data-dir",
+                                     DataDir().string(), "--dump-state",       (dir_ / "dump.json").string()};
     if (script_) args.insert(args.end(), {"--script", (dir_ / "script.json").string()});
     args.insert(args.end(), extra.begin(), extra.end());
     return RunArgs(args);
   }
+  /// Runs under `timeout`: a game that hangs is ended after `seconds` (exit code 124) instead
+  /// of holding the test up.
+  GameLaunch& TimeLimit(int seconds) {
+    timeLimit_ = seconds;
+    return *this;
+  }
   /// Runs the binary with exactly these arguments.
   GameRun RunArgs(const std::vector<std::string>& args) const {
-    std::string command;
-    for (const auto& [name, value] : env_) command += name + "=" + Quote(value) + " ";
-    command += Quote(UPSHOT_BINARY);
+    return RunCommand(Quote(UPSHOT_BINARY), args);
+  }
+  /// As RunArgs, as the user nobody when the tests run as root (root reads and writes any
+  /// file), the whole temporary directory handed to nobody. `skip` is set, and the run not to
+  /// be judged, when nobody cannot be made to start the game here.
+  GameRun RunArgsAsNobody(const std::vector<std::string>& args, std::string* skip) const {
+    skip->clear();
+    if (geteuid() != 0) return RunArgs(args);
+    if (std::system("command -v setpriv >/dev/null") != 0) {
+      *skip = "no setpriv to drop root";
+      return {};
+    }
+    std::system(("chown -R 65534:65534 " + Quote(dir_.string())).c_str());
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    const GameRun run =
+        RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups -- " + Quote(UPSHOT_BINARY), args);
+    const bool cannotStart = run.exitCode == 126 || run.exitCode == 127 ||
+                             (run.errors.find("ermission denied") != std::string::npos &&
+                              run.errors.find(dir_.string()) == std::string::npos);
+    if (cannotStart) *skip = "nobody cannot start the game binary here: " + run.errors;
+    return run;
+  }
+
+ private:
+  GameRun RunCommand(std::string command, const std::vector<std::string>& args) const {
+    if (timeLimit_ > 0) command = "timeout -k 5 " + std::to_string(timeLimit_) + " " + command;
+    std::string environment;
+    for (const auto& [name, value] : env_) environment += name + "=" + Quote(value) + " ";
+    command = environment + command;
     for (const std::string& a : args) command += " " + Quote(a);
     const std::filesystem::path errors = dir_ / "stderr.txt";
     command += " >/dev/null 2>" + Quote(errors.string());
@@ -138,7 +172,6 @@ class GameLaunch {
     return run;
   }
 
- private:
   static std::string Quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -162,6 +195,7 @@ class GameLaunch {
 
   std::filesystem::path dir_;
   std::map<std::string, std::string> env_;
+  int timeLimit_ = 0;
   bool script_ = false;
   bool signInDue_ = false;
 };

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -33,8 +35,8 @@ using Values = std::map<std::string, long long>;
 constexpr const char* kNow = "2026-12-23T08:30:00";
 
 std::vector<std::string> PlayArgs(const fs::path& dataDir, int seed) {
-  return {UPSHOT_BINARY, "--headless", "--autoplay", "--verbose", "--frames", "1000000", "--seed",
-          std::to_string(seed), "--now", kNow, "--data-dir", dataDir.string()};
+  return {UPSHOT_BINARY, "--headless",         "--autoplay", "--verbose", "--frames",   "1000000",
+          "--seed",      std::to_string(seed), "--now",      kNow,        "--data-dir", dataDir.string()};
 }
 
 // Starts the game with stderr into `errors`; the pid.
@@ -79,7 +81,8 @@ std::string ReadStore(const fs::path& file, Values& values) {
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
   if (sqlite3_step(row) == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
   sqlite3_finalize(row);
-  sqlite3_prepare_v2(db, "SELECT key, int_value FROM progress WHERE int_value IS NOT NULL", -1, &row, nullptr);
+  sqlite3_prepare_v2(db, "SELECT key, int_value FROM progress WHERE int_value IS NOT NULL", -1, &row,
+                     nullptr);
   while (sqlite3_step(row) == SQLITE_ROW)
     values[reinterpret_cast<const char*>(sqlite3_column_text(row, 0))] = sqlite3_column_int64(row, 1);
   sqlite3_finalize(row);
@@ -115,7 +118,8 @@ ChainResult KillChain(const fs::path& dir, int kills, unsigned seed) {
     // A kill before the store was first made (a slow start) loses nothing: nothing was saved yet.
     if (!fs::exists(file) && expected.empty()) continue;
     const std::string verdict = ReadStore(file, stored);
-    if (verdict != "ok") result.faults.push_back("kill " + std::to_string(k) + ": integrity_check says " + verdict);
+    if (verdict != "ok")
+      result.faults.push_back("kill " + std::to_string(k) + ": integrity_check says " + verdict);
     // Only the commit in flight at the kill may be on disk without its lines.
     int differing = 0;
     for (const auto& [key, value] : expected) {
@@ -162,15 +166,94 @@ TEST(Robustness, ASecondGameOnTheSameDataDirectoryExitsOne) {
   for (int i = 0; i < 200 && !fs::exists(first.DataDir() / "progress.sqlite3"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const GameRun second = first.RunArgs({"--headless", "--frames", "5", "--data-dir", first.DataDir().string()});
+  const GameRun second =
+      first.RunArgs({"--headless", "--frames", "5", "--data-dir", first.DataDir().string()});
   EXPECT_EQ(second.exitCode, 1);
-  EXPECT_NE(second.errors.find("already running with data directory " + first.DataDir().string()), std::string::npos)
+  EXPECT_NE(second.errors.find("already running with data directory " + first.DataDir().string()),
+            std::string::npos)
       << second.errors;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   // The kernel dropped the dead game's lock.
-  const GameRun after = first.RunArgs({"--headless", "--frames", "5", "--data-dir", first.DataDir().string()});
+  const GameRun after =
+      first.RunArgs({"--headless", "--frames", "5", "--data-dir", first.DataDir().string()});
   EXPECT_EQ(after.exitCode, 0) << after.errors;
+}
+
+// Waits for the game to end, at most `limit`; its wait status, or nullopt when it did not.
+std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return std::nullopt;
+}
+
+// Waits until the game's log holds `text`; false after `limit`.
+bool WaitForLog(const fs::path& errors, const std::string& text, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (ReadText(errors).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(Robustness, TermIntAndHupEndTheGameCleanlyWithTheirExitCode) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    GameLaunch game;
+    const fs::path errors = game.Dir() / "stderr.txt";
+    const pid_t pid = Start(PlayArgs(game.DataDir(), 5), errors);
+    ASSERT_TRUE(WaitForLog(errors, "progress store: saved", std::chrono::seconds(60))) << ReadText(errors);
+    kill(pid, signal);
+    const std::optional<int> status = WaitForExit(pid, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << "the game did not end after the signal";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by the signal itself, not by the game";
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + signal);
+    const std::string log = ReadText(errors);
+    EXPECT_NE(log.find("ended by " + std::string(signal == SIGTERM  ? "SIGTERM"
+                                                 : signal == SIGINT ? "SIGINT"
+                                                                    : "SIGHUP")),
+              std::string::npos)
+        << log;
+    // Closed as a quit closes it: whole, with every value the game logged as saved.
+    Values stored;
+    EXPECT_EQ(ReadStore(game.DataDir() / "progress.sqlite3", stored), "ok");
+    for (const auto& [key, value] : SavedValues(log)) EXPECT_EQ(stored[key], value) << key;
+    EXPECT_FALSE(fs::exists(game.DataDir() / "progress.sqlite3-wal") &&
+                 fs::file_size(game.DataDir() / "progress.sqlite3-wal") > 0)
+        << "a closed store leaves no journal to replay";
+  }
+}
+
+TEST(Robustness, ADataDirectoryRemovedWhilePlayingIsMadeAgainAtTheNextWrite) {
+  GameLaunch game;
+  const fs::path errors = game.Dir() / "stderr.txt";
+  const pid_t pid = Start(PlayArgs(game.DataDir(), 6), errors);
+  ASSERT_TRUE(WaitForLog(errors, "progress store: saved", std::chrono::seconds(60))) << ReadText(errors);
+  fs::remove_all(game.DataDir());
+  const bool noticed =
+      WaitForLog(errors, "was removed or replaced while the game ran", std::chrono::seconds(60));
+  // Let the write that noticed finish before asking the game to end.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const GameRun second = game.RunArgs({"--headless", "--frames", "5", "--data-dir", game.DataDir().string()});
+  EXPECT_EQ(second.exitCode, 1) << "the lock is taken again in the new directory: " << second.errors;
+  kill(pid, SIGTERM);
+  const std::optional<int> status = WaitForExit(pid, std::chrono::seconds(30));
+  ASSERT_TRUE(noticed) << ReadText(errors);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM) << ReadText(errors);
+  // Made again with everything the game held, not only what came after the loss.
+  Values stored;
+  ASSERT_EQ(ReadStore(game.DataDir() / "progress.sqlite3", stored), "ok");
+  const Values logged = SavedValues(ReadText(errors));
+  ASSERT_FALSE(logged.empty());
+  for (const auto& [key, value] : logged) EXPECT_EQ(stored[key], value) << key;
 }
 
 // A small tmpfs of our own, where root may mount one.
@@ -179,7 +262,8 @@ class SmallDisk {
   explicit SmallDisk(const fs::path& at) : at_(at) {
     fs::create_directories(at);
     if (geteuid() == 0)
-      mounted_ = std::system(("mount -t tmpfs -o size=512k tmpfs '" + at.string() + "' 2>/dev/null").c_str()) == 0;
+      mounted_ =
+          std::system(("mount -t tmpfs -o size=512k tmpfs '" + at.string() + "' 2>/dev/null").c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) std::system(("umount '" + at_.string() + "'").c_str());
@@ -202,18 +286,20 @@ TEST(Robustness, AFullDiskMidPlayIsNeverSilentAndLosesNothingSaved) {
   SmallDisk disk(game.Dir() / "disk");
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   const fs::path data = game.Dir() / "disk" / "data";
-  const GameRun fresh = game.RunArgs({"--headless", "--frames", "5", "--now", kNow, "--data-dir", data.string()});
+  const GameRun fresh =
+      game.RunArgs({"--headless", "--frames", "5", "--now", kNow, "--data-dir", data.string()});
   ASSERT_EQ(fresh.exitCode, 0) << fresh.errors;
   disk.FillLeaving(40 * 1024);
-  const GameRun full = game.RunArgs({"--headless", "--autoplay", "--verbose", "--frames", "12000", "--seed", "3", "--now",
-                                     kNow, "--data-dir", data.string()});
+  const GameRun full = game.RunArgs({"--headless", "--autoplay", "--verbose", "--frames", "12000", "--seed",
+                                     "3", "--now", kNow, "--data-dir", data.string()});
   const bool failedWrite = full.errors.find("cannot save progress") != std::string::npos;
   if (failedWrite) {
     EXPECT_EQ(full.exitCode, 1) << full.errors;
     EXPECT_NE(full.errors.find("full"), std::string::npos) << full.errors;
     EXPECT_NE(full.errors.find("progress not saved"), std::string::npos) << full.errors;
   } else {
-    EXPECT_TRUE(full.exitCode == 0 || full.errors.find("cannot be written") != std::string::npos) << full.errors;
+    EXPECT_TRUE(full.exitCode == 0 || full.errors.find("cannot be written") != std::string::npos)
+        << full.errors;
   }
   EXPECT_FALSE(fs::exists(data / "trusted-clock.tmp")) << "the anchor's temporary is never left behind";
   disk.Empty();
@@ -233,27 +319,10 @@ TEST(Robustness, AReadOnlyStoreFileIsRefusedAtStartByName) {
   ASSERT_EQ(fresh.exitCode, 0) << fresh.errors;
   const fs::path store = game.DataDir() / "progress.sqlite3";
   fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", game.DataDir().string()};
-  GameRun run;
-  if (geteuid() == 0) {
-    // Root writes any file: play as nobody, in a directory nobody owns.
-    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv to drop root";
-    std::system(("chown -R 65534:65534 '" + game.Dir().string() + "'").c_str());
-    fs::permissions(game.Dir(), fs::perms::all);
-    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups -- '" + std::string(UPSHOT_BINARY) +
-                                "' --headless --frames 5 --data-dir '" + game.DataDir().string() + "' 2>'" +
-                                (game.Dir() / "nobody.txt").string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = ReadText(game.Dir() / "nobody.txt");
-    const bool cannotStart = run.exitCode == 126 || run.exitCode == 127 ||
-                             (run.errors.find("ermission denied") != std::string::npos &&
-                              run.errors.find(store.string()) == std::string::npos);
-    if (cannotStart)
-      GTEST_SKIP() << "nobody cannot start the game binary here: " << run.errors;
-  } else {
-    run = game.RunArgs(args);
-  }
+  std::string skip;
+  const GameRun run =
+      game.RunArgsAsNobody({"--headless", "--frames", "5", "--data-dir", game.DataDir().string()}, &skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find(store.string()), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("read-only"), std::string::npos) << run.errors;

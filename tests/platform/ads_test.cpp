@@ -60,11 +60,24 @@ TEST_F(AdSettingsTest, GoodValuesAreReadAndTheDefaultsAreTheTestUnits) {
 
 TEST_F(AdSettingsTest, ABadFileIsNamedWithItsProblemAndTheDefaultsStand) {
   struct Case {
-    const char* text;
-    const char* problem;
+    std::string text;
+    std::string problem;
   };
+  const std::string longToken(5000, 'k');
   const Case cases[] = {
       {"{\"ads\": {\"fillRate\": 0.5,", "not valid JSON"},
+      // Past a double's range: once an abort at every start.
+      {R"({"ads": {"fillRate": 1e400}})", "number overflow parsing '1e400'"},
+      {R"({"ads": {"latencyMs": 18446744073709551615}})", "outside 0..600000"},
+      {R"({"ads": {"latencyMs": -9223372036854775808}})", "outside 0..600000"},
+      // What a message quotes of the file: control characters escaped, at most 80 characters.
+      {R"({"ads": {"a\nb\u0007": 1}})", "unknown setting ads.a\\nb\\x07 ignored"},
+      {R"({"ads": {")" + longToken + R"(": 1}})",
+       "unknown setting ads." + std::string(80, 'k') + "... ignored"},
+      {R"({"ads": {"bannerUnitId": ")" + longToken + R"("}})",
+       "\"" + std::string(80, 'k') + "...\" is not an ad unit"},
+      {R"({"ads": {"fillRate": ")" + longToken, "last read: '\"" + std::string(79, 'k') + "...'"},
+      {"{\"ads\": {\"bannerUnitId\": \"ab\ncd\"}}", "not valid JSON"},
       {"[1, 2]", "must hold a JSON object"},
       {R"({"ads": 3})", "\"ads\" must be an object"},
       {R"({"ads": {"fillRate": "half"}})", "ads.fillRate must be a number"},
@@ -84,6 +97,7 @@ TEST_F(AdSettingsTest, ABadFileIsNamedWithItsProblemAndTheDefaultsStand) {
     EXPECT_NE(problems[0].find(file.string()), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     EXPECT_EQ(problems[0].find('\n'), std::string::npos) << "one line";
+    EXPECT_LT(problems[0].size(), file.string().size() + 300) << "an excerpt, not the whole token";
     EXPECT_EQ(s.fillRate, defaults.fillRate) << c.text;
     EXPECT_EQ(s.latencyMs, defaults.latencyMs) << c.text;
     EXPECT_EQ(s.bannerUnitId, defaults.bannerUnitId) << c.text;
@@ -212,8 +226,10 @@ TEST_F(SimulatedSdkTest, KeysAndThePadReachNothingUnderTheAdvertAndBackClosesIt)
     EXPECT_TRUE(sdk->Overlay().IsShowing());
 
     input.BeginFrame();
-    if (byPad) controls.PadButtonDown(PadButton::East);
-    else controls.KeyDown(Key::Escape);
+    if (byPad)
+      controls.PadButtonDown(PadButton::East);
+    else
+      controls.KeyDown(Key::Escape);
     sdk->Overlay().Frame(input, 0.1f, kScreen);
     sdk->Thread().WaitIdle();
     EXPECT_FALSE(sdk->Overlay().IsShowing());

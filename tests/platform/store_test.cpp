@@ -1,26 +1,28 @@
+#include "platform/common/log.h"
+#include "platform/system/key_value_store.h"
+#include "platform/system/sqlite_store.h"
+
+#include <climits>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <functional>
-#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
-
-#include "platform/system/key_value_store.h"
-#include "platform/system/sqlite_store.h"
 
 namespace upshot {
 namespace {
@@ -67,9 +69,7 @@ std::unique_ptr<SqliteStore> OpenOrFail(const fs::path& file) {
 }
 
 struct MemoryKind {
-  static std::unique_ptr<KeyValueStore> Make(const fs::path&) {
-    return std::make_unique<MemoryStore>();
-  }
+  static std::unique_ptr<KeyValueStore> Make(const fs::path&) { return std::make_unique<MemoryStore>(); }
 };
 struct SqliteKind {
   static std::unique_ptr<KeyValueStore> Make(const fs::path& dir) {
@@ -290,10 +290,12 @@ void DamageOneIndexEntry(const fs::path& file) {
 
 const std::vector<Damage>& Damages() {
   static const std::vector<Damage> damages = {
-      {"an index entry that quick_check misses", [](const fs::path& f, const fs::path&) { DamageOneIndexEntry(f); },
+      {"an index entry that quick_check misses",
+       [](const fs::path& f, const fs::path&) { DamageOneIndexEntry(f); }, false},
+      {"an unsupported file format byte", [](const fs::path& f, const fs::path&) { Patch(f, 47, "\x05"); },
        false},
-      {"an unsupported file format byte", [](const fs::path& f, const fs::path&) { Patch(f, 47, "\x05"); }, false},
-      {"a garbage journal", [](const fs::path& f, const fs::path&) { WriteBytes(fs::path(f) += "-wal", std::string(5000, 'x')); },
+      {"a garbage journal",
+       [](const fs::path& f, const fs::path&) { WriteBytes(fs::path(f) += "-wal", std::string(5000, 'x')); },
        true},
       {"another store's journal",
        [](const fs::path& f, const fs::path& scratch) {
@@ -345,7 +347,8 @@ TEST_F(SqliteStoreTest, DamageIsKeptAsideAndTheGamePlaysOn) {
     EXPECT_NE(message.find("moved to " + file.string() + ".damaged-"), std::string::npos) << message;
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(dir.path()))
-      if (entry.path().filename().string().find(".damaged-") != std::string::npos) kept.push_back(entry.path());
+      if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+        kept.push_back(entry.path());
     ASSERT_FALSE(kept.empty());
     if (damage.storeKept) {
       EXPECT_EQ(store->GetInt("MapLevel", 1), 7);
@@ -377,7 +380,8 @@ TEST_F(SqliteStoreTest, ItsOwnJournalIsReplayedAfterAKill) {
   std::string message;
   auto store = SqliteStore::Open(live, &message);
   store->SetInt("MapLevel", 5);
-  for (const char* companion : {"", "-wal"}) fs::copy_file(fs::path(live) += companion, fs::path(File()) += companion);
+  for (const char* companion : {"", "-wal"})
+    fs::copy_file(fs::path(live) += companion, fs::path(File()) += companion);
   store.reset();
   auto recovered = SqliteStore::Open(File(), &message);
   ASSERT_NE(recovered, nullptr) << message;
@@ -513,6 +517,131 @@ TEST_F(SqliteStoreTest, AHeldValueGoesToDiskWithTheNextCommit) {
   ASSERT_TRUE(store->CommitSoon());
   EXPECT_TRUE(store->Unsaved().empty());
   EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 4);
+}
+
+// What stands where the store is expected, made by a test: a name for the message and a
+// check that the thing moved aside is still that thing (a link stays a link, not followed).
+struct OddStore {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* said;
+};
+
+const std::vector<OddStore>& OddStores() {
+  static const std::vector<OddStore> odd = {
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "is a directory"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+      {"a link to a directory", [](const fs::path& p) { fs::create_directory_symlink(p.parent_path(), p); },
+       "is a directory"},
+      {"a socket",
+       [](const fs::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", p.c_str());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "is a socket"},
+  };
+  return odd;
+}
+
+TEST_F(SqliteStoreTest, SomethingOtherThanAFileIsMovedAsideWithoutBeingRead) {
+  for (const OddStore& odd : OddStores()) {
+    SCOPED_TRACE(odd.name);
+    fs::remove_all(File());
+    odd.make(File());
+    const fs::file_type type = fs::symlink_status(File()).type();
+    std::string message;
+    auto store = SqliteStore::Open(File(), &message);
+    ASSERT_NE(store, nullptr) << message;
+    EXPECT_NE(message.find(odd.said), std::string::npos) << message;
+    const std::vector<fs::path> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1U) << message;
+    EXPECT_NE(message.find(copies[0].string()), std::string::npos) << message;
+    EXPECT_EQ(fs::symlink_status(copies[0]).type(), type);  // moved as it was, never opened as a store
+    EXPECT_TRUE(store->SetInt("MapLevel", 2));
+    store.reset();
+    EXPECT_EQ(OpenOrFail(File())->GetInt("MapLevel", 1), 2);
+    fs::remove_all(copies[0]);
+  }
+}
+
+TEST_F(SqliteStoreTest, AJournalThatIsNoFileIsMovedAsideAndTheStoreKept) {
+  OpenOrFail(File())->SetInt("MapLevel", 4);
+  const fs::path journal = fs::path(File()) += "-wal";
+  fs::remove(journal);
+  ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
+  std::string message;
+  auto store = SqliteStore::Open(File(), &message);
+  ASSERT_NE(store, nullptr) << message;
+  EXPECT_NE(message.find("is a FIFO"), std::string::npos) << message;
+  EXPECT_EQ(store->GetInt("MapLevel", 1), 4);
+  EXPECT_TRUE(DamagedCopies().empty()) << "the store itself stays";
+}
+
+// Only the pages the open needs are read: a store with gigabytes of slack after its last page
+// (a sparse file, so the test costs no disk) opens as quickly as a small one, where reading
+// the file whole into memory would exhaust it.
+TEST_F(SqliteStoreTest, AHugeStoreFileIsNotReadWholeAtOpen) {
+  OpenOrFail(File())->SetInt("MapLevel", 5);
+  ASSERT_FALSE(fs::exists(fs::path(File()) += "-wal"));
+  fs::resize_file(File(), std::uintmax_t{8} << 30);
+  std::string message;
+  auto store = SqliteStore::Open(File(), &message);
+  ASSERT_NE(store, nullptr) << message;
+  EXPECT_EQ(store->GetInt("MapLevel", 1), 5) << message;
+}
+
+TEST_F(SqliteStoreTest, AStoreRemovedWhilePlayingIsMadeAgainWithEverythingInMemory) {
+  const fs::path data = dir_.path() / "data";
+  const fs::path file = data / "progress.sqlite3";
+  auto store = OpenOrFail(file);
+  ASSERT_TRUE(store->SetInt("MapLevel", 7));
+  ASSERT_TRUE(store->SetString("LastTime", "12/23/2026"));
+
+  // The whole data directory removed: the next write makes it again, with all the game holds.
+  fs::remove_all(data);
+  Log::BeginCapture(true);
+  EXPECT_TRUE(store->SetInt("TotalCoin", 30));
+  EXPECT_TRUE(Log::Captured("was removed or replaced while the game ran"));
+  Log::EndCapture();
+  EXPECT_EQ(store->TimesRemade(), 1);
+  {
+    auto reread = OpenOrFail(file);
+    EXPECT_EQ(reread->GetInt("MapLevel", 1), 7);
+    EXPECT_EQ(reread->GetString("LastTime"), "12/23/2026");
+    EXPECT_EQ(reread->GetInt("TotalCoin", 0), 30);
+  }
+
+  // The store replaced by another file: made again beside the other file moved aside.
+  fs::remove(file);
+  WriteBytes(file, "not a store");
+  Log::BeginCapture(true);
+  EXPECT_TRUE(store->SetInt("TotalCoin", 40));
+  Log::EndCapture();
+  EXPECT_EQ(store->TimesRemade(), 2);
+  EXPECT_EQ(OpenOrFail(file)->GetInt("MapLevel", 1), 7);
+
+  // The directory replaced by a file: nothing can be made there; the values wait in memory,
+  // named, and go to disk once the directory can be made again.
+  fs::remove_all(data);
+  WriteBytes(data, "a file where the directory was");
+  Log::BeginCapture(true);
+  EXPECT_FALSE(store->SetInt("TotalCoin", 50));
+  Log::EndCapture();
+  EXPECT_NE(store->LastError().find(data.string()), std::string::npos) << store->LastError();
+  EXPECT_FALSE(store->Unsaved().empty());
+  fs::remove(data);
+  Log::BeginCapture(true);
+  EXPECT_TRUE(store->SaveUnsaved());
+  Log::EndCapture();
+  EXPECT_TRUE(store->Unsaved().empty());
+  auto last = OpenOrFail(file);
+  EXPECT_EQ(last->GetInt("MapLevel", 1), 7);
+  EXPECT_EQ(last->GetInt("TotalCoin", 0), 50);
 }
 
 }  // namespace

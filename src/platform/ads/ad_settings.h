@@ -32,6 +32,12 @@ bool IsAdUnitId(std::string_view id);
 /// not JSON, a value of the wrong type or out of range, an unknown key) is one line naming the
 /// file, added to `problems`; the values concerned keep their defaults (all of them when the
 /// file cannot be parsed).
+/// A directory, FIFO or device there is named and never read, as is a file over 1 MiB.
 AdSettings LoadAdSettings(const std::filesystem::path& file, std::vector<std::string>* problems);
+
+/// The same for the file's text already read; `file` names it in the problems. Each problem
+/// is one line: what it quotes of the file is cut short, its control characters escaped.
+AdSettings ParseAdSettings(std::string_view text, const std::filesystem::path& file,
+                           std::vector<std::string>* problems);
 
 }  // namespace upshot

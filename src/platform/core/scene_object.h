@@ -2,15 +2,15 @@
 // A scene object: a named node of a scene with a transform, an active flag, children and
 // components. Its scene owns it; it owns its components.
 
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
 
 namespace upshot {
 
@@ -70,7 +70,7 @@ class SceneObject final : public Object {
   T* GetComponent() const {
     if constexpr (std::is_final_v<T>) {
       for (auto& c : components_)
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (DynamicType(*c) == typeid(T)) return static_cast<T*>(c.get());
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -101,6 +101,12 @@ class SceneObject final : public Object {
   friend class Component;
 
   void Attach(std::unique_ptr<Component> component);
+  // A template, so that the type is asked for where Component is complete (the caller's),
+  // not here where it is only declared.
+  template <class C>
+  static const std::type_info& DynamicType(const C& component) {
+    return typeid(component);
+  }
   void RefreshActiveInHierarchy(bool parentActive);
   void RunActivationHooks();
   void RunDeactivationHooks();

@@ -1,18 +1,19 @@
 #include "platform/render/renderer.h"
 
 #include "platform/common/assets.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
-#include "platform/core/engine.h"
 #include "platform/render/font_library.h"
 #include "platform/render/light_2d.h"
 #include "platform/render/overlay_painter.h"
-#include "platform/common/log.h"
 #include "platform/render/particle_system.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture_cache.h"
+#include "platform/system/plain_file.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -132,7 +133,8 @@ struct Renderer::Batch {
         const float fa0 = static_cast<float>(i) / nx, fa1 = static_cast<float>(i + 1) / nx;
         const float fb0 = static_cast<float>(j) / ny, fb1 = static_cast<float>(j + 1) / ny;
         const Uv part{uv.U(fa0), uv.U(fa1), uv.V(fb0), uv.V(fb1)};
-        Quad(basis, a0 + (a1 - a0) * fa0, b0 + (b1 - b0) * fb0, a0 + (a1 - a0) * fa1, b0 + (b1 - b0) * fb1, part, c);
+        Quad(basis, a0 + (a1 - a0) * fa0, b0 + (b1 - b0) * fb0, a0 + (a1 - a0) * fa1, b0 + (b1 - b0) * fb1,
+             part, c);
       }
     return true;
   }
@@ -149,7 +151,8 @@ struct Renderer::Batch {
   void Quad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c) {
     Vec2 p0 = basis.At(a0, b0), p1 = basis.At(a1, b0), p2 = basis.At(a1, b1), p3 = basis.At(a0, b1);
     if (!Visible(p0, p1, p2, p3)) return;
-    if (software && SplitForSoftware(basis, a0, b0, a1, b1, uv, c, (p1 - p0).Length(), (p3 - p0).Length())) return;
+    if (software && SplitForSoftware(basis, a0, b0, a1, b1, uv, c, (p1 - p0).Length(), (p3 - p0).Length()))
+      return;
     int i0 = Vertex(p0, uv.left, uv.bottom, c);
     int i1 = Vertex(p1, uv.right, uv.bottom, c);
     int i2 = Vertex(p2, uv.right, uv.top, c);
@@ -463,7 +466,8 @@ void Renderer::PrepareScene(Engine& engine) {
       const int h = std::max(Pixels(drawn.height), Pixels(laid.height * scale));
       // An element scaled away from its layout is in a scale tween (a panel popping in or out,
       // a screen cover): the whole tween draws from loaded textures.
-      if (Pixels(drawn.width) != Pixels(laid.width * scale) || Pixels(drawn.height) != Pixels(laid.height * scale))
+      if (Pixels(drawn.width) != Pixels(laid.width * scale) ||
+          Pixels(drawn.height) != Pixels(laid.height * scale))
         textures_->PrepareScaled(image->sprite, w, h, shown);
       else
         textures_->Prepare(image->sprite, w, h, shown);
@@ -785,6 +789,11 @@ bool Renderer::SavePng(const std::filesystem::path& file, std::string* error) {
     return false;
   };
   if (!sdl_) return fail("no renderer");
+  // Renaming over a FIFO, a device or a directory would replace it (as root, a device node
+  // would become a picture): only a regular file, or nothing, is written over.
+  for (const std::filesystem::path& target : {file, std::filesystem::path(file) += ".part"})
+    if (const std::string kind = SpecialKind(target); !kind.empty())
+      return fail(fmt::format("{} is {}, not a file", target.string(), kind));
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -2,6 +2,7 @@
 
 #include "platform/common/log.h"
 #include "platform/system/file_aside.h"
+#include "platform/system/plain_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -30,7 +30,7 @@ constexpr auto kMostAheadOfDevice = std::chrono::days(366);
 constexpr int kEarliestYear = 1970;
 constexpr int kLatestYear = 2199;
 // An anchor file is a single number; anything much longer is not ours.
-constexpr std::streamsize kMaxAnchorFileBytes = 64;
+constexpr std::size_t kMaxAnchorFileBytes = 64;
 
 system_clock::duration SteadyToSystem(std::chrono::steady_clock::duration elapsed) {
   return duration_cast<system_clock::duration>(elapsed);
@@ -68,12 +68,11 @@ std::optional<LocalFields> SplitLocalTime(std::string_view text) {
   if (text.size() == 10) {
     return f;
   }
-  if ((text[10] != 'T' && text[10] != ' ') || text.size() < 16 ||
-      !ReadDigits(text, 11, 2, f.hour) || text[13] != ':' || !ReadDigits(text, 14, 2, f.minute)) {
+  if ((text[10] != 'T' && text[10] != ' ') || text.size() < 16 || !ReadDigits(text, 11, 2, f.hour) ||
+      text[13] != ':' || !ReadDigits(text, 14, 2, f.minute)) {
     return std::nullopt;
   }
-  if (text.size() > 16 &&
-      (text.size() != 19 || text[16] != ':' || !ReadDigits(text, 17, 2, f.second))) {
+  if (text.size() > 16 && (text.size() != 19 || text[16] != ':' || !ReadDigits(text, 17, 2, f.second))) {
     return std::nullopt;
   }
   return f;
@@ -87,24 +86,27 @@ bool IsValid(const LocalFields& f) {
 }
 
 // Nullopt for a missing file (no anchor yet: the first run, or a fresh data directory);
-// `garbled` says whether the file was there but not an anchor.
-std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file, bool& garbled) {
-  garbled = false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+// `wrong` says what the file is when it is there but not an anchor (not a number, or no
+// file at all: a directory, FIFO or device is never read, so it can neither block nor
+// fill the memory).
+std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file, std::string& wrong) {
+  wrong.clear();
+  PlainFile read = ReadPlainFile(file, kMaxAnchorFileBytes);
+  if (read.status == PlainFile::Status::kNotAFile || read.status == PlainFile::Status::kTooLarge) {
+    wrong = read.status == PlainFile::Status::kTooLarge ? "is not an anchor" : read.problem;
     return std::nullopt;
   }
-  std::string text(kMaxAnchorFileBytes + 1, '\0');
-  in.read(text.data(), kMaxAnchorFileBytes + 1);
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (read.status != PlainFile::Status::kRead) {
+    return std::nullopt;
+  }
+  std::string& text = read.bytes;
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
     text.pop_back();
   }
   std::int64_t ms = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
-  if (text.size() > static_cast<std::size_t>(kMaxAnchorFileBytes) || error != std::errc{} ||
-      end != text.data() + text.size() || ms < 0 || ms > kLatestAnchorMs) {
-    garbled = true;
+  if (error != std::errc{} || end != text.data() + text.size() || ms < 0 || ms > kLatestAnchorMs) {
+    wrong = "is not an anchor";
     return std::nullopt;
   }
   return TimePoint(duration_cast<system_clock::duration>(milliseconds(ms)));
@@ -113,8 +115,8 @@ std::optional<TimePoint> ReadAnchorFile(const std::filesystem::path& file, bool&
 // Replaced whole, so that a kill or a full disk mid-write leaves the old anchor.
 bool WriteAnchorFile(const std::filesystem::path& file, TimePoint t) {
   std::string error;
-  if (!ReplaceFileDurably(file, std::to_string(duration_cast<milliseconds>(t.time_since_epoch()).count()) + "\n",
-                          &error)) {
+  if (!ReplaceFileDurably(
+          file, std::to_string(duration_cast<milliseconds>(t.time_since_epoch()).count()) + "\n", &error)) {
     Log::Warn("trusted clock: {}", error);
     return false;
   }
@@ -156,13 +158,13 @@ TrustedClock::TrustedClock(const Clock& device, std::filesystem::path anchorFile
 }
 
 void TrustedClock::LoadAnchor(std::optional<TimePoint> floor) {
-  bool garbled = false;
-  persisted_ = ReadAnchorFile(*anchorFile_, garbled);
+  std::string wrong;
+  persisted_ = ReadAnchorFile(*anchorFile_, wrong);
   // A store that has recorded days far ahead vouches for an anchor as far ahead: putting it
   // aside would only be undone by the floor, at every start.
   const TimePoint vouched = floor ? std::max(device_.Now(), *floor) : device_.Now();
-  if (garbled) {
-    KeepAnchorAside(*anchorFile_, "is not an anchor");
+  if (!wrong.empty()) {
+    KeepAnchorAside(*anchorFile_, wrong);
   } else if (persisted_ && *persisted_ > vouched + kMostAheadOfDevice) {
     KeepAnchorAside(*anchorFile_, "is more than a year ahead of the device clock");
     persisted_.reset();
@@ -190,8 +192,7 @@ void TrustedClock::PersistIfDue(TimePoint t) const {
   if (!anchorFile_) {
     return;
   }
-  const bool due =
-      !persisted_ || t > *persisted_ + kPersistStep || LocalDate(t) != LocalDate(*persisted_);
+  const bool due = !persisted_ || t > *persisted_ + kPersistStep || LocalDate(t) != LocalDate(*persisted_);
   if (!due) {
     return;
   }

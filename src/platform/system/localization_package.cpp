@@ -1,16 +1,15 @@
 #include "platform/system/localization_package.h"
 
-#include <algorithm>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include "platform/common/assets.h"
+#include "platform/common/log.h"
+#include "platform/system/plain_file.h"
+#include "platform/ui/localized_text.h"
+#include "platform/ui/ui_label.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/common/assets.h"
-#include "platform/ui/localized_text.h"
-#include "platform/common/log.h"
-#include "platform/ui/ui_label.h"
+#include <algorithm>
+#include <set>
 
 namespace upshot {
 namespace {
@@ -24,26 +23,36 @@ void WarnOnce(std::string text) { SayOnce(Log::Level::Warning, std::move(text));
 
 using Table = std::map<std::string, std::string, std::less<>>;
 
+// A language's texts run to some kilobytes; a file far larger is not one and is not read.
+constexpr std::size_t kMaxTableBytes = 4 * 1024 * 1024;
+
 /// The texts of one file; empty (after a log line naming the file) when it cannot be read.
 Table ReadTable(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    WarnOnce(fmt::format("translations: cannot open {}; English texts are shown instead", file.string()));
+  const PlainFile read = ReadPlainFile(file, kMaxTableBytes);
+  if (read.status != PlainFile::Status::kRead) {
+    WarnOnce(fmt::format("translations: cannot open {} (it {}); English texts are shown instead",
+                         file.string(), read.problem));
     return {};
   }
-  std::stringstream content;
-  content << in.rdbuf();
+  return ParseTranslations(read.bytes, file);
+}
+
+}  // namespace
+
+std::map<std::string, std::string, std::less<>> ParseTranslations(std::string_view text,
+                                                                  const std::filesystem::path& file) {
   nlohmann::json doc;
   std::string why;
   try {
-    doc = nlohmann::json::parse(content.str());
+    doc = nlohmann::json::parse(text);
     if (!doc.is_object()) why = "not an object of key → text";
   } catch (const nlohmann::json::exception& e) {
-    why = e.what();
+    why = Excerpt(e.what(), 200);
   }
   if (!why.empty()) {
     SayOnce(Log::Level::Error,
-            fmt::format("translations: {} is malformed ({}); English texts are shown instead", file.string(), why));
+            fmt::format("translations: {} is malformed ({}); English texts are shown instead", file.string(),
+                        why));
     return {};
   }
   Table table;
@@ -60,6 +69,8 @@ Table ReadTable(const std::filesystem::path& file) {
                          file.string(), skipped));
   return table;
 }
+
+namespace {
 
 TextScript ScriptOf(std::string_view language) {
   if (language == "Arabic") return TextScript::Arabic;

@@ -3,6 +3,9 @@
 // object of key → text). Setting the current language re-labels every bound LocalizedText at
 // once and switches the labels' script (font and direction).
 
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
 #include <array>
 #include <filesystem>
 #include <map>
@@ -10,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-
 namespace upshot {
 
 class LocalizedText;
+
+/// The texts of a language file's content (a flat JSON object of key → text); `file` names it
+/// in the log. Empty, after one line, when the content is not such an object; values that are
+/// not texts, or empty, are left out (English shows for them).
+std::map<std::string, std::string, std::less<>> ParseTranslations(std::string_view text,
+                                                                  const std::filesystem::path& file);
 
 class LocalizationPackage : public Component {
  public:
@@ -50,6 +56,12 @@ class LocalizationPackage : public Component {
 
  private:
   friend class LocalizedText;
+
+  /// The texts of a language file's content (a flat JSON object of key → text); `file` names it
+  /// in the log. Empty, after one line, when the content is not such an object; values that are
+  /// not texts, or empty, are left out (English shows for them).
+  std::map<std::string, std::string, std::less<>> ParseTranslations(std::string_view text,
+                                                                    const std::filesystem::path& file);
   using Table = std::map<std::string, std::string, std::less<>>;
 
   void Bind(LocalizedText& text);

@@ -1,25 +1,27 @@
 #include "platform/system/sqlite_store.h"
 
+#include "platform/common/log.h"
+#include "platform/system/file_aside.h"
+#include "platform/system/store_files.h"
+
+#include <climits>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <system_error>
-
-#include "platform/common/log.h"
-#include "platform/system/file_aside.h"
 
 namespace upshot {
 namespace sqlite_detail {
@@ -57,13 +59,8 @@ constexpr const char* kWriteText =
 // Only one game runs per data directory, so a lock is some other program (a backup, a
 // browser of the file); wait a little for it, never long enough to freeze play.
 constexpr int kBusyTimeoutMs = 250;
-// A WAL file starts with a 32-byte header (https://www.sqlite.org/fileformat.html#walformat).
+// A WAL file starts with a 32-byte header: a journal no longer than that holds no commit.
 constexpr std::size_t kWalHeaderBytes = 32;
-constexpr std::uint32_t kWalMagic = 0x377f0682;
-constexpr std::uint32_t kWalVersion = 3007000;
-// Header bytes 18 and 19 (write and read version) are 2 in WAL mode, 1 without a journal file.
-constexpr std::size_t kHeaderVersionOffset = 18;
-constexpr std::size_t kHeaderBytes = 100;
 
 enum class Outcome { kOk, kDamaged, kForeignJournal, kFailed };
 
@@ -243,90 +240,26 @@ std::optional<std::string> ReadIdentity(sqlite3* db) {
   return id;
 }
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::uint64_t FileSize(const fs::path& file) {
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(file, ec);
   return ec ? 0 : size;
 }
 
-// The identity the main file holds by itself, read from a copy in memory so that SQLite
-// never sees the journal beside it. Nullopt for a file without one.
+// The identity the main file holds by itself. Opened as immutable, SQLite reads only the
+// pages the query needs and never looks at the journal beside the file.
 std::optional<std::string> MainFileIdentity(const fs::path& file) {
-  std::string bytes = ReadBytes(file);
-  if (bytes.size() < kHeaderBytes) {
-    return std::nullopt;
-  }
-  bytes[kHeaderVersionOffset] = bytes[kHeaderVersionOffset + 1] = 1;
   sqlite3* raw = nullptr;
-  sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const std::string uri = FileUri(file) + "?immutable=1";
+  const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   const DatabasePtr db(raw);
-  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-  if (raw == nullptr || copy == nullptr) {
-    sqlite3_free(copy);
-    return std::nullopt;
-  }
-  std::memcpy(copy, bytes.data(), bytes.size());
-  const int code = sqlite3_deserialize(raw, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
-                                       static_cast<sqlite3_int64>(bytes.size()),
-                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
   if (code != SQLITE_OK) {
     return std::nullopt;
   }
   return ReadIdentity(raw);
 }
 
-std::uint32_t BigEndian32(const unsigned char* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-  return (std::uint32_t{bytes[3]} << 24) | (std::uint32_t{bytes[2]} << 16) |
-         (std::uint32_t{bytes[1]} << 8) | std::uint32_t{bytes[0]};
-}
-
-// SQLite resets a journal whose header does not check out, silently dropping whatever it
-// was; such a file is kept aside instead. A torn last frame after a kill is normal and
-// SQLite's own business: only the header is judged.
-bool IsJournalHeader(std::string_view bytes) {
-  if (bytes.size() < kWalHeaderBytes) {
-    return false;
-  }
-  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::uint32_t magic = BigEndian32(h);
-  if ((magic & ~1U) != kWalMagic || BigEndian32(h + 4) != kWalVersion) {
-    return false;
-  }
-  const bool bigEndian = (magic & 1U) != 0;
-  std::uint32_t s0 = 0;
-  std::uint32_t s1 = 0;
-  for (std::size_t i = 0; i < 24; i += 8) {
-    s0 += (bigEndian ? BigEndian32(h + i) : LittleEndian32(h + i)) + s1;
-    s1 += (bigEndian ? BigEndian32(h + i + 4) : LittleEndian32(h + i + 4)) + s0;
-  }
-  return s0 == BigEndian32(h + 24) && s1 == BigEndian32(h + 28);
-}
-
 fs::path JournalOf(const fs::path& file) { return WithSuffix(file, "-wal"); }
-
-// Judged before SQLite opens the file: SQLite would take a stray -wal beside a foreign
-// file for its own journal and reset it, destroying what we mean to keep.
-bool LooksLikeDatabase(const fs::path& file) {
-  constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) {
-    return true;  // Absent, empty or special: let SQLite create it or say what is wrong.
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string header(kMagic.size(), '\0');
-  in.read(header.data(), static_cast<std::streamsize>(header.size()));
-  return in.gcount() == static_cast<std::streamsize>(kMagic.size()) && header == kMagic;
-}
 
 void LoadRow(sqlite3_stmt* row, MemoryStore& cache) {
   const std::string key = ColumnText(row, 0);
@@ -368,8 +301,7 @@ bool CommitEmpty(sqlite3* db, std::string* error) {
 }
 
 // Everything after the file is open and its journal applied.
-std::optional<Attempt> Adopt(sqlite3* db, const std::optional<std::string>& mainIdentity,
-                             Attempt& attempt) {
+std::optional<Attempt> Adopt(sqlite3* db, const std::optional<std::string>& mainIdentity, Attempt& attempt) {
   Schema schema;
   if (auto failed = ReadSchema(db, &schema)) {
     return failed;
@@ -407,18 +339,22 @@ std::optional<Attempt> Adopt(sqlite3* db, const std::optional<std::string>& main
 }
 
 Attempt TryOpen(const fs::path& file) {
-  if (!LooksLikeDatabase(file)) {
-    return Fail(Outcome::kDamaged, "is not a database");
+  const StoreFileLook look = LookAtStoreFile(file);
+  if (look.verdict == StoreFileLook::Verdict::kDamaged) {
+    return Fail(Outcome::kDamaged, look.problem);
+  }
+  // Another user's file, or one the player took the read permission from: not damage.
+  if (look.verdict == StoreFileLook::Verdict::kUnreadable) {
+    return Fail(Outcome::kFailed, look.problem);
   }
   const std::optional<std::string> mainIdentity = MainFileIdentity(file);
   const bool hasJournal = FileSize(JournalOf(file)) > kWalHeaderBytes;
   sqlite3* raw = nullptr;
-  const int code =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DatabasePtr db(raw);  // Even a failed open hands back a handle that must be closed.
   if (code != SQLITE_OK) {
-    return Fail(Classify(code), fmt::format("cannot be opened: {}",
-                                            raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
+    return Fail(Classify(code),
+                fmt::format("cannot be opened: {}", raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
   }
   // Until the journal is known to be this store's, closing must not fold it into the file.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -468,21 +404,28 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::initializer_list<co
   return aside;
 }
 
-// A journal whose header is not one is kept aside; the store opens without it.
+// A journal whose header is not one, or that is no file at all, is kept aside; the store
+// opens without it.
 bool KeepGarbageJournalAside(const fs::path& file, std::vector<std::string>& notes) {
   const fs::path journal = JournalOf(file);
-  if (FileSize(journal) == 0 || IsJournalHeader(ReadBytes(journal).substr(0, kWalHeaderBytes))) {
+  const StoreFileLook look = LookAtJournal(journal);
+  if (look.verdict == StoreFileLook::Verdict::kUnreadable) {
+    notes.push_back(
+        fmt::format("cannot open the progress store's journal {}: it {}", journal.string(), look.problem));
+    return false;
+  }
+  if (look.verdict != StoreFileLook::Verdict::kDamaged) {
     return true;
   }
   std::string why;
   const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
   if (!aside) {
-    notes.push_back(fmt::format("the journal {} is not a journal and cannot be moved aside ({})",
-                                journal.string(), why));
+    notes.push_back(
+        fmt::format("the journal {} {} and cannot be moved aside ({})", journal.string(), look.problem, why));
     return false;
   }
-  notes.push_back(fmt::format("the journal {} is not a journal; it was moved to {}-wal",
-                              journal.string(), aside->string()));
+  notes.push_back(fmt::format("the journal {} {}; it was moved to {}-wal", journal.string(), look.problem,
+                              aside->string()));
   return true;
 }
 
@@ -505,8 +448,8 @@ const void* BytesOf(std::string_view text) { return text.data() != nullptr ? tex
 
 // SQLite takes a null pointer for SQL NULL, so an empty view must still point somewhere.
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text64(statement, index, static_cast<const char*>(BytesOf(text)), text.size(),
-                      SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_text64(statement, index, static_cast<const char*>(BytesOf(text)), text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
 }
 
 }  // namespace
@@ -520,8 +463,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
   fs::create_directories(directory, ec);
   std::string why;
   if (ec) {
-    report =
-        fmt::format("cannot create the data directory {}: {}", directory.string(), ec.message());
+    report = fmt::format("cannot create the data directory {}: {}", directory.string(), ec.message());
     return nullptr;
   }
   if (!ProbeWritable(directory, &why)) {
@@ -533,7 +475,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
     if (!last.empty()) notes.push_back(std::move(last));
     report = fmt::format("{}", fmt::join(notes, "\n"));
   };
-  if (LooksLikeDatabase(file) && !KeepGarbageJournalAside(file, notes)) {
+  if (LookAtStoreFile(file).verdict != StoreFileLook::Verdict::kDamaged &&
+      !KeepGarbageJournalAside(file, notes)) {
     finish("");
     return nullptr;
   }
@@ -541,13 +484,16 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
   if (attempt.outcome == Outcome::kForeignJournal) {
     const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
     if (!aside) {
-      finish(fmt::format("the journal beside the progress store {} does not fit it ({}) and cannot "
-                         "be moved aside ({})", file.string(), attempt.reason, why));
+      finish(
+          fmt::format("the journal beside the progress store {} does not fit it ({}) and cannot "
+                      "be moved aside ({})",
+                      file.string(), attempt.reason, why));
       return nullptr;
     }
-    notes.push_back(fmt::format("the journal beside the progress store {} does not fit it ({}); it "
-                                "was moved to {}-wal and the store was opened without it",
-                                file.string(), attempt.reason, aside->string()));
+    notes.push_back(
+        fmt::format("the journal beside the progress store {} does not fit it ({}); it "
+                    "was moved to {}-wal and the store was opened without it",
+                    file.string(), attempt.reason, aside->string()));
     attempt = TryOpen(file);
   }
   if (attempt.outcome == Outcome::kDamaged || attempt.outcome == Outcome::kForeignJournal) {
@@ -557,9 +503,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
                          file.string(), attempt.reason, why));
       return nullptr;
     }
-    notes.push_back(fmt::format(
-        "the progress store {} is damaged ({}); it was moved to {} and a fresh store was started",
-        file.string(), attempt.reason, aside->string()));
+    notes.push_back(
+        fmt::format("the progress store {} is damaged ({}); it was moved to {} and a fresh store was started",
+                    file.string(), attempt.reason, aside->string()));
     attempt = TryOpen(file);
   }
   if (attempt.outcome != Outcome::kOk) {
@@ -568,23 +514,72 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
   }
   finish("");
   return std::unique_ptr<SqliteStore>(
-      new SqliteStore(file, std::move(attempt.db), std::move(attempt.writeInt),
-                      std::move(attempt.writeText), std::move(attempt.cache)));
+      new SqliteStore(file, std::move(attempt.db), std::move(attempt.writeInt), std::move(attempt.writeText),
+                      std::move(attempt.cache)));
 }
 
-SqliteStore::SqliteStore(fs::path file, DatabasePtr db, StatementPtr writeInt,
-                         StatementPtr writeText, MemoryStore cache)
+SqliteStore::SqliteStore(fs::path file, DatabasePtr db, StatementPtr writeInt, StatementPtr writeText,
+                         MemoryStore cache)
     : file_(std::move(file)),
       db_(std::move(db)),
       writeInt_(std::move(writeInt)),
       writeText_(std::move(writeText)),
       cache_(std::move(cache)) {
+  NoteFileInPlace();
   if (const char* kill = std::getenv("UPSHOT_STORE_KILL_AFTER_COMMIT")) {
     killAfterCommit_ = std::strtoll(kill, nullptr, 10);
   }
 }
 
 SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::NoteFileInPlace() {
+  struct stat info {};
+  if (::stat(file_.c_str(), &info) == 0) {
+    device_ = static_cast<std::uint64_t>(info.st_dev);
+    inode_ = static_cast<std::uint64_t>(info.st_ino);
+  }
+}
+
+bool SqliteStore::StillInPlace() const {
+  struct stat info {};
+  return db_ && ::stat(file_.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_dev) == device_ &&
+         static_cast<std::uint64_t>(info.st_ino) == inode_;
+}
+
+// Writing on into a deleted file would "save" where nobody finds it again: the store is
+// opened afresh at its path (directory made, damage moved aside as at start) and every value
+// held in memory goes into it with the next commit.
+bool SqliteStore::MakeAgain(std::string* error) {
+  if (db_) {
+    Log::Error(
+        "the progress store {} was removed or replaced while the game ran; it is made again and "
+        "everything the game holds is written into it",
+        file_.string());
+    // Closed without folding its journal into the lost file: the journal's name may by now
+    // belong to whatever stands at the path.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    writeInt_.reset();
+    writeText_.reset();
+    db_.reset();
+  }
+  std::string message;
+  std::unique_ptr<SqliteStore> fresh = Open(file_, &message);
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  if (!fresh) {
+    *error = message;
+    return false;
+  }
+  if (!message.empty()) Log::Warn("{}", message);
+  db_ = std::move(fresh->db_);
+  writeInt_ = std::move(fresh->writeInt_);
+  writeText_ = std::move(fresh->writeText_);
+  device_ = fresh->device_;
+  inode_ = fresh->inode_;
+  for (auto& [key, value] : cache_.All()) unsaved_.try_emplace(key, std::move(value));
+  ++remade_;
+  return true;
+}
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
   return cache_.GetInt(key, defaultValue);
@@ -653,7 +648,7 @@ bool SqliteStore::SaveUnsaved() {
     return true;
   }
   std::string error;
-  if (WriteUnsaved(&error)) {
+  if ((StillInPlace() || MakeAgain(&error)) && WriteUnsaved(&error)) {
     ++commits_;
     if (commits_ == killAfterCommit_) {
       ::raise(SIGKILL);
@@ -661,8 +656,10 @@ bool SqliteStore::SaveUnsaved() {
     Log::Info("progress store: commit {}", commits_);
     for (const auto& [key, value] : unsaved_) {
       // After the commit: a line here means the value is on disk (the kill test reads them).
-      if (const int* number = std::get_if<int>(&value)) Log::Info("progress store: saved {}={}", key, *number);
-      else Log::Info("progress store: saved {}", key);
+      if (const int* number = std::get_if<int>(&value))
+        Log::Info("progress store: saved {}={}", key, *number);
+      else
+        Log::Info("progress store: saved {}", key);
     }
     if (!lastError_.empty()) {
       Log::Warn("progress store {}: saved again", file_.string());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/system/key_value_store.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,8 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "platform/system/key_value_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,15 +77,20 @@ class SqliteStore final : public KeyValueStore {
   /// Why the last write failed; empty once a write succeeds.
   const std::string& LastError() const { return lastError_; }
   const std::filesystem::path& File() const { return file_; }
+  /// How often the file was found removed or replaced at a write and made again (with
+  /// everything held in memory written into it).
+  int TimesRemade() const { return remade_; }
 
  private:
-  SqliteStore(std::filesystem::path file, sqlite_detail::DatabasePtr db,
-              sqlite_detail::StatementPtr writeInt, sqlite_detail::StatementPtr writeText,
-              MemoryStore cache);
+  SqliteStore(std::filesystem::path file, sqlite_detail::DatabasePtr db, sqlite_detail::StatementPtr writeInt,
+              sqlite_detail::StatementPtr writeText, MemoryStore cache);
   void Hold(std::string_view key, StoredValue value);
   bool Save(std::string_view key, StoredValue value);
   bool WriteUnsaved(std::string* error);
   bool Step(sqlite3_stmt* statement, std::string* error);
+  void NoteFileInPlace();
+  bool StillInPlace() const;
+  bool MakeAgain(std::string* error);
 
   std::filesystem::path file_;
   // Declared before the statements so that they are finalized before it closes.
@@ -98,6 +104,11 @@ class SqliteStore final : public KeyValueStore {
   /// The kill tests' hook: the process kills itself right after this commit (0: never). Read
   /// from UPSHOT_STORE_KILL_AFTER_COMMIT.
   long long killAfterCommit_ = 0;
+  // The file as opened: a data directory or store removed, or replaced, while the game runs
+  // is noticed at the next write by another file (or none) standing at the path.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  int remade_ = 0;
 };
 
 }  // namespace upshot
