@@ -26,7 +26,9 @@ void BossDrop::Grant() {
       break;
     case Kind::Coins:
       LevelSupport::PlaySound("CollectCoin", 0.5f);
-      if (GameManager* gm = GameManager::Instance()) gm->collectedCoin += coins;
+      // A bag caught once the boss is beaten comes after the win was banked: counting it would
+      // show coins the settlement never credits.
+      if (GameManager* gm = GameManager::Instance(); gm && !gm->coinsBanked) gm->collectedCoin += coins;
       break;
   }
 }

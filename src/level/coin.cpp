@@ -42,7 +42,9 @@ void Coin::HomeStep(Vec3 target, float deltaTime) {
 void Coin::OnTriggerBegin(Collider2D& other) {
   if (!other.Owner().CompareTag("Player")) return;
   LevelSupport::PlaySound("CollectCoin", 0.1f);
-  if (GameManager* game = GameManager::Instance(); game && !isCounted) {
+  // Coins that were flying at the win were counted then; any caught after it would show coins
+  // the settlement never credits.
+  if (GameManager* game = GameManager::Instance(); game && !isCounted && !game->coinsBanked) {
     const long long sum = static_cast<long long>(game->collectedCoin) + tuning.worth;
     game->collectedCoin = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
   }

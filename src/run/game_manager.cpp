@@ -86,6 +86,7 @@ void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
 
 void GameManager::GameStart() {
   collectedCoin = 0;
+  coinsBanked = false;
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
@@ -117,6 +118,7 @@ void GameManager::BankVictory(bool boss) {
   outcome.SetInt(StoreKey::MapLevel, NextMapLevel());
   if (boss) outcome.SetInt(StoreKey::BossBoxLevel, mapLevel);
   RunLevel::Bank(collectedCoin, outcome);
+  coinsBanked = true;
 }
 
 void GameManager::PlayVictory(bool boss) {

@@ -46,6 +46,9 @@ class GameManager : public Singleton<GameManager>,
   Ref<Magma> magma;
   /// Coins collected in the current run (10 per coin).
   int collectedCoin = 0;
+  /// The run's coins went to the store with its win: coins caught after it count no more, so
+  /// that the settlement shows what was credited.
+  bool coinsBanked = false;
   Ref<RectTransform> canvasRect;
   /// Victory settlements counted since this object was created.
   int showAdByCount = 0;

@@ -270,6 +270,12 @@ TEST_F(CoinPickupTest, CharacterCollectsACoinForTen) {
   const auto sounds = TakeSounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0], (std::pair<std::string, float>{"CollectCoin", 0.1f}));
+  // Once the win has banked the run's coins, a late coin is gone without changing what is shown.
+  rig.gm->coinsBanked = true;
+  Coin& late = Pickup({5, 5, 0});
+  late.OnTriggerBegin(*rig.playerCollider);
+  EXPECT_FALSE(late.Owner().ActiveSelf());
+  EXPECT_EQ(rig.gm->collectedCoin, 30);
 }
 
 // The heading leads the line of sight by the ballistic angle: the coin swings round until it
