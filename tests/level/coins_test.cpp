@@ -54,7 +54,7 @@ TEST_F(CoinsTest, BalanceIsReadFromTheStoreOnTheFirstFrame) {
   Prefs::SetInt(StoreKey::TotalCoin, 1500);
   LoadCoins();
   EXPECT_EQ(CoinManager::totalCoin, 1500);
-  EXPECT_EQ(Counter(), "1.5K");
+  EXPECT_EQ(Counter(), "1500") << "the exact amount below 100,000";
 }
 
 // A credit stores the new balance at once, flies coins to the counter, waits a second and counts
@@ -71,13 +71,13 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   Prefs::SetInt(StoreKey::TotalCoin, 7);  // the end of the count stores the balance once more
 
   Run(0.9f);
-  EXPECT_EQ(Counter(), "1.0K") << "nothing counted during the first second";
+  EXPECT_EQ(Counter(), "1000") << "nothing counted during the first second";
   Run(0.6f);
   const int shown = std::stoi(Counter());
   EXPECT_GT(shown, 1000);
   EXPECT_LT(shown, 3000);
   Run(0.6f);
-  EXPECT_EQ(Counter(), "3.0K");
+  EXPECT_EQ(Counter(), "3000");
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 3000);
 }
 

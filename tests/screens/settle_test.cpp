@@ -86,7 +86,7 @@ TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTw
   EXPECT_GT(counting, 0);
   EXPECT_LT(counting, 1500);
   Run(1);
-  EXPECT_EQ(Collected(), "1.5K");
+  EXPECT_EQ(Collected(), "1500");
   EXPECT_EQ(LitPoints(), (std::vector<std::string>{"11", "12", "13", "14", "15"}));
 
   Tap(names::kSuccessNextButton);

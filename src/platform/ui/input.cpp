@@ -5,6 +5,7 @@ namespace upshot {
 void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
+  lifted_ = false;
   moved_ = false;
   controls_.BeginFrame();
   keysPressed_ = 0;
@@ -18,6 +19,7 @@ void Input::PointerDown(Vec2 screen) {
   position_ = screen;
   pressed_ = true;
   held_ = true;
+  down_ = true;
 }
 
 void Input::PointerMove(Vec2 screen) {
@@ -28,8 +30,12 @@ void Input::PointerMove(Vec2 screen) {
 
 void Input::PointerUp(Vec2 screen) {
   if (listener_) listener_({InputEvent::Kind::PointerUp, screen});
-  if (!held_) return;  // a release without a press (focus gained mid-click) is not a tap
+  if (!down_) return;  // a release without a press (focus gained mid-click) is not a tap
   position_ = screen;
+  down_ = false;
+  lifted_ = true;
+  // A press taken by an overlay (Clear) is no tap for the game.
+  if (!held_) return;
   released_ = true;
   held_ = false;
 }
