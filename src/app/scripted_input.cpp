@@ -1,17 +1,17 @@
 #include "app/scripted_input.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "app/click_events.h"
 #include "platform/core/engine.h"
 #include "platform/system/clocks.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace upshot {
 namespace {
@@ -30,8 +30,10 @@ int NestingDepth(std::string_view text) {
   for (std::size_t i = 0; i < text.size() && deepest <= kMaxDepth; ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -74,7 +76,8 @@ std::string ReadControl(const std::string& key, const nlohmann::json& value, Inp
   }
   if (key == "padAxis") {
     std::optional<PadAxis> axis;
-    if (value.is_array() && value.size() == 2 && value[0].is_string()) axis = PadAxisFromName(value[0].get<std::string>());
+    if (value.is_array() && value.size() == 2 && value[0].is_string())
+      axis = PadAxisFromName(value[0].get<std::string>());
     if (!axis || !value[1].is_number() || !(std::fabs(value[1].get<double>()) <= 1))
       return "\"padAxis\" needs [axis name, value from -1 to 1], such as [\"LeftX\", 0.5]";
     out = {Kind::PadAxis, {}, static_cast<int>(*axis), value[1].get<float>()};
@@ -184,8 +187,10 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         }
         now = value.get<std::string>();
       } else if (key != "events") {
-        *error = "expected a JSON array of events, or a recorded run with \"seed\", \"now\" and \"events\" (not \"" +
-                 Excerpt(key) + "\")";
+        *error =
+            "expected a JSON array of events, or a recorded run with \"seed\", \"now\" and \"events\" (not "
+            "\"" +
+            Excerpt(key) + "\")";
         return false;
       }
     }
@@ -227,7 +232,8 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         if (!ReadPoint(value, step.canvas)) return fail("\"" + key + "\" needs [x, y] in canvas units");
       } else if (const NamedAction* named = FindNamedAction(key)) {
         step.action = named->action;
-        if (!value.is_string() || value.get<std::string>().empty()) return fail("\"" + key + "\" needs " + named->needs);
+        if (!value.is_string() || value.get<std::string>().empty())
+          return fail("\"" + key + "\" needs " + named->needs);
         step.name = value.get<std::string>();
       } else if (key == "quit") {
         step.action = Action::Quit;
@@ -242,13 +248,15 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, hold, event, keyDown, keyUp, padDown, padUp, padAxis, pad, screenshot, waitFor or quit)");
+                    "\" (use down, move, up, tap, hold, event, keyDown, keyUp, padDown, padUp, padAxis, pad, "
+                    "screenshot, waitFor or quit)");
       }
     }
     if (actions != 1) return fail("needs exactly one action besides \"frame\"");
     steps.push_back(std::move(step));
   }
-  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
   steps_ = std::move(steps);
   next_ = 0;
   waited_ = 0;
@@ -276,16 +284,23 @@ void ScriptedInput::Feed(Engine& engine) {
         }
         break;
       }
-      case Action::Down: input.PointerDown(CanvasToScreen(s.canvas, screen)); break;
-      case Action::Move: input.PointerMove(CanvasToScreen(s.canvas, screen)); break;
-      case Action::Up: input.PointerUp(CanvasToScreen(s.canvas, screen)); break;
+      case Action::Down:
+        input.PointerDown(CanvasToScreen(s.canvas, screen));
+        break;
+      case Action::Move:
+        input.PointerMove(CanvasToScreen(s.canvas, screen));
+        break;
+      case Action::Up:
+        input.PointerUp(CanvasToScreen(s.canvas, screen));
+        break;
       case Action::Tap:
       case Action::Hold: {
         SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
         auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
         if (!rect) {
           // Playing on would test something other than what the script says.
-          failure_ = "frame " + std::to_string(s.frame) + ": no UI object at \"" + Excerpt(s.name) + "\" to tap";
+          failure_ =
+              "frame " + std::to_string(s.frame) + ": no UI object at \"" + Excerpt(s.name) + "\" to tap";
           next_ = steps_.size();
           return;
         }
@@ -302,8 +317,12 @@ void ScriptedInput::Feed(Engine& engine) {
         input.PointerUp(centre);
         break;
       }
-      case Action::Event: RaiseClickEvent(s.name); break;
-      case Action::Control: input.Feed(s.control); break;
+      case Action::Event:
+        RaiseClickEvent(s.name);
+        break;
+      case Action::Control:
+        input.Feed(s.control);
+        break;
       case Action::Screenshot:
         if (onScreenshot) onScreenshot(s.name);
         break;

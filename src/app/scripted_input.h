@@ -5,6 +5,11 @@
 // (--record) is one, wrapped with the seed and the time it ran with; everything is checked
 // when the file is loaded, before the game starts.
 
+#include "platform/common/math.h"
+#include "platform/ui/input_event.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/common/math.h"
-#include "platform/ui/input_event.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace upshot {
 
@@ -34,9 +34,9 @@ class ScriptedInput {
     uint64_t frame = 0;
     Action action = Action::Down;
     CanvasPoint canvas{};  ///< for Down, Move, Up
-    std::string name;   ///< for Tap and Hold: the UI object's name path; for Event: the event's name;
-                        ///< for Screenshot: the PNG file; for WaitFor: the object's name path
-    InputEvent control; ///< for Control: the key, button, axis or plug change
+    std::string name;      ///< for Tap and Hold: the UI object's name path; for Event: the event's name;
+                           ///< for Screenshot: the PNG file; for WaitFor: the object's name path
+    InputEvent control;    ///< for Control: the key, button, axis or plug change
   };
 
   /// Takes the screenshots the script asks for (the picture as the frame begins, before

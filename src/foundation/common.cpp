@@ -1,20 +1,20 @@
 #include "foundation/common.h"
 
+#include "foundation/game_types.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "foundation/task_badge.h"
+#include "platform/common/random.h"
+#include "platform/core/engine.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <utility>
-
-#include "foundation/game_types.h"
-#include "foundation/prefs.h"
-#include "foundation/store_keys.h"
-#include "foundation/task_badge.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
-#include "platform/core/engine.h"
-#include "platform/common/random.h"
 
 namespace upshot {
 namespace {

@@ -157,7 +157,8 @@ void UISuccessSettlePanel::NextLevel() {
     GameManager* gm = Settlement::Game();
     if (!gm) return;
     if (boss) {
-      gm->LoadMainMap();
+      // The next level is played at once, as after any other victory: no start screen between.
+      gm->LoadMainMap(/*play=*/true);
       return;
     }
     UIMainPanel* hud = Settlement::Hud();

@@ -1,17 +1,18 @@
 // Coins: the pickup's homing and collection, the balance and its counter, and the coin flight.
 
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <cmath>
-
 #include "foundation/store_keys.h"
 #include "level/coin.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
-#include "level_fixture.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/ui/ui_label.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_fixture.h"
 
 namespace upshot {
 namespace {
@@ -132,9 +133,9 @@ TEST_F(CoinsTest, BalanceSaturatesAtTheIntLimits) {
   struct Case {
     int balance, coin, expected;
   };
-  for (Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX},
-                 Case{-10, INT_MIN, INT_MIN}, Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2},
-                 Case{INT_MAX, INT_MIN, -1}})
+  for (Case c :
+       {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{-10, INT_MIN, INT_MIN},
+        Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2}, Case{INT_MAX, INT_MIN, -1}})
     EXPECT_EQ(CoinManager::SaturatedAdd(c.balance, c.coin), c.expected) << c.balance << " + " << c.coin;
 
   Prefs::SetInt(StoreKey::TotalCoin, INT_MAX - 5);

@@ -255,8 +255,10 @@ TEST_F(SimulatedSdkTest, KeysAndThePadReachNothingUnderTheAdvertAndBackClosesIt)
     EXPECT_TRUE(sdk->Overlay().IsShowing());
 
     input.BeginFrame();
-    if (byPad) controls.PadButtonDown(PadButton::East);
-    else controls.KeyDown(Key::Escape);
+    if (byPad)
+      controls.PadButtonDown(PadButton::East);
+    else
+      controls.KeyDown(Key::Escape);
     sdk->Overlay().Frame(input, 0.1f, kScreen);
     sdk->Thread().WaitIdle();
     EXPECT_FALSE(sdk->Overlay().IsShowing());

@@ -49,16 +49,36 @@ void Input::Clear() {
 void Input::Feed(const InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
-    case Kind::PointerDown: PointerDown(e.point); break;
-    case Kind::PointerMove: PointerMove(e.point); break;
-    case Kind::PointerUp: PointerUp(e.point); break;
-    case Kind::KeyDown: controls_.KeyDown(static_cast<Key>(e.code)); break;
-    case Kind::KeyUp: controls_.KeyUp(static_cast<Key>(e.code)); break;
-    case Kind::PadDown: controls_.PadButtonDown(static_cast<PadButton>(e.code)); break;
-    case Kind::PadUp: controls_.PadButtonUp(static_cast<PadButton>(e.code)); break;
-    case Kind::PadAxis: controls_.PadAxisMoved(static_cast<PadAxis>(e.code), e.value); break;
-    case Kind::PadAttached: controls_.PadAttached(); break;
-    case Kind::PadDetached: controls_.PadDetached(); break;
+    case Kind::PointerDown:
+      PointerDown(e.point);
+      break;
+    case Kind::PointerMove:
+      PointerMove(e.point);
+      break;
+    case Kind::PointerUp:
+      PointerUp(e.point);
+      break;
+    case Kind::KeyDown:
+      controls_.KeyDown(static_cast<Key>(e.code));
+      break;
+    case Kind::KeyUp:
+      controls_.KeyUp(static_cast<Key>(e.code));
+      break;
+    case Kind::PadDown:
+      controls_.PadButtonDown(static_cast<PadButton>(e.code));
+      break;
+    case Kind::PadUp:
+      controls_.PadButtonUp(static_cast<PadButton>(e.code));
+      break;
+    case Kind::PadAxis:
+      controls_.PadAxisMoved(static_cast<PadAxis>(e.code), e.value);
+      break;
+    case Kind::PadAttached:
+      controls_.PadAttached();
+      break;
+    case Kind::PadDetached:
+      controls_.PadDetached();
+      break;
   }
 }
 
