@@ -47,7 +47,7 @@ namespace B = boss_tuning;
 namespace T = main_tuning;
 namespace DO = draw_order;
 
-constexpr int kTiers = 5;
+constexpr int kTiers = Boss::kLastTier + 1;
 constexpr int kSkins = 5;
 
 // --- The boss ------------------------------------------------------------------------------
@@ -184,7 +184,8 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme, *parts.adButtons);
   // The box's advert buttons are clickable only while an advert is ready.
   for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
-    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) parts.adButtons->BtnList.emplace_back(b);
+    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr)
+      parts.adButtons->BtnList.emplace_back(b);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ void UIFailSettlePanel::ShowSettle() {
   const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
   SetShown(mapBoss, inChapter == 0);
   SetShown(mapCommon, inChapter != 0);
+  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
 }
 

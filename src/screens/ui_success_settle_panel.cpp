@@ -96,6 +96,7 @@ void UISuccessSettlePanel::ShowSettle() {
   const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
   SetShown(mapBoss, inChapter == 0);
   SetShown(mapCommon, inChapter != 0);
+  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
   // Started before the level number goes up: its first step reads the level just won.
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
   CountCoins(0, gm->collectedCoin);

@@ -309,5 +309,35 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
   }
 }
 
+TEST_F(SettleTest, TheBossLevelsWindowsShowTheBossThatWasFought) {
+  UseMainAsBoss();
+  struct Case {
+    int level;
+    const char* look;
+  };
+  const Case cases[] = {
+      {10, "boss_0_idle0"}, {30, "boss_2_idle0"}, {50, "boss_4_idle0"}, {80, "boss_4_idle0"}};
+  for (const bool victory : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (victory ? "victory" : "defeat") << " at level " << c.level);
+      store.SetInt("MapLevel", c.level);
+      engine.LoadScene("Boss");
+      Frame();
+      Hud().HideJumpPanel();
+      Frame();
+      if (victory) {
+        GameManager::isStart = false;
+        Victory().Active();
+        Run(0.6f);
+      } else {
+        Lose();
+      }
+      const UiImage* look = (victory ? Victory().bossLook : Defeat().bossLook).Get();
+      ASSERT_NE(look, nullptr);
+      EXPECT_TRUE(look->Owner().ActiveInHierarchy());
+      EXPECT_EQ(look->sprite.Name(), c.look);
+    }
+}
+
 }  // namespace
 }  // namespace upshot
