@@ -17,9 +17,6 @@
 #include "run/run_screens.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
-#include "services/localization.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -168,20 +165,6 @@ bool GameManager::AddAdCount() {
   if (due)
     if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
-}
-
-std::string GameManager::MapLevelClear() const {
-  switch (Localization::currentLanguage) {
-    case LanguageType::Chinese:
-      return fmt::format("第{}关已完成", mapLevel);
-    case LanguageType::ChineseTraditional:
-      return fmt::format("第{}關已完成", mapLevel);
-    // Stored in logical order; the label's bidirectional layout puts it on screen.
-    case LanguageType::Arabic:
-      return fmt::format("واضح{}المستوى ", mapLevel);
-    default:
-      return fmt::format("Level {} Clear", mapLevel);
-  }
 }
 
 void GameManager::CollectedCoin() { collectedCoin += 10; }

@@ -95,8 +95,6 @@ class GameManager : public Singleton<GameManager>,
   /// Counts a victory; true when this one is due an interstitial advert (every third, once
   /// mapLevel is above 5).
   bool AddAdCount();
-  /// The localized "Level N Clear" title for the current language.
-  std::string MapLevelClear() const;
   /// Adds the worth of one coin to collectedCoin.
   void CollectedCoin();
   /// A world point as canvas units relative to the canvas centre; (0, 0) without a camera.

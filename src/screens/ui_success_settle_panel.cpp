@@ -6,6 +6,7 @@
 #include "level/coin_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -90,7 +91,8 @@ void UISuccessSettlePanel::ShowActive() {
 void UISuccessSettlePanel::ShowSettle() {
   GameManager* gm = Settlement::Game();
   if (!gm) return;
-  if (UiLabel* title = mapLevelText.Get()) title->SetText(gm->MapLevelClear());
+  if (UiLabel* title = mapLevelText.Get())
+    LocalizedText::Show(*title, "victory.level_clear", std::to_string(GameManager::mapLevel));
   for (const Ref<Point>& point : mapPointList)
     if (Point* p = point.Get()) p->Owner().SetActive(false);
   const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;

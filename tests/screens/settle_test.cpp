@@ -2,6 +2,7 @@
 // and credit, where each way on leads, and that a repeated press or a late reward changes
 // nothing.
 
+#include "level/obstacle_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -9,6 +10,7 @@
 #include "screens/panel_window.h"
 #include "screens/point.h"
 #include "screens/settle_fixture.h"
+#include "services/localization.h"
 
 #include <string>
 #include <vector>
@@ -206,13 +208,41 @@ TEST_F(SettleTest, ReviveRestoresHealthBuffsAndTheRun) {
   EXPECT_TRUE(GameManager::isStart);
 }
 
+TEST_F(SettleTest, TheDefeatSaysTheLevelWasNotClearedAndHowHighTheCharacterGot) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* climbed;
+  } cases[] = {{"English", "Level 13 not cleared", "Climbed 40%"},
+               {"Chinese", "第13关未通过", "爬升了 40%"},
+               {"ChineseTraditional", "第13關未通過", "爬升了 40%"},
+               {"Arabic", "لم يكتمل المستوى 13", "صعدت 40%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    LoadMain(13);
+    engine.FindComponent<Localization>()->ChangeLanguage(c.language);  // as the settings do
+    StartAttempt();
+    P().GetTransform().SetPosition({0, ObstacleManager::Instance()->totalDistance * 0.405f, 0});
+    Frame();
+    Lose();
+    EXPECT_EQ(Defeat().mapLevelText->Text(), c.title);
+    ASSERT_TRUE(Defeat().climbedText->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Defeat().climbedText->Text(), c.climbed);
+  }
+  // Both are patterns of the language in force, so a change of language relabels them.
+  engine.FindComponent<Localization>()->ChangeLanguage("English");
+  Frame();
+  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 not cleared");
+  EXPECT_EQ(Defeat().climbedText->Text(), "Climbed 40%");
+}
+
 TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   LoadMain(13);
   StartAttempt();
   Hud().BulletUse();
   Hud().healthCount = 2;
   Lose();
-  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 Clear");
+  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 not cleared");
   EXPECT_EQ(DefeatPoints(), "o");
   Run(0.25f);
   EXPECT_EQ(DefeatPoints(), "oox");
