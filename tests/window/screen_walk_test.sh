@@ -158,7 +158,9 @@ boss_script() {  # $1: the frame the boss is angry at
  {"frame": $1, "screenshot": "@/boss_angry.png"},
  {"frame": $(($1 + 1)), "waitFor": "Canvas/OpenBoxPanel/Win"},
  {"frame": $(($1 + 40)), "screenshot": "@/box.png"},
- {"frame": $(($1 + 41)), "quit": true}
+ {"frame": $(($1 + 41)), "waitFor": "Canvas/SuccessSettlePanel/Win"},
+ {"frame": $(($1 + 76)), "screenshot": "@/boss_victory.png"},
+ {"frame": $(($1 + 77)), "quit": true}
 ]
 JSON
 }
