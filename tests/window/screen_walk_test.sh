@@ -319,7 +319,7 @@ for entry in "${languages[@]}"; do
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
     fi
     prepare "$work/data-boss-$code" "$language" MapLevel=10
-    headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" --scene Boss --autoplay
+    headless "boss-$code" "$language" "$out/$code" $((angry + 5000)) "$(boss_script "$angry")" --scene Boss --autoplay
   ) &
   jobs+=($!)
 done
