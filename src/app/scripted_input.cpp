@@ -95,6 +95,7 @@ struct NamedAction {
 const NamedAction* FindNamedAction(std::string_view key) {
   using A = ScriptedInput::Action;
   static constexpr NamedAction kNamed[] = {{"tap", A::Tap, "a UI object's name path"},
+                                           {"hold", A::Hold, "a UI object's name path"},
                                            {"screenshot", A::Screenshot, "a PNG file name"},
                                            {"waitFor", A::WaitFor, "an object's name path"}};
   for (const NamedAction& named : kNamed)
@@ -250,7 +251,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
         step.action = Action::Control;
       } else {
         return fail("unknown action \"" + Excerpt(key) +
-                    "\" (use down, move, up, tap, event, keyDown, keyUp, padDown, padUp, padAxis, pad, "
+                    "\" (use down, move, up, tap, hold, event, keyDown, keyUp, padDown, padUp, padAxis, pad, "
                     "screenshot, waitFor or quit)");
       }
     }
@@ -260,6 +261,7 @@ bool ScriptedInput::ParseEvents(const nlohmann::json& doc, std::string* error) {
   steps_ = std::move(steps);
   next_ = 0;
   waited_ = 0;
+  holdRelease_.reset();
   failure_.clear();
   return true;
 }
@@ -268,6 +270,10 @@ void ScriptedInput::Feed(Engine& engine) {
   const uint64_t frame = engine.Clock().FrameCount() + 1;  // the frame about to run
   Input& input = engine.GetInput();
   Vec2 screen = engine.ScreenSize();
+  if (holdRelease_ && holdRelease_->first <= frame) {
+    input.PointerUp(holdRelease_->second);
+    holdRelease_.reset();
+  }
   for (; next_ < steps_.size() && steps_[next_].frame + waited_ <= frame; ++next_) {
     const Step& s = steps_[next_];
     switch (s.action) {
@@ -288,7 +294,8 @@ void ScriptedInput::Feed(Engine& engine) {
       case Action::Up:
         input.PointerUp(CanvasToScreen(s.canvas, screen));
         break;
-      case Action::Tap: {
+      case Action::Tap:
+      case Action::Hold: {
         SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(s.name) : nullptr;
         auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
         if (!rect) {
@@ -299,6 +306,13 @@ void ScriptedInput::Feed(Engine& engine) {
           return;
         }
         Vec2 centre = rect->ScreenRect().Center();
+        if (s.action == Action::Hold) {
+          // Down now, up a finger's tap later on the same point, as a person presses.
+          if (holdRelease_) input.PointerUp(holdRelease_->second);
+          input.PointerDown(centre);
+          holdRelease_.emplace(frame + kHoldFrames, centre);
+          break;
+        }
         // Pressed and released within one frame: the event system sees a whole tap.
         input.PointerDown(centre);
         input.PointerUp(centre);

@@ -5,18 +5,19 @@
 // (--record) is one, wrapped with the seed and the time it ran with; everything is checked
 // when the file is loaded, before the game starts.
 
+#include "platform/common/math.h"
+#include "platform/ui/input_event.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "platform/common/math.h"
-#include "platform/ui/input_event.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace upshot {
 
@@ -24,16 +25,18 @@ class Engine;
 
 class ScriptedInput {
  public:
-  enum class Action { Down, Move, Up, Tap, Event, Control, Screenshot, WaitFor, Quit };
+  enum class Action { Down, Move, Up, Tap, Hold, Event, Control, Screenshot, WaitFor, Quit };
+  /// How long a "hold" keeps the pointer down on its object: 0.1 s, a finger's tap.
+  static constexpr uint64_t kHoldFrames = 6;
   /// A point in canvas units, origin top-left; double, so that a recorded pixel survives.
   using CanvasPoint = std::array<double, 2>;
   struct Step {
     uint64_t frame = 0;
     Action action = Action::Down;
     CanvasPoint canvas{};  ///< for Down, Move, Up
-    std::string name;   ///< for Tap: the UI object's name path; for Event: the event's name;
-                        ///< for Screenshot: the PNG file; for WaitFor: the object's name path
-    InputEvent control; ///< for Control: the key, button, axis or plug change
+    std::string name;      ///< for Tap and Hold: the UI object's name path; for Event: the event's name;
+                           ///< for Screenshot: the PNG file; for WaitFor: the object's name path
+    InputEvent control;    ///< for Control: the key, button, axis or plug change
   };
 
   /// Takes the screenshots the script asks for (the picture as the frame begins, before
@@ -72,6 +75,7 @@ class ScriptedInput {
   std::string now_;
   size_t next_ = 0;
   uint64_t waited_ = 0;  // frames the WaitFor steps have held the script so far
+  std::optional<std::pair<uint64_t, Vec2>> holdRelease_;  // a Hold's release: its frame and point
   std::string failure_;
 };
 

@@ -1,12 +1,5 @@
 #include "app/state_dump.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <typeinfo>
-
 #include "foundation/game_types.h"
 #include "level/boss.h"
 #include "level/coin_manager.h"
@@ -20,6 +13,13 @@
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
 #include "services/localization.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
 
 namespace upshot {
 namespace {
@@ -77,8 +77,8 @@ nlohmann::json BossState(Engine& engine) {
 
 std::string ClassName(const Component& c) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status), std::free);
   std::string full = status == 0 && name ? name.get() : typeid(c).name();
   size_t colon = full.rfind("::");
   return colon == std::string::npos ? full : full.substr(colon + 2);
@@ -122,7 +122,8 @@ nlohmann::json AdsState(Engine& engine) {
   auto* sdk = dynamic_cast<SimulatedAdsSdk*>(engine.GetServices().ads);
   using Kind = SimulatedAdsSdk::Kind;
   if (!sdk) return nullptr;
-  return {{"bannerLoads", sdk->Loads(Kind::Banner)},
+  return {{"showing", sdk->Overlay().IsShowing()},
+          {"bannerLoads", sdk->Loads(Kind::Banner)},
           {"interstitialLoads", sdk->Loads(Kind::Interstitial)},
           {"rewardedLoads", sdk->Loads(Kind::Rewarded)}};
 }
@@ -173,11 +174,15 @@ nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProbl
   nlohmann::json labels = earlierLabelProblems.is_array() ? earlierLabelProblems : nlohmann::json::array();
   for (nlohmann::json& p : LabelProblems(engine, "")) labels.push_back(std::move(p));
   dump["labelProblems"] = std::move(labels);
+  // What a player reads on the last frame, for whole-game tests to check.
+  nlohmann::json shown = nlohmann::json::array();
+  for (const ShownLabel& l : ShownLabels(engine)) shown.push_back({{"path", l.path}, {"text", l.text}});
+  dump["labels"] = std::move(shown);
   return dump;
 }
 
-bool WriteStateDump(Engine& engine, const std::filesystem::path& file, const nlohmann::json& earlierLabelProblems,
-                    const nlohmann::json& extra) {
+bool WriteStateDump(Engine& engine, const std::filesystem::path& file,
+                    const nlohmann::json& earlierLabelProblems, const nlohmann::json& extra) {
   std::ofstream out(file);
   if (!out) return false;
   nlohmann::json dump = StateDump(engine, earlierLabelProblems);

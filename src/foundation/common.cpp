@@ -1,21 +1,21 @@
 #include "foundation/common.h"
 
+#include "foundation/game_types.h"
+#include "foundation/prefs.h"
+#include "foundation/store_keys.h"
+#include "foundation/task_badge.h"
+#include "platform/common/random.h"
+#include "platform/core/engine.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/system/stored_date.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <utility>
-
-#include "foundation/game_types.h"
-#include "foundation/prefs.h"
-#include "foundation/store_keys.h"
-#include "foundation/task_badge.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
-#include "platform/system/stored_date.h"
-#include "platform/core/engine.h"
-#include "platform/common/random.h"
 
 namespace upshot {
 namespace {
@@ -103,10 +103,13 @@ std::string Compact(float scaled, char suffix) {
 }  // namespace
 
 std::string Common::GetStrByIntger(int value) {
+  constexpr int kExactBelow = 100000;
   // Single-precision division, as the amounts have always been written: it decides the rounding
   // of the rare amounts that sit on a half.
   const float v = static_cast<float>(value);
-  if (value >= 1000 && value <= 999999) return Compact(v / 1000.0f, 'K');
+  // Below 100,000 the exact amount fits and is what prices are compared with: a balance of
+  // 1040 against a price of 1000 must not read "1.0K".
+  if (value >= kExactBelow && value <= 999999) return Compact(v / 1000.0f, 'K');
   if (value >= 1000000 && value <= 999999999) return Compact(v / 1000.0f / 1000.0f, 'M');
   if (value >= 1000000000) return Compact(v / 1000.0f / 1000.0f / 1000.0f, 'B');
   return std::to_string(value);

@@ -17,7 +17,6 @@ namespace upshot {
 
 namespace {
 constexpr const char* kStatusParameter = "Status_Int";
-constexpr int kLastTier = 4;
 
 /// A uniform pick from `list`, or nullptr for an empty one.
 const Template* Pick(const std::vector<const Template*>& list, Random& random) {

@@ -57,6 +57,8 @@ class Boss : public Component {
 
   /// The look index for boss level `level`: level / 10 - 1 below 50, else 4.
   static int Tier(int level);
+  /// The last tier: every boss from level 50 on looks like it.
+  static constexpr int kLastTier = 4;
   /// Hits a boss of level `level` takes: level / 10 * 5 + 5.
   static int MaxHealth(int level);
   /// Traps per angry recovery at the current level: 1 up to 10, 3 above 40, else 2.

@@ -1,17 +1,18 @@
 #include "progression/day.h"
 
-#include <string>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/coin_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/tweens.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "progression/own_panel.h"
 #include "progression/ui_sign_in_panel.h"
 #include "services/back_manager.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -35,11 +36,22 @@ void Day::SetClickable(bool clickable) {
   if (UiButton* b = button.Get()) b->interactable = clickable;
 }
 
+void Day::SetPulse(bool on) {
+  pulse_.Kill();
+  SceneObject* badge = claimBadge.Get();
+  if (!badge) return;
+  badge->GetTransform().SetLocalScale(Vec3::One());
+  if (on)
+    pulse_ = Tweens::Scale(badge->GetTransform(), tuning.pulseScale, tuning.pulseSeconds)
+                 .SetLoops(-1, LoopType::Yoyo);
+}
+
 void Day::ChangeStatus(int num) {
   if (num == -1) {
     SetShown(bg, true);
     SetShown(received, true);
     SetClickable(false);
+    SetPulse(false);
     return;
   }
   if (num != 0) {
@@ -51,6 +63,7 @@ void Day::ChangeStatus(int num) {
   SetShown(bg, !isToday);
   SetShown(received, !isToday);
   SetShown(checkedImg, isToday);
+  SetPulse(isToday);
   if (!isToday) SetClickable(false);
 }
 
@@ -61,6 +74,7 @@ void Day::MarkClaimed(PrefsBatch& claim) {
   SetShown(received, true);
   SetShown(checkedImg, false);
   SetClickable(false);
+  SetPulse(false);
 }
 
 void Day::GetReward() {

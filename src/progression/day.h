@@ -5,6 +5,7 @@
 #include "foundation/prefs.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/tween.h"
 
 namespace upshot {
 
@@ -19,10 +20,16 @@ class Day : public Component {
   int price = 0;                ///< coins of a coin day
   Ref<SceneObject> received;    ///< the taken mark
   Ref<SceneObject> checkedImg;  ///< the highlight of today's claimable entry
+  Ref<SceneObject> claimBadge;  ///< its "Claim", which pulses while the entry waits
   Ref<UiButton> button;         ///< the entry's own button
   /// The entry can be claimed now. Stays true after the claim: the button, no longer
   /// clickable, is what stops a second one.
   bool isToday = false;
+
+  struct Tuning {
+    float pulseScale = 1.12f;   ///< the "Claim" badge grows to this and back
+    float pulseSeconds = 0.6f;  ///< ... each way
+  } tuning;
 
   void OnFirstFrame() override;
 
@@ -38,6 +45,9 @@ class Day : public Component {
   /// The look after a claim, and its writes added to `claim`: one more claim, "LastTime" today.
   void MarkClaimed(PrefsBatch& claim);
   void SetClickable(bool clickable);
+  /// The "Claim" badge pulses while the entry can be claimed, and rests otherwise.
+  void SetPulse(bool on);
+  Tween pulse_;
 };
 
 }  // namespace upshot

@@ -1,12 +1,10 @@
 #include "progression/upgrade.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "level/coin_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -16,28 +14,26 @@
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 namespace upshot {
-
-std::string Upgrade::Level(int num, LanguageType language) {
-  const std::string n = std::to_string(num);
-  switch (language) {
-    case LanguageType::Chinese: return "等级 " + n;
-    case LanguageType::ChineseTraditional: return "等級 " + n;
-    case LanguageType::Arabic: return n + "المستوى ";
-    default: return "Level " + n;
-  }
-}
-
-std::string Upgrade::Level(int num) const { return Level(num, TextLanguage::current); }
 
 void Upgrade::Init() {
   // A stored level below the first is none the game wrote: read as the first, never as free.
   level = std::max(1, Prefs::GetInt(Owner().Name(), 1));
   price = static_cast<int>(std::clamp<int64_t>(int64_t{level} * upgradePrice, 0, INT32_MAX));
-  if (UiLabel* label = levelText.Get()) label->SetText(Level(level));
-  if (UiLabel* label = priceText.Get()) label->SetText(Common::GetStrByIntger(price));
+  // Translated patterns, kept so by the labels' own LocalizedText: a language changed with the
+  // list open relabels it.
+  if (UiLabel* label = levelText.Get()) LocalizedText::Show(*label, "upgrade.level", std::to_string(level));
+  if (UiLabel* label = priceText.Get()) {
+    if (IsMaxLevel())
+      LocalizedText::Show(*label, "upgrade.max");
+    else
+      LocalizedText::ShowPlain(*label, Common::GetStrByIntger(price));
+  }
   if (!IsMaxLevel()) return;
-  if (UiLabel* label = priceText.Get()) label->SetText("Max");
   if (UiButton* button = upgradeBtn.Get()) {
     button->interactable = false;
     if (maxLook)

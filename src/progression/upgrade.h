@@ -3,12 +3,12 @@
 // key ("Jump", "Bullet", "Health"); its level starts at 1 and the next step costs level x
 // upgradePrice.
 
-#include <string>
-
 #include "foundation/game_types.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -19,8 +19,8 @@ class Upgrade : public Component {
  public:
   // Configured in the scene.
   Ref<UiLabel> levelText;
-  Ref<UiLabel> priceText;    ///< the next step's price, or "Max"
-  Ref<SceneObject> tips;     ///< the entry's own hint, hidden at the top level
+  Ref<UiLabel> priceText;  ///< the next step's price, or "Max" (upgrade.max)
+  Ref<SceneObject> tips;   ///< the entry's own hint, hidden at the top level
   Ref<UiButton> upgradeBtn;
   int maxLevel = 1;
   int upgradePrice = 0;
@@ -28,15 +28,12 @@ class Upgrade : public Component {
   Sprite maxLook;
 
   int level = 1;
-  int price = 0;             ///< level x upgradePrice
+  int price = 0;  ///< level x upgradePrice
 
   /// Refreshes the entry whenever it is shown.
   void OnEnabled() override { Init(); }
   /// Reads the level and refreshes the texts.
   void Init();
-  /// The level label in the language in force ("Level 3"; the number first in Arabic).
-  static std::string Level(int num, LanguageType language);
-  std::string Level(int num) const;
   /// Buys the next step, or offers coins for an advert when the price is out of reach.
   void UpgradeLevel();
   bool IsMaxLevel() const { return level >= maxLevel; }

@@ -1,19 +1,14 @@
 #include "run/game_manager.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <climits>
-
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/common/log.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
-#include "platform/render/follow_camera.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/render/camera.h"
+#include "platform/render/follow_camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "run/background.h"
 #include "run/magma.h"
@@ -22,7 +17,11 @@
 #include "run/run_screens.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
-#include "services/localization.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace upshot {
 
@@ -76,13 +75,9 @@ void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
   if (Player* p = player.Get()) p->SetReady();
 }
 
-void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) {
-  RunScreens::Show(uIMrg, PanelSlot::Pause);
-}
+void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) { RunScreens::Show(uIMrg, PanelSlot::Pause); }
 
-void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) {
-  RunScreens::Show(uIMrg, PanelSlot::Setting);
-}
+void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) { RunScreens::Show(uIMrg, PanelSlot::Setting); }
 
 void GameManager::GameStart() {
   collectedCoin = 0;
@@ -162,8 +157,9 @@ void GameManager::LoadGame() {
   RunScreens::HideBeginCoin(uIMrg);
 }
 
-void GameManager::LoadMainMap() {
+void GameManager::LoadMainMap(bool play) {
   Tweens::KillAll();
+  playOnLoad = play;
   GetEngine().LoadScene("Main");
 }
 
@@ -189,16 +185,6 @@ bool GameManager::AddAdCount() {
   if (due)
     if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
-}
-
-std::string GameManager::MapLevelClear() const {
-  switch (Localization::currentLanguage) {
-    case LanguageType::Chinese: return fmt::format("第{}关已完成", mapLevel);
-    case LanguageType::ChineseTraditional: return fmt::format("第{}關已完成", mapLevel);
-    // Stored in logical order; the label's bidirectional layout puts it on screen.
-    case LanguageType::Arabic: return fmt::format("واضح{}المستوى ", mapLevel);
-    default: return fmt::format("Level {} Clear", mapLevel);
-  }
 }
 
 void GameManager::CollectedCoin() { collectedCoin += 10; }

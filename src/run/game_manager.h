@@ -2,13 +2,13 @@
 // The spine of a level: the state of play everybody reads (isStart, mapLevel), the play button,
 // the start and end of a run, the in-place reset for the next attempt and the scene loads.
 
-#include <string>
-
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "foundation/singleton.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -36,6 +36,9 @@ class GameManager : public Singleton<GameManager>,
   static inline bool isStart = false;
   /// The current level number, 1-based; a multiple of 10 is a boss level.
   static inline int mapLevel = 1;
+  /// The next load of "Main" goes straight into the level's run, as the play button would,
+  /// instead of the start screen ("Next level" after a boss); its loading screen takes it.
+  static inline bool playOnLoad = false;
   /// The highest level the game lays out: its rows still sit at heights that single-precision
   /// positions hold to a fraction of a unit.
   static constexpr int kMaxMapLevel = 99999;
@@ -89,8 +92,9 @@ class GameManager : public Singleton<GameManager>,
   void BankVictory(bool boss);
   /// Resets the level in place for the next attempt (does not touch isStart or the panels).
   void LoadGame();
-  /// Kills every tween and loads scene "Main" at the end of the frame.
-  void LoadMainMap();
+  /// Kills every tween and loads scene "Main" at the end of the frame; `play`: straight into
+  /// its run (playOnLoad).
+  void LoadMainMap(bool play = false);
   /// Kills every tween and loads scene "Boss" at the end of the frame.
   void LoadBossMap();
   /// Advances mapLevel and stores it under "MapLevel" (not again when the won run stored it).
@@ -100,8 +104,6 @@ class GameManager : public Singleton<GameManager>,
   /// Counts a victory; true when this one is due an interstitial advert (every third, once
   /// mapLevel is above 5).
   bool AddAdCount();
-  /// The localized "Level N Clear" title for the current language.
-  std::string MapLevelClear() const;
   /// Adds the worth of one coin to collectedCoin.
   void CollectedCoin();
   /// A world point as canvas units relative to the canvas centre; (0, 0) without a camera.

@@ -47,7 +47,7 @@ namespace B = boss_tuning;
 namespace T = main_tuning;
 namespace DO = draw_order;
 
-constexpr int kTiers = 5;
+constexpr int kTiers = Boss::kLastTier + 1;
 
 // --- The boss ------------------------------------------------------------------------------
 

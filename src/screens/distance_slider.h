@@ -11,12 +11,14 @@ class UiSlider;
 
 class DistanceSlider : public Component {
  public:
-  Ref<SceneObject> player;  ///< the character's object
-  Ref<UiLabel> sliderText;  ///< "37%"
+  Ref<SceneObject> player;     ///< the character's object
+  Ref<UiLabel> sliderText;     ///< "37%"
   UiSlider* slider = nullptr;  ///< own slider, taken on the first frame
 
   /// Value 0, text "0%".
   void ResetSlider();
+  /// The share shown now, in per cent (0 before anything was shown).
+  int Percent() const { return shownPercent_ < 0 ? 0 : shownPercent_; }
   void OnFirstFrame() override;
   void OnFrame() override;
 

@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "run/game_manager.h"
+#include "screens/distance_slider.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
@@ -23,6 +24,12 @@ UIMainPanel* Hud() {
 }
 
 GameManager* Game() { return GameManager::Instance(); }
+
+int ClimbedPercent() {
+  UIMainPanel* hud = Hud();
+  const DistanceSlider* gauge = hud ? hud->distanceSlider.Get() : nullptr;
+  return gauge ? gauge->Percent() : 0;
+}
 
 void After(SceneObject& panel, float seconds, std::function<void()> step) {
   Tweens::NewSequence().SetTarget(&panel).AppendInterval(seconds).AppendCallback(std::move(step));

@@ -32,6 +32,9 @@ GameManager* Game();
 /// first (a scene load also kills every tween).
 void After(SceneObject& panel, float seconds, std::function<void()> step);
 
+/// The height gauge's share of the level climbed, in per cent (0 without a HUD).
+int ClimbedPercent();
+
 /// Health and bullets full again for the next run.
 void RefillHud();
 

@@ -2,6 +2,8 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_focus.h"
 #include "run/game_manager.h"
 #include "screens/base_panel.h"
 #include "screens/ui_pause_panel.h"
@@ -19,8 +21,10 @@ void UIAppEvents::OnFrame() {
   // A gamepad's start button pauses a run, and closes the topmost panel as back does after.
   if (input.GetControls().PausePressed()) {
     UIPausePanel* pause = pausePanel.Get();
-    if (pause && pause->IsOpen()) Back();
-    else if (GameManager::isStart) PauseRun();
+    if (pause && pause->IsOpen())
+      Back();
+    else if (GameManager::isStart)
+      PauseRun();
   }
 }
 
@@ -30,6 +34,12 @@ void UIAppEvents::Back() {
       panel->UnActive();
       return;
     }
+  }
+  // Any other panel (the store, the coin offer, the sign-in, the tasks, the upgrades) is left
+  // as its close button leaves it, the topmost first: a covered one is not reachable.
+  if (UiButton* close = UiFocus::ReachableBack(GetEngine())) {
+    close->Click();
+    return;
   }
   if (GameManager::isStart) PauseRun();
 }

@@ -4,10 +4,10 @@
 // minimized, the phone's home key) pauses a run, so that it never goes on unseen; and the
 // music holds while the window is minimized.
 
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -23,7 +23,8 @@ class UIAppEvents : public Component {
 
   void OnFrame() override;
 
-  /// The back key: closes the topmost open panel; with none open during a run, pauses it.
+  /// The back key: closes the topmost open panel (pause and settings, else the reachable close
+  /// button of any other); with none open during a run, pauses it.
   void Back();
 
  private:

@@ -1,6 +1,7 @@
 #include "screens/ui_fail_settle_panel.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "run/game_manager.h"
@@ -10,6 +11,8 @@
 #include "screens/ui_main_panel.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -34,17 +37,25 @@ void UIFailSettlePanel::Active() {
 }
 
 void UIFailSettlePanel::ShowSettle() {
-  if (GameManager* gm = Settlement::Game())
-    if (UiLabel* title = mapLevelText.Get()) title->SetText(gm->MapLevelClear());
+  // Not cleared, and how far up the level the character got: the height gauge's share.
+  if (UiLabel* title = mapLevelText.Get())
+    LocalizedText::Show(*title, "defeat.level_failed", std::to_string(GameManager::mapLevel));
+  const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
+  if (UiLabel* climbed = climbedText.Get()) {
+    // A boss level has no height to climb: its picture shows the boss instead.
+    climbed->Owner().SetActive(inChapter != 0);
+    if (inChapter != 0)
+      LocalizedText::Show(*climbed, "defeat.climbed", std::to_string(Settlement::ClimbedPercent()));
+  }
   for (const Ref<UiImage>& point : mapPointList) {
     UiImage* p = point.Get();
     if (!p) continue;
     if (!mapIconList.empty()) p->sprite = mapIconList[0];
     p->Owner().SetActive(false);
   }
-  const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
   SetShown(mapBoss, inChapter == 0);
   SetShown(mapCommon, inChapter != 0);
+  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
 }
 

@@ -22,7 +22,8 @@ class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
   std::vector<Ref<UiImage>> mapPointList;  ///< one per ordinary level of a chapter, in order
   Ref<SceneObject> mapCommon;              ///< the chapter map (holds the points)
   Ref<SceneObject> mapBoss;                ///< shown instead of the map when a boss level is lost
-  Ref<UiLabel> mapLevelText;               ///< the level title
+  Ref<UiLabel> mapLevelText;               ///< the level title: not cleared
+  Ref<UiLabel> climbedText;                ///< how far up the level the character got
   /// 0: a level won in this chapter; 1: the level just lost.
   std::vector<Sprite> mapIconList;
 

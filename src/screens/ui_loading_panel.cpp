@@ -1,7 +1,5 @@
 #include "screens/ui_loading_panel.h"
 
-#include <fmt/format.h>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -10,10 +8,13 @@
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
+#include "run/game_manager.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
 #include "screens/ui_setting_panel.h"
+
+#include <fmt/format.h>
 
 namespace upshot {
 namespace {
@@ -27,6 +28,14 @@ void UILoadingPanel::OnFirstFrame() {
   // Music, sounds and language are set before anything is shown.
   if (UIMrg* mrg = UIMrg::Instance())
     if (UISettingPanel* settings = mrg->uISettingPanel.Get()) settings->InitSetting();
+  if (GameManager::playOnLoad) {
+    // "Next level" after a boss: the run of the level comes at once, as the play button gives
+    // it; the start screen stays out (it comes in on the way home).
+    GameManager::playOnLoad = false;
+    Owner().SetActive(false);
+    Tool::EventManager::TriggerEvent(Tool::ClickPlayDownEvent{});
+    return;
+  }
   if (SceneObject* l = logo.Get()) {
     l->GetTransform().SetLocalScale({0, 0, 0});
     Tweens::Scale(l->GetTransform(), 1, tuning.logoSeconds);

@@ -6,6 +6,7 @@
 #include "level/coin_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -94,12 +95,14 @@ void UISuccessSettlePanel::ShowActive() {
 void UISuccessSettlePanel::ShowSettle() {
   GameManager* gm = Settlement::Game();
   if (!gm) return;
-  if (UiLabel* title = mapLevelText.Get()) title->SetText(gm->MapLevelClear());
+  if (UiLabel* title = mapLevelText.Get())
+    LocalizedText::Show(*title, "victory.level_clear", std::to_string(GameManager::mapLevel));
   for (const Ref<Point>& point : mapPointList)
     if (Point* p = point.Get()) p->Owner().SetActive(false);
   const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
   SetShown(mapBoss, inChapter == 0);
   SetShown(mapCommon, inChapter != 0);
+  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
   // Started before the level number goes up: its first step reads the level just won.
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
   CountCoins(0, gm->collectedCoin);
@@ -173,7 +176,8 @@ void UISuccessSettlePanel::NextLevel() {
     GameManager* gm = Settlement::Game();
     if (!gm) return;
     if (boss) {
-      gm->LoadMainMap();
+      // The next level is played at once, as after any other victory: no start screen between.
+      gm->LoadMainMap(/*play=*/true);
       return;
     }
     UIMainPanel* hud = Settlement::Hud();

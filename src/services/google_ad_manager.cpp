@@ -12,10 +12,7 @@
 #include <algorithm>
 
 namespace upshot {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // --- grants ----------------------------------------------------------------------------------
 
@@ -167,20 +164,15 @@ void GoogleAdManager::ShowRewardedAd() {
   showingType_ = adType;
   rewardPending_ = true;
   rewardedAd->Show();
+  // The advert is spent: until the next one loads (seconds on a slow network) no advert
+  // button may look ready.
+  RewardIsLoaded();
 }
 
 bool GoogleAdManager::AdIsLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
 
 void GoogleAdManager::RewardIsLoaded() {
-  AdBtnManager* buttons = AdBtnManager::Instance();
-  if (!buttons) return;
-  const bool ready = AdIsLoaded();
-  for (Ref<UiButton>& ref : buttons->BtnList) {
-    UiButton* button = ref.Get();
-    if (!button) continue;
-    button->interactable = ready;
-    if (SceneObject* wait = button->Owner().FindChild("FailWait")) wait->SetActive(!ready);
-  }
+  if (AdBtnManager* buttons = AdBtnManager::Instance()) buttons->ShowReady(AdIsLoaded());
 }
 
 void GoogleAdManager::OnRewardedLoaded() {
@@ -209,6 +201,7 @@ void GoogleAdManager::OnRewardedClosed() {
     if (BackManager* audio = BackManager::Instance()) audio->PlayAudio();
   GrantReward();
   RequestAndLoadRewardedAd();
+  RewardIsLoaded();
 }
 
 void GoogleAdManager::GrantReward() {

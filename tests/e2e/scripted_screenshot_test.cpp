@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "e2e/game_run.h"
@@ -56,6 +57,30 @@ TEST(ScriptedScreenshot, AWaitHoldsTheScriptUntilThePanelShowsAndQuitEndsTheGame
   const uint64_t frame = run.dump["frame"].get<uint64_t>();
   EXPECT_GT(frame, GameLaunch::kStartScreenFrames + 60) << "the wait passed before the defeat";
   EXPECT_LT(frame, limit) << "the quit did not end the game";
+}
+
+TEST(ScriptedScreenshot, TheDumpListsTheLabelsShownAndTheDefeatSaysHowFarTheCharacterGot) {
+  GameLaunch game;
+  // Pressed as a finger does, held a few frames: the play button and the first-jump hint.
+  game.Script(R"({"frame": 5, "hold": ")" + std::string(ui_names::kPlayButton) + R"("},
+                 {"frame": 20, "hold": ")" +
+              std::string(ui_names::kFirstJump) + R"("},
+                 {"frame": 30, "waitFor": ")" +
+              std::string(ui_names::kFailWin) + R"("},
+                 {"frame": 90, "quit": true})");
+  const GameRun run = game.Run(5000, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_TRUE(run.dump["labels"].is_array());
+  std::map<std::string, std::string> shown;
+  for (const nlohmann::json& l : run.dump["labels"])
+    shown[l["path"].get<std::string>()] = l["text"].get<std::string>();
+  const std::string win(ui_names::kFailWin);
+  EXPECT_EQ(shown[win + "/Title/Text"], "Level 1 not cleared");
+  const std::string climbed = shown[win + "/Climbed"];
+  EXPECT_TRUE(climbed.starts_with("Climbed ") && climbed.ends_with("%")) << climbed;
+  EXPECT_EQ(shown[win + "/Ribbon/Text"], "Defeated");
+  EXPECT_EQ(shown.count(std::string(ui_names::kPlayButton) + "/Text"), 0u) << "the start screen is gone";
+  EXPECT_TRUE(run.dump["labelProblems"].empty()) << run.dump["labelProblems"].dump(1);
 }
 
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include "foundation/common.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <climits>
-#include <optional>
-#include <string>
-
 #include "foundation/game_fixture.h"
 #include "foundation/store_keys.h"
 #include "platform/system/clocks.h"
 #include "services/localization.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 namespace upshot {
 namespace {
@@ -28,10 +28,10 @@ TEST_F(CommonTest, CoinTextsAreCompactWithOneDecimal) {
     const char* text;
   };
   const Case cases[] = {
-      {999, "999"},         {1000, "1.0K"},    {1500, "1.5K"},
-      {999999, "1000.0K"},  {1000000, "1.0M"}, {999999999, "1000.0M"},
-      {1000000000, "1.0B"}, {INT_MAX, "2.1B"}, {0, "0"},
-      {-5, "-5"},           {-1500, "-1500"},
+      {999, "999"},         {1040, "1040"},      {99999, "99999"},  {100000, "100.0K"},
+      {150049, "150.0K"},   {999999, "1000.0K"}, {1000000, "1.0M"}, {999999999, "1000.0M"},
+      {1000000000, "1.0B"}, {INT_MAX, "2.1B"},   {0, "0"},          {-5, "-5"},
+      {-1500, "-1500"},
   };
   for (const Case& c : cases) EXPECT_EQ(Common::GetStrByIntger(c.value), c.text) << c.value;
 }
@@ -39,10 +39,10 @@ TEST_F(CommonTest, CoinTextsAreCompactWithOneDecimal) {
 TEST_F(CommonTest, CoinTextsUseTheDeviceCulturesDecimalSeparator) {
   Culture german("de_DE");
   engine.GetServices().culture = &german;
-  EXPECT_EQ(Common::GetStrByIntger(1500), "1,5K");
+  EXPECT_EQ(Common::GetStrByIntger(150000), "150,0K");
   EXPECT_EQ(Common::GetStrByIntger(2500000), "2,5M");
   engine.GetServices().culture = nullptr;
-  EXPECT_EQ(Common::GetStrByIntger(1500), "1.5K") << "US English without a culture service";
+  EXPECT_EQ(Common::GetStrByIntger(150000), "150.0K") << "US English without a culture service";
 }
 
 TEST(CommonTaskMaxNum, TargetsByExactName) {

@@ -1,17 +1,18 @@
 // Coins: the pickup's homing and collection, the balance and its counter, and the coin flight.
 
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <cmath>
-
 #include "foundation/store_keys.h"
 #include "level/coin.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
-#include "level_fixture.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/ui/ui_label.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_fixture.h"
 
 namespace upshot {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(CoinsTest, BalanceIsReadFromTheStoreOnTheFirstFrame) {
   Prefs::SetInt(StoreKey::TotalCoin, 1500);
   LoadCoins();
   EXPECT_EQ(CoinManager::totalCoin, 1500);
-  EXPECT_EQ(Counter(), "1.5K");
+  EXPECT_EQ(Counter(), "1500") << "the exact amount below 100,000";
 }
 
 // A credit stores the new balance at once, flies coins to the counter, waits a second and counts
@@ -71,13 +72,13 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   Prefs::SetInt(StoreKey::TotalCoin, 7);  // a marker: the count must not write the balance again
 
   Run(0.9f);
-  EXPECT_EQ(Counter(), "1.0K") << "nothing counted during the first second";
+  EXPECT_EQ(Counter(), "1000") << "nothing counted during the first second";
   Run(0.6f);
   const int shown = std::stoi(Counter());
   EXPECT_GT(shown, 1000);
   EXPECT_LT(shown, 3000);
   Run(0.6f);
-  EXPECT_EQ(Counter(), "3.0K");
+  EXPECT_EQ(Counter(), "3000");
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 7) << "a second commit of the same credit";
 }
 
@@ -132,9 +133,9 @@ TEST_F(CoinsTest, BalanceSaturatesAtTheIntLimits) {
   struct Case {
     int balance, coin, expected;
   };
-  for (Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX},
-                 Case{-10, INT_MIN, INT_MIN}, Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2},
-                 Case{INT_MAX, INT_MIN, -1}})
+  for (Case c :
+       {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{-10, INT_MIN, INT_MIN},
+        Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2}, Case{INT_MAX, INT_MIN, -1}})
     EXPECT_EQ(CoinManager::SaturatedAdd(c.balance, c.coin), c.expected) << c.balance << " + " << c.coin;
 
   Prefs::SetInt(StoreKey::TotalCoin, INT_MAX - 5);

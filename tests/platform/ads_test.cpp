@@ -198,6 +198,49 @@ TEST_F(SimulatedSdkTest, OnTheDesktopThePlayerClosesAndClosingEarlyEarnsNothing)
   }
 }
 
+TEST_F(SimulatedSdkTest, APressHeldOverCloseForSeveralFramesClosesItOnRelease) {
+  Make({});
+  Vec2 min, size;
+  AdOverlay::CloseButton(kScreen, min, size);
+  const Vec2 close = min + size * 0.5f, elsewhere{10, 900};
+  struct Case {
+    bool early;      // "Close (no reward)" or "Close" after the reward
+    int heldFrames;  // a finger's tap lasts 3 to 9 frames; a slow click longer
+    Vec2 down, up;
+    bool closes;
+  };
+  const Case cases[] = {
+      {true, 2, close, close, true},      {true, 6, close, close, true},
+      {false, 6, close, close, true},     {false, 60, close, close, true},
+      {true, 6, close, elsewhere, false}, {false, 6, elsewhere, close, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.early ? "early" : "watched") << ", held " << c.heldFrames);
+    log.names.clear();
+    auto ad = LoadedRewarded();
+    ad->Show();
+    OverlayFrame(c.early ? 1 : 6);
+    input.BeginFrame();
+    input.PointerDown(c.down);
+    sdk->Overlay().Frame(input, 1.0f / 60, kScreen);
+    for (int i = 1; i < c.heldFrames; ++i) OverlayFrame(1.0f / 60);
+    EXPECT_TRUE(sdk->Overlay().IsShowing()) << "a press alone closes nothing";
+    input.BeginFrame();
+    input.PointerUp(c.up);
+    sdk->Overlay().Frame(input, 1.0f / 60, kScreen);
+    sdk->Thread().WaitIdle();
+    EXPECT_EQ(!sdk->Overlay().IsShowing(), c.closes);
+    EXPECT_FALSE(input.PointerReleased()) << "the game underneath sees no tap";
+    if (!c.closes) {
+      OverlayFrame(0.1f, &close);  // out of the way of the next case
+      continue;
+    }
+    const std::vector<std::string> watched{"loaded", "opening", "earned", "closed"};
+    const std::vector<std::string> skipped{"loaded", "opening", "closed"};
+    EXPECT_EQ(log.Names(), c.early ? skipped : watched);
+  }
+}
+
 TEST_F(SimulatedSdkTest, KeysAndThePadReachNothingUnderTheAdvertAndBackClosesIt) {
   Make({});
   Controls& controls = input.GetControls();

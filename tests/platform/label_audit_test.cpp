@@ -119,5 +119,40 @@ TEST_F(LabelAuditTest, AnEnglishTextLeftInAnotherLanguageIsUntranslated) {
   EXPECT_TRUE(Found().empty());
 }
 
+TEST(LabelAuditNumbers, ADigitTouchingAWordIsGluedAndSymbolsAndChineseAreNot) {
+  const struct {
+    const char* text;
+    bool glued;
+  } cases[] = {
+      {"1المستوى", true},
+      {"واضح12المستوى", true},
+      {"المستوى 12", false},
+      {"Level1", true},
+      {"12Level", true},
+      {"Level 12", false},
+      {"x3", false},
+      {"1.5K", false},
+      {"X100", false},
+      {"Reward in 5s", false},
+      {"第12关已完成", false},
+      {"爬升了 40%", false},
+      {"3/50", false},
+      {"ب1", true},
+      {"", false},
+      {"100", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasNumberGluedToWord(c.text), c.glued) << c.text;
+}
+
+TEST_F(LabelAuditTest, AGluedNumberIsNamedAndShownLabelsListWhatShows) {
+  Label("Glued", "1المستوى");
+  Label("Fine", "Level 3", {540, 400});
+  Label("Hidden", "Play", {540, 200}).Owner().SetActive(false);
+  EXPECT_EQ(Found(), (std::vector<std::string>{"numberGlued Canvas/Glued"}));
+  std::vector<std::string> shown;
+  for (const ShownLabel& l : ShownLabels(engine)) shown.push_back(l.path + "=" + l.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Canvas/Glued=1المستوى", "Canvas/Fine=Level 3"}));
+}
+
 }  // namespace
 }  // namespace upshot

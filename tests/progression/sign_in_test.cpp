@@ -8,6 +8,8 @@
 #include "progression/ui_store_panel.h"
 #include "screens/ui_mrg.h"
 
+#include <algorithm>
+
 namespace upshot {
 namespace {
 
@@ -63,6 +65,28 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_TRUE(IsOpen(ui_names::kSignInPanel));
   EXPECT_EQ(Claimable(), Days{1});
   EXPECT_TRUE(ShownTaken(0));
+}
+
+TEST_F(SignInTest, TheClaimableEntrySaysClaimAndPulsesUntilTaken) {
+  OpenSignIn();
+  auto badgeShown = [&](int i) {
+    SceneObject* badge = DayAt(i).claimBadge.Get();
+    return badge && badge->ActiveInHierarchy();
+  };
+  ASSERT_TRUE(badgeShown(0)) << "a fresh install's first screen shows how to claim";
+  EXPECT_EQ(Find(DayPath(0) + "/Claimable/Claim/Text").GetComponent<UiLabel>()->Text(), "Claim");
+  for (int i = 1; i < 7; ++i) EXPECT_FALSE(badgeShown(i)) << "day " << i + 1 << " is not due";
+  Transform& badge = DayAt(0).claimBadge->GetTransform();
+  float smallest = badge.LocalScale().x, largest = smallest;
+  for (int f = 0; f < 90; ++f) {
+    Frames(1);
+    smallest = std::min(smallest, badge.LocalScale().x);
+    largest = std::max(largest, badge.LocalScale().x);
+  }
+  EXPECT_GT(largest - smallest, 0.08f) << "it pulses";
+  TapDay(0);
+  EXPECT_FALSE(badgeShown(0));
+  EXPECT_EQ(badge.LocalScale().x, 1) << "at rest once taken";
 }
 
 TEST_F(SignInTest, TheNextClaimTakesTheNextEntryWhateverTheDaysBetween) {

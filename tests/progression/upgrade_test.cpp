@@ -1,6 +1,7 @@
 // The upgrades through the real scene: prices that grow with the level, "Max", the badge's
 // rule, the labels in the four languages, and a bought level in the next run.
 
+#include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "progression/progression_rig.h"
@@ -8,6 +9,7 @@
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "services/localization.h"
 
 namespace upshot {
 namespace {
@@ -108,15 +110,30 @@ TEST_F(UpgradeTest, TheUpgradesButtonsBadgeFollowsTheCoinsAndHidesWhileThePanelI
   EXPECT_FALSE(IsOpen(badge)) << "nothing affordable is left";
 }
 
-TEST_F(UpgradeTest, TheLevelLabelSpeaksTheLanguageInForce) {
+TEST_F(UpgradeTest, AChangeOfLanguageWithTheListOpenRelabelsLevelsAndMax) {
+  Prefs::SetInt(StoreKey::Jump, 12);
+  Prefs::SetInt(StoreKey::Health, 1000);  // past the top: "Max"
+  Restart();
+  OpenUpgrades();
+  Localization& language = *engine.FindComponent<Localization>();
   const struct {
-    LanguageType language;
-    const char* label;
-  } cases[] = {{LanguageType::English, "Level 12"},
-               {LanguageType::Chinese, "等级 12"},
-               {LanguageType::ChineseTraditional, "等級 12"},
-               {LanguageType::Arabic, "12المستوى "}};
-  for (const auto& c : cases) EXPECT_EQ(Upgrade::Level(12, c.language), c.label);
+    const char* language;
+    const char* level;
+    const char* max;
+  } cases[] = {{"Arabic", "المستوى 12", "الأقصى"},
+               {"Chinese", "等级 12", "满级"},
+               {"ChineseTraditional", "等級 12", "滿級"},
+               {"English", "Level 12", "Max"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    language.ChangeLanguage(c.language);
+    Frame();
+    EXPECT_EQ(UpgradeNamed(StoreKey::Jump).levelText->Text(), c.level);
+    EXPECT_EQ(UpgradeNamed(StoreKey::Health).priceText->Text(), c.max);
+    EXPECT_EQ(UpgradeNamed(StoreKey::Jump).priceText->Text(),
+              Common::GetStrByIntger(UpgradeNamed(StoreKey::Jump).price))
+        << "a price is no text to translate";
+  }
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
 // The flow of a level: play button, start, the victory sequence, the in-place reset, the level
 // number, the interstitial count and the cleared-level title.
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "foundation/event_manager.h"
 #include "platform/render/follow_camera.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
 #include "services/localization.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -187,9 +187,9 @@ TEST_F(GameManagerTest, EveryThirdVictoryAboveLevelFiveIsDueAnInterstitial) {
     std::vector<bool> due;  ///< per victory, in order
   };
   const std::vector<Case> cases = {
-      {1, {false, false, false}},               // third win takes the level to 4
-      {3, {false, false, true}},                // winning level 5 as the third: next level 6
-      {2, {false, false, false}},               // winning level 4 as the third: next level 5
+      {1, {false, false, false}},  // third win takes the level to 4
+      {3, {false, false, true}},   // winning level 5 as the third: next level 6
+      {2, {false, false, false}},  // winning level 4 as the third: next level 5
       {6, {false, false, true, false, false, true}},
   };
   for (const Case& c : cases) {
@@ -201,29 +201,6 @@ TEST_F(GameManagerTest, EveryThirdVictoryAboveLevelFiveIsDueAnInterstitial) {
       EXPECT_EQ(Gm().AddAdCount(), c.due[i]) << "victory " << i + 1;
     }
   }
-}
-
-TEST_F(GameManagerTest, TheClearedLevelTitleFollowsTheLanguage) {
-  struct Case {
-    LanguageType language;
-    int level;
-    const char* title;
-  };
-  const Case cases[] = {
-      {LanguageType::English, 12, "Level 12 Clear"},
-      {LanguageType::Chinese, 12, "第12关已完成"},
-      {LanguageType::ChineseTraditional, 7, "第7關已完成"},
-      {LanguageType::Arabic, 7, "واضح7المستوى "},
-      {static_cast<LanguageType>(9), 3, "Level 3 Clear"},
-  };
-  LoadRun();
-  const LanguageType saved = Localization::currentLanguage;
-  for (const Case& c : cases) {
-    Localization::currentLanguage = c.language;
-    GameManager::mapLevel = c.level;
-    EXPECT_EQ(Gm().MapLevelClear(), c.title);
-  }
-  Localization::currentLanguage = saved;
 }
 
 TEST_F(GameManagerTest, WorldToUguiGivesCanvasUnitsFromTheCentre) {

@@ -1,16 +1,18 @@
 // Menus on keys and a gamepad in the real "Main" scene: the focus walks the topmost panel's
 // buttons and back, presses the focused one, and Escape pauses a run and resumes it.
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
+#include "level/coin_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
 #include "run/main_scene_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
 
 namespace upshot {
 namespace {
@@ -68,7 +70,8 @@ TEST_F(MenuFocusTest, TheDpadWalksEverySettingsButtonAndBack) {
       seen.erase(seen.begin());
     }
     EXPECT_EQ(Focus().Focused(), first) << FocusedName();
-    engine.GetInput().PointerMove({1.0f + static_cast<float>(round), 1});  // the mouse moves: the highlight goes
+    engine.GetInput().PointerMove(
+        {1.0f + static_cast<float>(round), 1});  // the mouse moves: the highlight goes
     Frame();
     EXPECT_FALSE(Focus().Shown()) << "round " << round;
   }
@@ -94,6 +97,67 @@ TEST_F(MenuFocusTest, EnterPressesTheFocusedButtonAndEscapePausesAndResumes) {
     Frames(40);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1) << "resumed";
   }
+}
+
+TEST_F(MenuFocusTest, OnTheDefeatTabVisitsOnlyTheWindowsShownButtonsAndTheFirstTabShowsWhere) {
+  LoadMain();
+  StartAttempt();
+  P().SetDeath();
+  Frames(60);  // the window is in
+  ASSERT_TRUE(Shown(ui_names::kFailWin));
+  const std::string win(ui_names::kFailWin);
+  Key1(Key::Tab);
+  EXPECT_TRUE(Focus().Shown());
+  std::set<std::string> seen;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(Focus().Focused(), nullptr);
+    SceneObject* parent = Focus().Focused()->Owner().Parent();
+    seen.insert((parent ? parent->Name() + "/" : "") + FocusedName());
+    Key1(Key::Tab);
+  }
+  // No advert is loaded in the rig: Revive waits; the coin counter's offer is slid off the top.
+  EXPECT_EQ(seen, (std::set<std::string>{"Win/HomeButton", "Win/RestartButton"}));
+  Key1(Key::Enter);
+  Frames(40);
+  EXPECT_FALSE(Shown(ui_names::kViewAdPanel)) << "no coin offer over the defeat";
+}
+
+TEST_F(MenuFocusTest, EscapeAndTheEastButtonLeaveEveryPanelTopmostFirst) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<std::string_view> panels;  // opened, bottom to top
+  };
+  const std::vector<Case> cases = {
+      {"store", [&] { Tap(std::string(ui_names::kStoreButton)); }, {ui_names::kStorePanel}},
+      {"coin offer over the store",
+       [&] {
+         Tap(std::string(ui_names::kStoreButton));
+         Frames(40);
+         CoinManager::Instance()->ShowTips();  // as a purchase without the coins offers them
+       },
+       {ui_names::kStorePanel, ui_names::kViewAdPanel}},
+      {"coin offer", [&] { Tap(std::string(ui_names::kCoinOfferButton)); }, {ui_names::kViewAdPanel}},
+      {"sign-in", [&] { Tap(std::string(ui_names::kSignButton)); }, {ui_names::kSignInPanel}},
+      {"tasks", [&] { Tap(std::string(ui_names::kTaskButton)); }, {ui_names::kTaskPanel}},
+      {"upgrades", [&] { Tap(std::string(ui_names::kUpgradeButton)); }, {ui_names::kUpgradePanel}},
+      {"settings", [&] { Tap(std::string(ui_names::kSettingButton)); }, {ui_names::kSettingPanel}},
+  };
+  LoadMain();
+  for (const bool pad : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (pad ? " by the east button" : " by Escape"));
+      c.open();
+      Frames(40);
+      for (std::string_view panel : c.panels) ASSERT_TRUE(Shown(panel)) << panel;
+      for (auto top = c.panels.rbegin(); top != c.panels.rend(); ++top) {
+        pad ? Pad(PadButton::East) : Key1(Key::Escape);
+        Frames(40);
+        EXPECT_FALSE(Shown(*top)) << *top << " is left";
+        for (auto below = top + 1; below != c.panels.rend(); ++below) EXPECT_TRUE(Shown(*below)) << *below;
+      }
+      EXPECT_TRUE(Shown(ui_names::kPlayButton)) << "the start screen is back";
+    }
 }
 
 }  // namespace

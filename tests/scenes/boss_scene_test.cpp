@@ -17,6 +17,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
+#include "screens/ui_success_settle_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,8 @@ TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
   EXPECT_EQ(boss->health, 10);
   EXPECT_EQ(boss->Owner().GetComponent<SpriteRenderer>()->sprite.Name(), "boss_0_idle0");
   for (std::string_view path : {ui_names::kBossBar, ui_names::kOpenBoxPanel, ui_names::kOpenBoxWin,
-                                 ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim, ui_names::kOpenBoxSkip,
-                                 ui_names::kOpenBoxCoinText, ui_names::kPauseButton})
+                                ui_names::kOpenBoxClaim, ui_names::kOpenBoxCoinClaim, ui_names::kOpenBoxSkip,
+                                ui_names::kOpenBoxCoinText, ui_names::kPauseButton})
     EXPECT_NE(engine.ActiveScene()->Find(path), nullptr) << path;
   EXPECT_EQ(engine.ActiveScene()->Find("Magma"), nullptr);
   EXPECT_EQ(engine.ActiveScene()->Find("FinishLine"), nullptr);
@@ -161,6 +162,37 @@ TEST_F(BossScene, LeavingLoadsMainAtTheStoredLevel) {
   Frames(2);
   EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
   EXPECT_EQ(GameManager::mapLevel, 11);
+}
+
+TEST_F(BossScene, NextLevelAfterTheBossGoesStraightIntoTheNextLevelsRun) {
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a second boss plays the same
+    SCOPED_TRACE("boss " + std::to_string(attempt + 1));
+    LoadBoss(10 * (attempt + 1));
+    StartRun();
+    GameManager::isStart = false;  // the boss beaten: the box is done, the victory window opens
+    UISuccessSettlePanel* victory = engine.FindComponent<UIMrg>()->uISuccessSettlePanel.Get();
+    ASSERT_NE(victory, nullptr);
+    victory->Active();
+    Frames(120);
+    ASSERT_TRUE(victory->IsOpen());
+    Click(ui_names::kSuccessNextButton);
+    Frames(130);  // the HUD's cover grows over the window, then the load
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
+    EXPECT_EQ(GameManager::mapLevel, 10 * (attempt + 1) + 1);
+    Frames(2);
+    Scene& main = *engine.ActiveScene();
+    EXPECT_FALSE(main.Find(ui_names::kLoadingPanel)->ActiveInHierarchy()) << "no loading screen";
+    EXPECT_FALSE(main.Find(ui_names::kBeginPanel)->ActiveInHierarchy()) << "no start screen";
+    EXPECT_TRUE(Hud()->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(Hud()->firstJump->ActiveInHierarchy()) << "the run waits for the first jump";
+    EXPECT_FALSE(GameManager::playOnLoad);
+    Frames(kStartScreenFrames);
+    EXPECT_FALSE(main.Find(ui_names::kBeginPanel)->ActiveInHierarchy()) << "nor later";
+    // Home from there is the start screen as ever, with its loading screen.
+    engine.FindComponent<GameManager>()->LoadMainMap();
+    Frames(2);
+    EXPECT_TRUE(engine.ActiveScene()->Find(ui_names::kLoadingPanel)->ActiveInHierarchy());
+  }
 }
 
 }  // namespace

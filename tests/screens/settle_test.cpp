@@ -3,6 +3,7 @@
 // nothing.
 
 #include "level/level_support.h"
+#include "level/obstacle_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -11,6 +12,7 @@
 #include "screens/panel_window.h"
 #include "screens/point.h"
 #include "screens/settle_fixture.h"
+#include "services/localization.h"
 
 #include <string>
 #include <vector>
@@ -92,7 +94,7 @@ TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTw
   EXPECT_GT(counting, 0);
   EXPECT_LT(counting, 1500);
   Run(1);
-  EXPECT_EQ(Collected(), "1.5K");
+  EXPECT_EQ(Collected(), "1500");
   EXPECT_EQ(LitPoints(), (std::vector<std::string>{"11", "12", "13", "14", "15"}));
 
   Tap(names::kSuccessNextButton);
@@ -260,13 +262,41 @@ TEST_F(SettleTest, ReviveRestoresHealthBuffsAndTheRun) {
   EXPECT_TRUE(GameManager::isStart);
 }
 
+TEST_F(SettleTest, TheDefeatSaysTheLevelWasNotClearedAndHowHighTheCharacterGot) {
+  const struct {
+    const char* language;
+    const char* title;
+    const char* climbed;
+  } cases[] = {{"English", "Level 13 not cleared", "Climbed 40%"},
+               {"Chinese", "第13关未通过", "爬升了 40%"},
+               {"ChineseTraditional", "第13關未通過", "爬升了 40%"},
+               {"Arabic", "لم يكتمل المستوى 13", "صعدت 40%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    LoadMain(13);
+    engine.FindComponent<Localization>()->ChangeLanguage(c.language);  // as the settings do
+    StartAttempt();
+    P().GetTransform().SetPosition({0, ObstacleManager::Instance()->totalDistance * 0.405f, 0});
+    Frame();
+    Lose();
+    EXPECT_EQ(Defeat().mapLevelText->Text(), c.title);
+    ASSERT_TRUE(Defeat().climbedText->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Defeat().climbedText->Text(), c.climbed);
+  }
+  // Both are patterns of the language in force, so a change of language relabels them.
+  engine.FindComponent<Localization>()->ChangeLanguage("English");
+  Frame();
+  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 not cleared");
+  EXPECT_EQ(Defeat().climbedText->Text(), "Climbed 40%");
+}
+
 TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   LoadMain(13);
   StartAttempt();
   Hud().BulletUse();
   Hud().healthCount = 2;
   Lose();
-  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 Clear");
+  EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 not cleared");
   EXPECT_EQ(DefeatPoints(), "o");
   Run(0.25f);
   EXPECT_EQ(DefeatPoints(), "oox");
@@ -367,6 +397,36 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
     EXPECT_EQ(CoinManager::totalCoin - balance, c.credits ? runCoins : 0);
   }
+}
+
+TEST_F(SettleTest, TheBossLevelsWindowsShowTheBossThatWasFought) {
+  UseMainAsBoss();
+  struct Case {
+    int level;
+    const char* look;
+  };
+  const Case cases[] = {
+      {10, "boss_0_idle0"}, {30, "boss_2_idle0"}, {50, "boss_4_idle0"}, {80, "boss_4_idle0"}};
+  for (const bool victory : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (victory ? "victory" : "defeat") << " at level " << c.level);
+      store.SetInt("MapLevel", c.level);
+      engine.LoadScene("Boss");
+      Frame();
+      Hud().HideJumpPanel();
+      Frame();
+      if (victory) {
+        GameManager::isStart = false;
+        Victory().Active();
+        Run(0.6f);
+      } else {
+        Lose();
+      }
+      const UiImage* look = (victory ? Victory().bossLook : Defeat().bossLook).Get();
+      ASSERT_NE(look, nullptr);
+      EXPECT_TRUE(look->Owner().ActiveInHierarchy());
+      EXPECT_EQ(look->sprite.Name(), c.look);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -253,6 +254,42 @@ TEST_F(AdManagerTest, ALoadWhileTheLoadingSceneIsUpChangesNothing) {
   Frames(60 * 6);  // the retry's load succeeds in the "Loading" scene
   EXPECT_TRUE(Ads().AdIsLoaded());
   EXPECT_EQ(Ads().requestCount, 1);
+}
+
+TEST_F(AdManagerTest, AdvertButtonsShowTheAdvertsRealStateFromTheFirstFrameOfEveryScene) {
+  // Ready: "ready" means clickable with no wait mark, whatever the button was built with.
+  auto ready = [&] { return rig.adButton->interactable && !rig.failWait->ActiveSelf(); };
+  auto waiting = [&] { return !rig.adButton->interactable && rig.failWait->ActiveSelf(); };
+  Settle();
+  ASSERT_TRUE(Ads().AdIsLoaded());
+  for (const char* scene : {"Boss", "Main"}) {
+    SCOPED_TRACE(scene);
+    engine->LoadScene(scene);
+    Frame();
+    EXPECT_TRUE(ready()) << "the loaded advert shows on the new scene's buttons at once";
+  }
+  // A slow network: after a showing no advert is there for seconds, and no button says there is.
+  sdk->SetLatency(std::chrono::milliseconds(4000));
+  Ads().ShowRewardAd(AdType::Double);
+  Frame();
+  EXPECT_TRUE(waiting()) << "the advert is spent as it shows";
+  Frames(60 * 6);  // watched to its end; the next load is under way
+  ASSERT_EQ(rig.panel->granted, 1);
+  ASSERT_FALSE(Ads().AdIsLoaded());
+  EXPECT_TRUE(waiting()) << "closed, with the next advert still loading";
+  // No fill: a scene loaded meanwhile shows the wait too, from its first frame.
+  sdk->SetFillRate(0);
+  for (const char* scene : {"Boss", "Main"}) {
+    SCOPED_TRACE(scene);
+    engine->LoadScene(scene);
+    Frame();
+    EXPECT_TRUE(waiting());
+  }
+  sdk->SetFillRate(1);
+  sdk->SetLatency(std::chrono::milliseconds(0));
+  Frames(60 * 12);
+  EXPECT_TRUE(Ads().AdIsLoaded());
+  EXPECT_TRUE(ready());
 }
 
 class AdManagerClosedEarlyTest : public AdManagerTest {

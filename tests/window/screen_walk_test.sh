@@ -72,13 +72,14 @@ PY
 }
 
 # The scripts, with @ standing for the screenshot folder and % for the run's scratch files.
-# Frames after a waitFor count from the frame the awaited object showed.
+# Frames after a waitFor count from the frame the awaited object showed. Every button is
+# pressed as a finger presses it ("hold": down, and up six frames later on the same point).
 menus_script() {  # $1: "window" leaves the settings, play, aim and pause presses to the pointer
-  local settings='{"frame": 351, "tap": "Canvas/BeginPanel/SettingButton"},'
-  local play='{"frame": 790, "tap": "Canvas/BeginPanel/PlayButton"},'
+  local settings='{"frame": 351, "hold": "Canvas/BeginPanel/SettingButton"},'
+  local play='{"frame": 790, "hold": "Canvas/BeginPanel/PlayButton"},'
   local pause='{"frame": 870, "down": [540, 1500]}, {"frame": 880, "move": [300, 1700]},
  {"frame": 900, "screenshot": "@/hud.png"}, {"frame": 906, "up": [300, 1700]},
- {"frame": 910, "tap": "Canvas/MainPanel/PauseButton"},'
+ {"frame": 910, "hold": "Canvas/MainPanel/PauseButton"},'
   if [[ $1 == window ]]; then
     settings='' play=''
     pause='{"frame": 900, "screenshot": "@/hud.png"},'
@@ -89,31 +90,31 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
 [
  {"frame": 60, "screenshot": "@/loading.png"},
  {"frame": 250, "screenshot": "@/signin.png"},
- {"frame": 251, "tap": "Canvas/SignInPanel/Win/Days/Day0"},
- {"frame": 300, "tap": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 251, "hold": "Canvas/SignInPanel/Win/Days/Day0"},
+ {"frame": 300, "hold": "Canvas/SignInPanel/Win/CloseButton"},
  {"frame": 350, "screenshot": "@/start.png"},
  $settings
  {"frame": 352, "waitFor": "Canvas/SettingPanel/Window"},
  {"frame": 400, "screenshot": "@/settings.png"},
- {"frame": 401, "tap": "Canvas/SettingPanel/Window/CloseButton"},
- {"frame": 440, "tap": "Canvas/BeginPanel/TaskButton"},
+ {"frame": 401, "hold": "Canvas/SettingPanel/Window/CloseButton"},
+ {"frame": 440, "hold": "Canvas/BeginPanel/TaskButton"},
  {"frame": 490, "screenshot": "@/tasks.png"},
- {"frame": 491, "tap": "Canvas/TaskPanel/Win/CloseButton"},
- {"frame": 530, "tap": "Canvas/BeginPanel/UpgradeButton"},
+ {"frame": 491, "hold": "Canvas/TaskPanel/Win/CloseButton"},
+ {"frame": 530, "hold": "Canvas/BeginPanel/UpgradeButton"},
  {"frame": 580, "screenshot": "@/upgrades.png"},
- {"frame": 581, "tap": "Canvas/BeginPanel/UpgradePanel/CloseButton"},
- {"frame": 620, "tap": "Canvas/BeginPanel/StoreButton"},
+ {"frame": 581, "hold": "Canvas/BeginPanel/UpgradePanel/CloseButton"},
+ {"frame": 620, "hold": "Canvas/BeginPanel/StoreButton"},
  {"frame": 660, "screenshot": "@/store_skins.png"},
- {"frame": 661, "tap": "Canvas/StorePanel/Window/BallTab"},
+ {"frame": 661, "hold": "Canvas/StorePanel/Window/BallTab"},
  {"frame": 680, "screenshot": "@/store_balls.png"},
- {"frame": 681, "tap": "Canvas/StorePanel/Window/CloseButton"},
- {"frame": 700, "tap": "Canvas/Coin/OfferButton"},
+ {"frame": 681, "hold": "Canvas/StorePanel/Window/CloseButton"},
+ {"frame": 700, "hold": "Canvas/Coin/OfferButton"},
  {"frame": 740, "screenshot": "@/offer.png"},
- {"frame": 741, "tap": "Canvas/ViewAdPanel/Window/CloseButton"},
+ {"frame": 741, "hold": "Canvas/ViewAdPanel/Window/CloseButton"},
  {"frame": 785, "screenshot": "%-menus-done.png"},
  $play
  {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
- {"frame": 810, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 810, "hold": "Canvas/MainPanel/FirstJump"},
  {"frame": 840, "screenshot": "%-running.png"},
  $pause
  {"frame": 911, "waitFor": "Canvas/PausePanel/Window"},
@@ -123,17 +124,19 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
 JSON
 }
 
-defeat_script() {
-  cat <<'JSON'
+defeat_script() {  # $1: "window" leaves the advert to the real pointer, which closes it early
+  local quit='{"frame": 351, "quit": true}'
+  [[ ${1:-} == window ]] && quit='{"frame": 700, "quit": true}'
+  cat <<JSON
 [
- {"frame": 190, "tap": "Canvas/SignInPanel/Win/CloseButton"},
- {"frame": 240, "tap": "Canvas/BeginPanel/PlayButton"},
- {"frame": 250, "tap": "Canvas/MainPanel/FirstJump"},
+ {"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
+ {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},
  {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 290, "screenshot": "@/defeat.png"},
- {"frame": 291, "tap": "Canvas/FailSettlePanel/Win/ReviveButton"},
+ {"frame": 291, "hold": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 350, "screenshot": "@/advert.png"},
- {"frame": 351, "quit": true}
+ $quit
 ]
 JSON
 }
@@ -155,7 +158,9 @@ boss_script() {  # $1: the frame the boss is angry at
  {"frame": $1, "screenshot": "@/boss_angry.png"},
  {"frame": $(($1 + 1)), "waitFor": "Canvas/OpenBoxPanel/Win"},
  {"frame": $(($1 + 40)), "screenshot": "@/box.png"},
- {"frame": $(($1 + 41)), "quit": true}
+ {"frame": $(($1 + 41)), "waitFor": "Canvas/SuccessSettlePanel/Win"},
+ {"frame": $(($1 + 76)), "screenshot": "@/boss_victory.png"},
+ {"frame": $(($1 + 77)), "quit": true}
 ]
 JSON
 }
@@ -227,9 +232,10 @@ drive_menus() {
   local name=$1 en=$out/en
   wait_for_file "$en/start.png" "the start screen"
   for _ in $(seq 1 50); do [[ -s "$work/$name.pid" ]] && break; sleep 0.1; done
-  pointer "$name" mousemove 490 60 click 1                  # the settings button
+  # Pressed as a person presses: held a tenth of a second, released over the button.
+  pointer "$name" mousemove 490 60 mousedown 1 sleep 0.12 mouseup 1   # the settings button
   wait_for_file "$work/$name-menus-done.png" "the coin offer closed"
-  pointer "$name" mousemove 270 676 click 1                 # Play
+  pointer "$name" mousemove 270 676 mousedown 1 sleep 0.12 mouseup 1  # Play
   wait_for_file "$work/$name-running.png" "the run"
   pointer "$name" mousemove 270 750 mousedown 1           # hold: bullet time
   sleep 0.1
@@ -242,6 +248,29 @@ drive_menus() {
 
 # A seed whose boss fight the pilot wins, so that the reward box comes.
 boss_seed=1
+
+# The test advert over the defeat: its "Close (no reward)" held a tenth of a second by the real
+# pointer (the card's button: 60% of the width, 12% to 19% of the height from the bottom).
+drive_advert() {
+  local name=$1
+  wait_for_file "$out/en/advert.png" "the advert"
+  for _ in $(seq 1 50); do [[ -s "$work/$name.pid" ]] && break; sleep 0.1; done
+  pointer "$name" mousemove 270 811 mousedown 1 sleep 0.12 mouseup 1
+}
+
+# The defeat in the window ends with the advert closed by that press, its window back, saying
+# the level was not cleared and how far the character got.
+check_defeat_window() {
+  python3 - "$1" <<'PY' || fail "defeat-en: the held press did not close the advert, or the defeat's title is wrong"
+import json, sys
+d = json.load(open(sys.argv[1]))
+labels = {l["path"]: l["text"] for l in d["labels"]}
+ok = not d["ads"]["showing"] and labels.get("Canvas/FailSettlePanel/Win/Title/Text") == "Level 1 not cleared" \
+    and labels.get("Canvas/FailSettlePanel/Win/Climbed", "").startswith("Climbed ")
+if not ok: print(json.dumps({"ads": d["ads"], "labels": labels}, ensure_ascii=False), file=sys.stderr)
+sys.exit(0 if ok else 1)
+PY
+}
 
 # Finds the first frame of the pilot's boss fight at which the boss is angry.
 angry_frame() {
@@ -274,7 +303,8 @@ angry=$(angry_frame)
 prepare "$work/data-menus-en" English TotalCoin=999999
 windowed menus-en "$out/en" 3000 "$(menus_script window)" drive_menus
 prepare "$work/data-defeat-en" English
-windowed defeat-en "$out/en" 1500 "$(defeat_script)" ""
+windowed defeat-en "$out/en" 1500 "$(defeat_script window)" drive_advert
+check_defeat_window "$work/defeat-en.dump.json"
 prepare "$work/data-victory-en" English
 windowed victory-en "$out/en" 6000 "$(victory_script)" "" --autoplay
 
@@ -292,7 +322,7 @@ for entry in "${languages[@]}"; do
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
     fi
     prepare "$work/data-boss-$code" "$language" MapLevel=10
-    walk_seed=$boss_seed headless "boss-$code" "$language" "$out/$code" $((angry + 2400)) "$(boss_script "$angry")" \
+    walk_seed=$boss_seed headless "boss-$code" "$language" "$out/$code" $((angry + 5000)) "$(boss_script "$angry")" \
       --scene Boss --autoplay
   ) &
   jobs+=($!)

@@ -58,7 +58,9 @@ void AdOverlay::Frame(Input& input, float unscaledDelta, Vec2 screen) {
   if (!showing_) return;
   // The game underneath gets no pointer, key or pad while the advert covers it. Escape, the
   // pad's east button or a phone's back key work the close button, which every showing has.
-  const bool pressed = input.PointerPressed(), released = input.PointerReleased();
+  // The release is read as lifted: Clear took this press from the game a frame or more ago,
+  // when it went down, so the game never sees it as a tap.
+  const bool pressed = input.PointerPressed(), released = input.PointerLifted();
   const bool back = input.KeyPressed(InputKey::Back);
   const Vec2 at = input.PointerPosition();
   input.Clear();

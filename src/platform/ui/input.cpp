@@ -5,6 +5,7 @@ namespace upshot {
 void Input::BeginFrame() {
   pressed_ = false;
   released_ = false;
+  lifted_ = false;
   moved_ = false;
   controls_.BeginFrame();
   keysPressed_ = 0;
@@ -18,6 +19,7 @@ void Input::PointerDown(Vec2 screen) {
   position_ = screen;
   pressed_ = true;
   held_ = true;
+  down_ = true;
 }
 
 void Input::PointerMove(Vec2 screen) {
@@ -28,8 +30,12 @@ void Input::PointerMove(Vec2 screen) {
 
 void Input::PointerUp(Vec2 screen) {
   if (listener_) listener_({InputEvent::Kind::PointerUp, screen});
-  if (!held_) return;  // a release without a press (focus gained mid-click) is not a tap
+  if (!down_) return;  // a release without a press (focus gained mid-click) is not a tap
   position_ = screen;
+  down_ = false;
+  lifted_ = true;
+  // A press taken by an overlay (Clear) is no tap for the game.
+  if (!held_) return;
   released_ = true;
   held_ = false;
 }
@@ -43,16 +49,36 @@ void Input::Clear() {
 void Input::Feed(const InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
-    case Kind::PointerDown: PointerDown(e.point); break;
-    case Kind::PointerMove: PointerMove(e.point); break;
-    case Kind::PointerUp: PointerUp(e.point); break;
-    case Kind::KeyDown: controls_.KeyDown(static_cast<Key>(e.code)); break;
-    case Kind::KeyUp: controls_.KeyUp(static_cast<Key>(e.code)); break;
-    case Kind::PadDown: controls_.PadButtonDown(static_cast<PadButton>(e.code)); break;
-    case Kind::PadUp: controls_.PadButtonUp(static_cast<PadButton>(e.code)); break;
-    case Kind::PadAxis: controls_.PadAxisMoved(static_cast<PadAxis>(e.code), e.value); break;
-    case Kind::PadAttached: controls_.PadAttached(); break;
-    case Kind::PadDetached: controls_.PadDetached(); break;
+    case Kind::PointerDown:
+      PointerDown(e.point);
+      break;
+    case Kind::PointerMove:
+      PointerMove(e.point);
+      break;
+    case Kind::PointerUp:
+      PointerUp(e.point);
+      break;
+    case Kind::KeyDown:
+      controls_.KeyDown(static_cast<Key>(e.code));
+      break;
+    case Kind::KeyUp:
+      controls_.KeyUp(static_cast<Key>(e.code));
+      break;
+    case Kind::PadDown:
+      controls_.PadButtonDown(static_cast<PadButton>(e.code));
+      break;
+    case Kind::PadUp:
+      controls_.PadButtonUp(static_cast<PadButton>(e.code));
+      break;
+    case Kind::PadAxis:
+      controls_.PadAxisMoved(static_cast<PadAxis>(e.code), e.value);
+      break;
+    case Kind::PadAttached:
+      controls_.PadAttached();
+      break;
+    case Kind::PadDetached:
+      controls_.PadDetached();
+      break;
   }
 }
 

@@ -26,8 +26,9 @@ class Input {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   /// Takes the whole frame's input away (an overlay covering the game keeps it): no pointer
-  /// press, release or hold is seen this frame and a press in progress is dropped; the keys
-  /// and the pad are cleared the same way (Controls::Clear).
+  /// press, release or hold is seen this frame and a press in progress is dropped for the
+  /// game (its release is no tap); the keys and the pad are cleared the same way
+  /// (Controls::Clear). Read before clearing, PointerLifted() still shows that press's release.
   void Clear();
   void KeyDown(InputKey key);
   /// The window lost the player's attention (it lost the focus or was minimized).
@@ -47,6 +48,9 @@ class Input {
   bool PointerPressed() const { return pressed_; }    ///< the primary pointer went down this frame
   bool PointerReleased() const { return released_; }  ///< it went up this frame
   bool PointerHeld() const { return held_; }
+  /// The pointer went up this frame, even from a press the game was not given (Clear): what
+  /// an overlay that keeps the input reads, since it cleared its own press a frame before.
+  bool PointerLifted() const { return lifted_; }
   Vec2 PointerPosition() const { return position_; }
   /// The pointer moved this frame (a mouse hovering counts).
   bool PointerMoved() const { return moved_; }
@@ -66,6 +70,7 @@ class Input {
 
  private:
   bool pressed_ = false, released_ = false, held_ = false, moved_ = false;
+  bool down_ = false, lifted_ = false;  ///< the pointer itself, whoever took its press
   Vec2 position_;
   Controls controls_;
   InputListener listener_;

@@ -7,10 +7,15 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_label.h"
 
+#include <climits>
 #include <fmt/format.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -121,6 +126,8 @@ void CheckOnScreen(const UiLabel& label, const RectTransform& rt, const Rect& re
 
 void CheckTexts(const UiLabel& label, const Texts& texts, const Report& report) {
   const std::string& text = label.Text();
+  if (HasNumberGluedToWord(text))
+    report(LabelProblem::Kind::NumberGlued, "a number touching a word: one translated pattern places it");
   if (texts.keys.count(text) || LooksLikeKey(text)) report(LabelProblem::Kind::KeyShown, "a translation key");
   if (auto it = texts.englishLeftIn.find(text); it != texts.englishLeftIn.end())
     report(LabelProblem::Kind::Untranslated, "the English text of " + it->second);
@@ -140,20 +147,36 @@ void AuditLabel(const UiLabel& label, const RectTransform& rt, Vec2 screen, cons
   CheckTexts(label, texts, report);
 }
 
-void AuditObject(const SceneObject& object, bool isRoot, Vec2 screen, const Texts& texts,
-                 std::vector<LabelProblem>& out) {
+using Visit = std::function<void(const UiLabel&, const RectTransform&)>;
+
+/// Every label drawn now in `object`'s subtree: active, enabled, with a text, not transparent or
+/// scaled to nothing. A nested canvas is left out; it is walked on its own.
+void VisitShown(const SceneObject& object, bool isRoot, const Visit& visit) {
   if (!object.ActiveInHierarchy()) return;
-  if (!isRoot && object.GetComponent<UiCanvas>()) return;  // audited as a canvas of its own
+  if (!isRoot && object.GetComponent<UiCanvas>()) return;
   if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
     const Vec2 scale = rt->CumulativeScale();
     for (const auto& c : object.Components()) {
       const auto* label = dynamic_cast<const UiLabel*>(c.get());
       if (label && label->Enabled() && !label->Text().empty() && label->color.a > 0 && scale.x != 0 &&
           scale.y != 0 && label->fontSize > 0)
-        AuditLabel(*label, *rt, screen, texts, out);
+        visit(*label, *rt);
     }
   }
-  for (const SceneObject* child : object.Children()) AuditObject(*child, false, screen, texts, out);
+  for (const SceneObject* child : object.Children()) VisitShown(*child, false, visit);
+}
+
+void VisitShown(Engine& engine, const Visit& visit) {
+  for (const UiCanvas* canvas : engine.FindComponents<UiCanvas>())
+    if (canvas->Enabled()) VisitShown(canvas->Owner(), true, visit);
+}
+
+/// Letters of scripts that space their words: a digit against one is glued on.
+bool SpacesWords(UChar32 c) {
+  if (!u_isalpha(c)) return false;
+  UErrorCode error = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(c, &error);
+  return U_SUCCESS(error) && (script == USCRIPT_LATIN || script == USCRIPT_ARABIC);
 }
 
 }  // namespace
@@ -170,15 +193,55 @@ std::string_view ToString(LabelProblem::Kind kind) {
       return "untranslated";
     case LabelProblem::Kind::MissingGlyph:
       return "missingGlyph";
+    case LabelProblem::Kind::NumberGlued:
+      return "numberGlued";
   }
   return "overflow";
+}
+
+bool HasNumberGluedToWord(std::string_view text) {
+  // Runs of letters of a word-spacing script, and whether a digit touches each run's ends.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+  int32_t at = 0;
+  bool digitBefore = false;  // the character before the current run is a digit
+  int letters = 0;           // letters in the current run
+  bool arabic = false;       // the run is Arabic (a single Arabic letter is a word too)
+  while (at < length) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, length, c);
+    if (c < 0) c = 0xFFFD;
+    const bool digit = u_isdigit(c) != 0;
+    if (SpacesWords(c)) {
+      if (letters == 0) arabic = false;
+      ++letters;
+      UErrorCode error = U_ZERO_ERROR;
+      arabic = arabic || uscript_getScript(c, &error) == USCRIPT_ARABIC;
+      continue;
+    }
+    const bool word = letters >= 2 || (letters == 1 && arabic);
+    if (word && (digitBefore || digit)) return true;
+    digitBefore = digit;
+    letters = 0;
+  }
+  return (letters >= 2 || (letters == 1 && arabic)) && digitBefore;
+}
+
+std::vector<ShownLabel> ShownLabels(Engine& engine) {
+  std::vector<ShownLabel> shown;
+  VisitShown(engine, [&](const UiLabel& label, const RectTransform&) {
+    shown.push_back({PathOf(label.Owner()), label.Text()});
+  });
+  return shown;
 }
 
 std::vector<LabelProblem> AuditLabels(Engine& engine) {
   std::vector<LabelProblem> problems;
   const Texts texts(LocalizationPackage::Current());
-  for (const UiCanvas* canvas : engine.FindComponents<UiCanvas>())
-    if (canvas->Enabled()) AuditObject(canvas->Owner(), true, engine.ScreenSize(), texts, problems);
+  const Vec2 screen = engine.ScreenSize();
+  VisitShown(engine, [&](const UiLabel& label, const RectTransform& rt) {
+    AuditLabel(label, rt, screen, texts, problems);
+  });
   return problems;
 }
 

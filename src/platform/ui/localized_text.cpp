@@ -1,5 +1,6 @@
 #include "platform/ui/localized_text.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/system/localization_package.h"
 #include "platform/ui/ui_label.h"
 
@@ -15,6 +16,22 @@ LocalizationPackage* LocalizedText::Package() {
 void LocalizedText::SetKey(std::string newKey) {
   key = std::move(newKey);
   Refresh();
+}
+
+void LocalizedText::Show(UiLabel& label, std::string key, std::string arg) {
+  SceneObject& owner = label.Owner();
+  LocalizedText* text = owner.GetComponent<LocalizedText>();
+  if (!text) text = &owner.AddComponent<LocalizedText>();
+  text->arg = std::move(arg);
+  text->SetKey(std::move(key));
+}
+
+void LocalizedText::ShowPlain(UiLabel& label, const std::string& text) {
+  if (LocalizedText* localized = label.Owner().GetComponent<LocalizedText>()) {
+    localized->key.clear();
+    localized->arg.clear();
+  }
+  label.SetText(text);
 }
 
 void LocalizedText::Refresh() {

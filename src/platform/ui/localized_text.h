@@ -2,14 +2,15 @@
 // Keeps its object's UiLabel showing the text of `key` in the language in force: set when the
 // object first becomes active, and again whenever the package's language changes.
 
-#include <string>
-
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+
+#include <string>
 
 namespace upshot {
 
 class LocalizationPackage;
+class UiLabel;
 
 class LocalizedText : public Component {
  public:
@@ -22,6 +23,13 @@ class LocalizedText : public Component {
 
   /// Changes the key and shows its text at once.
   void SetKey(std::string newKey);
+  /// Shows `key`'s text with `arg` in its slot on `label`, and keeps it so through language
+  /// changes: a number and its words as one translated pattern, so that each language places
+  /// the number and its spaces. Adds the label's LocalizedText when it has none.
+  static void Show(UiLabel& label, std::string key, std::string arg = {});
+  /// Shows a text that needs no translation (a price) on `label`, and stops a LocalizedText
+  /// there from putting its own text back on a language change.
+  static void ShowPlain(UiLabel& label, const std::string& text);
   /// Shows the key's text on the label again (the package calls it on a language change).
   void Refresh();
 

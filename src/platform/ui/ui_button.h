@@ -1,11 +1,11 @@
 #pragma once
 // A UI button: click handlers run when a press that began on it is released on it.
 
-#include <functional>
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
+
+#include <functional>
+#include <vector>
 
 namespace upshot {
 
@@ -20,6 +20,9 @@ class UiButton final : public Component {
   /// presses it straight away while the focus does not show, where a press would otherwise
   /// only show the focus. A gamepad player thus presses once, not twice.
   bool isDefault = false;
+  /// A panel's way back (its close button): the back key (Escape, the east button, a phone's
+  /// back) presses it while it is reachable, so every panel is left as a click would leave it.
+  bool isBack = false;
   /// The pressed look: the sprite swapped in (if set) and the scale applied while held.
   Sprite pressedSprite;
   float pressedScale = 0.94f;

@@ -1,14 +1,14 @@
 #include "platform/ui/ui_focus.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_event_system.h"
 #include "platform/ui/ui_image.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -23,21 +23,36 @@ Vec2 CentreOf(const UiButton& b) {
 
 Vec2 DirectionOf(MenuMove move) {
   switch (move) {
-    case MenuMove::Up: return {0, 1};  // screen y points up
-    case MenuMove::Down: return {0, -1};
-    case MenuMove::Left: return {-1, 0};
-    case MenuMove::Right: return {1, 0};
-    default: return {};
+    case MenuMove::Up:
+      return {0, 1};  // screen y points up
+    case MenuMove::Down:
+      return {0, -1};
+    case MenuMove::Left:
+      return {-1, 0};
+    case MenuMove::Right:
+      return {1, 0};
+    default:
+      return {};
   }
+}
+
+/// On the screen, with an area: a part slid off the edge (the coin counter above a settlement)
+/// or scaled to nothing is out of sight, though the cast at its centre still finds it.
+bool OnScreen(const UiButton& b, Vec2 screen) {
+  const Rect r = b.Owner().GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 c = r.Center();
+  return r.width != 0 && r.height != 0 && c.x >= 0 && c.y >= 0 && c.x <= screen.x && c.y <= screen.y;
 }
 
 }  // namespace
 
 std::vector<UiButton*> UiFocus::Reachable(Engine& engine) {
   std::vector<UiButton*> found;
+  const Vec2 screen = engine.ScreenSize();
   for (UiButton* b : engine.FindComponents<UiButton>()) {
-    if (!b->Enabled() || !b->interactable || !b->navigable || !b->Owner().GetComponent<RectTransform>()) continue;
-    if (UiEventSystem::ButtonAt(engine, CentreOf(*b)) == b) found.push_back(b);
+    if (!b->Enabled() || !b->interactable || !b->navigable || !b->Owner().GetComponent<RectTransform>())
+      continue;
+    if (OnScreen(*b, screen) && UiEventSystem::ButtonAt(engine, CentreOf(*b)) == b) found.push_back(b);
   }
   std::stable_sort(found.begin(), found.end(), [](UiButton* a, UiButton* b) {
     const Vec2 ca = CentreOf(*a), cb = CentreOf(*b);
@@ -45,6 +60,13 @@ std::vector<UiButton*> UiFocus::Reachable(Engine& engine) {
     return ca.x < cb.x;
   });
   return found;
+}
+
+UiButton* UiFocus::ReachableBack(Engine& engine) {
+  // A covered close button is not reachable: only the topmost panel's can be.
+  for (UiButton* b : Reachable(engine))
+    if (b->isBack) return b;
+  return nullptr;
 }
 
 void UiFocus::OnFrame() {
@@ -56,7 +78,8 @@ void UiFocus::OnFrame() {
   if (move != MenuMove::None || press) {
     const std::vector<UiButton*> reachable = Reachable(engine);
     const bool elsewhere = std::find(reachable.begin(), reachable.end(), focused_.Get()) == reachable.end();
-    const auto obvious = std::find_if(reachable.begin(), reachable.end(), [](UiButton* b) { return b->isDefault; });
+    const auto obvious =
+        std::find_if(reachable.begin(), reachable.end(), [](UiButton* b) { return b->isDefault; });
     if (reachable.empty()) {
       shown_ = false;
     } else if (press && (elsewhere || !shown_) && obvious != reachable.end()) {

@@ -7,10 +7,10 @@
 // pointer move; while it is hidden a press only reveals it, unless the panel has an obvious
 // action (UiButton::isDefault) for Enter or the south button to press at once.
 
-#include <vector>
-
 #include "platform/core/component.h"
 #include "platform/ui/controls.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -26,8 +26,12 @@ class UiFocus : public Component {
   void OnFrame() override;
   UiButton* Focused() const { return focused_.Get(); }
   bool Shown() const { return shown_; }
-  /// The reachable buttons in reading order (top to bottom, then left to right). Transient.
+  /// The reachable buttons in reading order (top to bottom, then left to right): shown (their
+  /// centre on the screen; a part slid away or shrunk to nothing is not), interactable,
+  /// navigable and not covered. Transient.
   static std::vector<UiButton*> Reachable(Engine& engine);
+  /// The reachable back button (UiButton::isBack) of the topmost panel, or nullptr.
+  static UiButton* ReachableBack(Engine& engine);
 
  private:
   void Move(MenuMove move, const std::vector<UiButton*>& reachable);

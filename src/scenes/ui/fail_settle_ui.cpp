@@ -34,7 +34,10 @@ UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme, Ad
         settle_ui::MapPoint(*w.mapCommon, i, "map_point_passed").GetComponent<UiImage>());
 
   SceneObject& win = *w.win;
-  ui_layout::LocalizedStyled(kit::UiNode(win, "ReviveHint", {kCentre, {0, -90}, {760, 80}}),
+  // Between the chapter map and the revive hint: how far the character got.
+  panel.climbedText =
+      &ui_layout::Styled(kit::UiNode(win, "Climbed", {kCentre, {0, -25}, {760, 64}}), "", theme.hint);
+  ui_layout::LocalizedStyled(kit::UiNode(win, "ReviveHint", {kCentre, {0, -105}, {760, 80}}),
                              "defeat.revive_hint", theme.hint);
   settle_ui::AdvertButton(win, LeafOf(names::kFailReviveButton), "settle_btn_revive", "defeat.revive",
                           {0, -230}, theme, adButtons)

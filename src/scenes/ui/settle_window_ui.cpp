@@ -1,5 +1,6 @@
 #include "scenes/ui/settle_window_ui.h"
 
+#include "level/boss.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -75,11 +76,20 @@ Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view 
   w.mapCommon = &map;
   SceneObject& boss = kit::UiNode(win, "MapBoss", {kCentre, kMapCentre, {480, 360}});
   kit::Picture(boss, "map_boss");
+  // Where the stage's boss stood when it was drawn in: the look is set for the boss fought.
+  w.bossLook = &kit::Picture(kit::UiNode(boss, "Look", {kCentre, {0, 12}, {256, 256}}), "boss_0_idle0");
   boss.SetActive(false);
   w.mapBoss = &boss;
 
   root.SetActive(false);
   return w;
+}
+
+std::vector<Sprite> BossLooks() {
+  std::vector<Sprite> looks;
+  for (int tier = 0; tier <= Boss::kLastTier; ++tier)
+    looks.push_back(Sprite::Named("boss_" + std::to_string(tier) + "_idle0"));
+  return looks;
 }
 
 SceneObject& MapPoint(SceneObject& map, int index, std::string_view sprite) {

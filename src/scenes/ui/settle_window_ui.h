@@ -3,15 +3,18 @@
 // with its ribbon and level title, the chapter map's slots and the buttons.
 
 #include "platform/common/math.h"
+#include "platform/render/sprite.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace upshot {
 
 class AdBtnManager;
 class SceneObject;
 class UiButton;
+class UiImage;
 class UiLabel;
 struct UiTheme;
 
@@ -26,11 +29,15 @@ struct Window {
   UiLabel* title = nullptr;          ///< the level title
   SceneObject* mapCommon = nullptr;  ///< the chapter map; its slots are drawn, the points are not yet
   SceneObject* mapBoss = nullptr;    ///< the boss picture, hidden
+  UiImage* bossLook = nullptr;       ///< the boss on that picture
 };
 
 /// The panel `name` on `canvas` with its window (`look`: "victory" or "defeat" picks the
 /// window, the ribbon and the ribbon's text) and an empty chapter map. The panel starts hidden.
 Window BuildWindow(SceneObject& canvas, std::string_view name, std::string_view look, const UiTheme& theme);
+
+/// The bosses' idle looks by tier, for the boss level's picture.
+std::vector<Sprite> BossLooks();
 
 /// Hands the window's parts to the panel that drives it.
 template <class Panel>
@@ -39,6 +46,8 @@ void Wire(Panel& panel, const Window& w) {
   panel.mapLevelText = w.title;
   panel.mapCommon = w.mapCommon;
   panel.mapBoss = w.mapBoss;
+  panel.bossLook = w.bossLook;
+  panel.bossLookList = BossLooks();
 }
 
 /// Where point `index` (0 to 8) sits on the chapter map: two rows, the second coming back.

@@ -1,17 +1,17 @@
 #include "scenes/ui/signin_ui.h"
 
-#include <string>
-
+#include "platform/ui/localized_text.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
-#include "platform/ui/localized_text.h"
 #include "progression/day.h"
 #include "progression/ui_sign_in_panel.h"
 #include "scenes/progression_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -40,6 +40,12 @@ Day& BuildDay(SceneObject& days, UISignInPanel& panel, int index, Vec2 at, const
   day.button = &button;
   day.price = config.coins;
   SceneObject& today = Overlay(card, "Claimable", "signin_day_" + kind + "_claimable");
+  // The claimable card says so: the card is the button, and nothing else would tell.
+  SceneObject& claim = kit::UiNode(today, "Claim", {kCentre, {0, -40}, {160, 52}});
+  kit::Picture(claim, "ui_button");
+  ui_layout::LocalizedStyled(kit::UiNode(claim, "Text", {kCentre, {0, 2}, {148, 46}}), "sign_in.claim",
+                             theme.small);
+  day.claimBadge = &claim;
   SceneObject& taken = Overlay(card, "Claimed", "signin_day_" + kind + "_claimed");
   SceneObject& check = kit::UiNode(card, "Received", {kCentre, {0, 6}, {96, 96}});
   kit::Picture(check, "store_check");
@@ -49,7 +55,8 @@ Day& BuildDay(SceneObject& days, UISignInPanel& panel, int index, Vec2 at, const
   SceneObject& title = kit::UiNode(card, "DayText", {{0.5f, 1}, {0, -28}, {190, 50}});
   ui_layout::LocalizedStyled(title, "sign_in.day", cardText);
   title.GetComponent<LocalizedText>()->arg = std::to_string(index + 1);
-  day.priceText = &ui_layout::Styled(kit::UiNode(card, "Amount", {{0.5f, 0}, {0, 34}, {190, 52}}), "", cardText);
+  day.priceText =
+      &ui_layout::Styled(kit::UiNode(card, "Amount", {{0.5f, 0}, {0, 34}, {190, 52}}), "", cardText);
   for (SceneObject* look : {&today, &taken, &check}) look->SetActive(false);
   day.checkedImg = &today;
   day.bg = &taken;
@@ -67,20 +74,24 @@ void BuildBoxPopup(SceneObject& root, UISignInPanel& panel, const UiTheme& theme
   kit::Picture(kit::UiFill(popup, "Shade"), "solid", theme.shade, /*raycast=*/true);
   SceneObject& bg = kit::UiNode(popup, "Bg", {kCentre, {}, {760, 760}});
   kit::Picture(bg, "signin_popup", Color::White(), /*raycast=*/true);
-  ui_layout::LocalizedStyled(kit::UiNode(bg, "Title", {{0.5f, 1}, {0, -68}, {600, 110}}), "box.title", theme.title);
+  ui_layout::LocalizedStyled(kit::UiNode(bg, "Title", {{0.5f, 1}, {0, -68}, {600, 110}}), "box.title",
+                             theme.title);
 
   SceneObject& ball = kit::UiNode(bg, "Ball", {kCentre, {0, 40}, {240, 240}});
   UiImage& ballPicture = kit::Picture(ball, "ball_3");
   ballPicture.preserveAspect = true;
-  ui_layout::LocalizedStyled(kit::UiNode(ball, "Text", {{0.5f, 0}, {0, -60}, {560, 80}}), "sign_in.new_ball", theme.body);
+  ui_layout::LocalizedStyled(kit::UiNode(ball, "Text", {{0.5f, 0}, {0, -60}, {560, 80}}), "sign_in.new_ball",
+                             theme.body);
   SceneObject& coins = kit::UiNode(bg, "Coins", {kCentre, {0, 40}, {240, 240}});
   kit::Picture(coins, "coin").preserveAspect = true;
   ui_layout::Styled(kit::UiNode(coins, "Text", {{0.5f, 0}, {0, -60}, {560, 80}}),
                     "X" + std::to_string(P::kSignInBoxCoins), theme.counter);
 
-  SceneObject& claim = kit::UiNode(bg, names::LeafName(names::kSignInBoxClaim), {{0.5f, 0}, {0, 110}, {420, 150}});
+  SceneObject& claim =
+      kit::UiNode(bg, names::LeafName(names::kSignInBoxClaim), {{0.5f, 0}, {0, 110}, {420, 150}});
   kit::Button(claim, "ui_button", "ui_button_pressed");
-  ui_layout::LocalizedStyled(kit::UiNode(claim, "Text", {kCentre, {0, 8}, {360, 110}}), "sign_in.claim", theme.bigButton);
+  ui_layout::LocalizedStyled(kit::UiNode(claim, "Text", {kCentre, {0, 8}, {360, 110}}), "sign_in.claim",
+                             theme.bigButton);
   Ref<UISignInPanel> self = &panel;
   claim.GetComponent<UiButton>()->AddClickListener([self] {
     if (UISignInPanel* p = self.Get()) p->GetBoxReward();
@@ -101,8 +112,9 @@ void BuildBoxPopup(SceneObject& root, UISignInPanel& panel, const UiTheme& theme
 }  // namespace
 
 UISignInPanel& BuildSignIn(SceneObject& canvas, const UiTheme& theme) {
-  SceneObject& win = ui_layout::WindowFrame(canvas, names::LeafName(names::kSignInPanel), "Win", "signin_window", {960, 1200},
-                                            "sign_in.title", theme, kTitleFromTop);
+  SceneObject& win =
+      ui_layout::WindowFrame(canvas, names::LeafName(names::kSignInPanel), "Win", "signin_window",
+                             {960, 1200}, "sign_in.title", theme, kTitleFromTop);
   SceneObject& root = *win.Parent();
   auto& panel = root.AddComponent<UISignInPanel>();
   panel.win = &win;
@@ -116,7 +128,8 @@ UISignInPanel& BuildSignIn(SceneObject& canvas, const UiTheme& theme) {
   const ui_layout::Row top{{0, 160}, {220, 0}, 4};
   const ui_layout::Row bottom{{0, -160}, {220, 0}, 3};
   for (int i = 0; i < static_cast<int>(P::kSignInDays.size()); ++i)
-    BuildDay(days, panel, i, i < top.count ? top.At(static_cast<float>(i)) : bottom.At(static_cast<float>(i - top.count)),
+    BuildDay(days, panel, i,
+             i < top.count ? top.At(static_cast<float>(i)) : bottom.At(static_cast<float>(i - top.count)),
              theme);
 
   SceneObject& tips = kit::UiNode(win, names::LeafName(names::kSignInTips), {kCentre, {}, {860, 90}});

@@ -163,7 +163,9 @@ UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme, AdBtnManager
   auto& panel = root.AddComponent<UIStorePanel>();
   SceneObject& close = kit::UiNode(window, std::string(names::Leaf(names::kStoreClose)),
                                    {kCentre, {400, kTitleY}, {110, 110}});
-  kit::Button(close, "ui_button_round").AddClickListener([&panel] { panel.UnActive(); });
+  UiButton& closeButton = kit::Button(close, "ui_button_round");
+  closeButton.isBack = true;
+  closeButton.AddClickListener([&panel] { panel.UnActive(); });
   kit::Picture(kit::UiNode(close, "Icon", {kCentre, {}, {64, 64}}), "icon_close");
 
   BuildPreview(window, panel);

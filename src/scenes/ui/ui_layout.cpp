@@ -44,8 +44,9 @@ UiLabel& Counter(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, st
   return label;
 }
 
-SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName, std::string_view sprite,
-                         Vec2 size, std::string titleKey, const UiTheme& theme, float titleFromTop) {
+SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string windowName,
+                         std::string_view sprite, Vec2 size, std::string titleKey, const UiTheme& theme,
+                         float titleFromTop) {
   SceneObject& root = kit::UiFill(canvas, std::move(panelName));
   kit::Picture(root, "solid", theme.shade, /*raycast=*/true);
   SceneObject& win = kit::UiNode(root, std::move(windowName), {{0.5f, 0.5f}, {}, size});
@@ -59,6 +60,7 @@ SceneObject& WindowFrame(SceneObject& canvas, std::string panelName, std::string
 UiButton& CloseButton(SceneObject& win, std::string name) {
   SceneObject& node = kit::UiNode(win, std::move(name), {{1, 1}, {-80, -80}, {110, 110}});
   UiButton& button = kit::Button(node, "ui_button_round");
+  button.isBack = true;
   kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
   return button;
 }

@@ -52,7 +52,9 @@ UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme, AdBtnManag
   // Closing is the coin manager's CloseViewAd in name only: it hides this same popup.
   SceneObject& close = kit::UiNode(window, std::string(names::Leaf(names::kViewAdClose)),
                                    {kCentre, {175, kButtonY}, kButtonSize});
-  kit::Button(close, "settle_btn_skip").AddClickListener([&panel] { panel.UnActive(); });
+  UiButton& closeButton = kit::Button(close, "settle_btn_skip");
+  closeButton.isBack = true;
+  closeButton.AddClickListener([&panel] { panel.UnActive(); });
   ButtonText(close, {0, 4}, "ad_offer.close", label);
   close.AddComponent<RtlFlip>();
   root.SetActive(false);
