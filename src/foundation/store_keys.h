@@ -23,12 +23,14 @@ inline constexpr std::string_view LastTime = "LastTime";  ///< text device short
 inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
 inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
 inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+/// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).
+inline constexpr std::string_view AdCoinViews = "AdCoinViews";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540
 inline constexpr std::string_view WindowHeight = "WindowHeight";  ///< int screen points, default 960
-inline constexpr std::string_view WindowX = "WindowX";            ///< int desktop position, centred when absent
-inline constexpr std::string_view WindowY = "WindowY";            ///< int desktop position, centred when absent
+inline constexpr std::string_view WindowX = "WindowX";  ///< int desktop position, centred when absent
+inline constexpr std::string_view WindowY = "WindowY";  ///< int desktop position, centred when absent
 inline constexpr std::string_view WindowFullscreen = "WindowFullscreen";  ///< int 0/1, default 0
 
 // The daily tasks; each is the base of a day key holding that day's progress.

@@ -1,8 +1,6 @@
 // Faults that only the real "Main" scene shows: its layers and collision matrix, its pooled
 // templates, its lava picture, and what a second attempt or a second scene load inherits.
 
-#include <cmath>
-
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "level/steel.h"
@@ -14,6 +12,10 @@
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
 #include "scenes/main_templates.h"
+#include "screens/resume_countdown.h"
+
+#include <cmath>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -52,7 +54,8 @@ TEST_F(MainSceneTest, TheMagnetPullsGoldAtTenUnitsPerSecondAtAnyFrameRate) {
     Frames(frames, frame);
     const float moved = (gold->GetTransform().Position() - start).Length();
     // The field meets the block from the first physics step after it is placed.
-    EXPECT_NEAR(moved, 10 * (frames * frame - FrameClock::DefaultFixedDeltaTime()), 0.05f) << "frame " << frame;
+    EXPECT_NEAR(moved, 10 * (frames * frame - FrameClock::DefaultFixedDeltaTime()), 0.05f)
+        << "frame " << frame;
   }
 }
 
@@ -181,7 +184,8 @@ TEST_F(MainSceneTest, APooledSteelBlockComesBackAsItsTemplateMadeIt) {
   Frames(10);
   steel->SetActive(false);  // cleared away within its second, its freeze still pending
   SceneObject* again = nullptr;
-  for (int i = 0; i < 50 && again != steel; ++i) again = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
+  for (int i = 0; i < 50 && again != steel; ++i)
+    again = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
   ASSERT_EQ(again, steel) << "the pool hands the copy out again";
   EXPECT_EQ(body->GetConstraints(), built);
   again->GetComponent<Steel>()->OnCollisionBegin(hit);
@@ -254,10 +258,10 @@ TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
   Release(button);
   EXPECT_EQ(Hud().bulletCount, bullets) << "a tap on a button is no shot";
-  // That tap paused the run; resume it before aiming.
+  // That tap paused the run; resume it (and wait out the count) before aiming.
   Frames(40);
   Tap(std::string(ui_names::kResumeButton));
-  Frames(40);
+  Frames(40 + 180);
   ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
 
   Press(OpenField());
@@ -290,6 +294,49 @@ TEST_F(MainSceneTest, CreditedCoinsFlyToWhereTheCounterIsDrawn) {
   EXPECT_NEAR(shown.x, drawn.x, 1);
   EXPECT_NEAR(shown.y, drawn.y, 1);
   EXPECT_FLOAT_EQ(target.z, coins.tuning.flightStart.z);
+}
+
+TEST_F(MainSceneTest, ResumingCountsThreeTwoOneOnRealTimeOverTheFrozenRun) {
+  LoadMain();
+  StartAttempt();
+  Frames(30);
+  Magma& magma = *engine.FindComponent<Magma>();
+  SceneObject* counter = engine.ActiveScene()->Find(ui_names::kResumeCountdown);
+  ASSERT_NE(counter, nullptr);
+  ResumeCountdown& countdown = *counter->GetComponent<ResumeCountdown>();
+  auto shown = [&] { return countdown.Owner().ActiveInHierarchy() ? countdown.Shown() : 0; };
+  // Twice: a second pause, and one that comes back during the count, count from the start.
+  for (int pause = 0; pause < 2; ++pause) {
+    Tap(std::string(ui_names::kPauseButton));
+    Frames(40);
+    ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 0);
+    Tap(std::string(ui_names::kResumeButton));
+    Frames(35);  // the window pops out in half a second
+    const float frozenAt = magma.GetTransform().Position().y;
+    const Vec3 heldAt = CharacterAt();
+    std::vector<int> counts;
+    for (int frame = 0; frame < 400 && engine.Clock().TimeScale() == 0; ++frame) {
+      if (counts.empty() || counts.back() != shown()) counts.push_back(shown());
+      if (pause == 0 && frame == 70 && counts.back() == 2) {
+        // Paused again in the middle of the count: the count goes, the pause panel is back.
+        Tap(std::string(ui_names::kPauseButton));
+        EXPECT_EQ(shown(), 0);
+        Frames(40);
+        EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0);
+        Tap(std::string(ui_names::kResumeButton));
+        Frames(35);
+        counts = {shown()};
+      }
+      Frame();
+    }
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1})) << "pause " << pause;
+    EXPECT_FLOAT_EQ(magma.GetTransform().Position().y, frozenAt) << "the run stays frozen while it counts";
+    EXPECT_FLOAT_EQ(CharacterAt().y, heldAt.y);
+    EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
+    EXPECT_FALSE(countdown.Owner().ActiveInHierarchy());
+    Frames(10);
+    EXPECT_GT(magma.GetTransform().Position().y, frozenAt) << "and goes on after it";
+  }
 }
 
 }  // namespace

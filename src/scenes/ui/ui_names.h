@@ -35,6 +35,7 @@ inline constexpr std::string_view kPausePanel = "Canvas/PausePanel";
 inline constexpr std::string_view kPauseWindow = "Canvas/PausePanel/Window";
 inline constexpr std::string_view kResumeButton = "Canvas/PausePanel/Window/ResumeButton";
 inline constexpr std::string_view kPauseSettingButton = "Canvas/PausePanel/Window/SettingButton";
+inline constexpr std::string_view kResumeCountdown = "Canvas/ResumeCountdown";
 inline constexpr std::string_view kSettingPanel = "Canvas/SettingPanel";
 inline constexpr std::string_view kSettingWindow = "Canvas/SettingPanel/Window";
 inline constexpr std::string_view kSettingClose = "Canvas/SettingPanel/Window/CloseButton";
@@ -106,6 +107,7 @@ inline constexpr std::string_view kItemAd = "AdButton";
 inline constexpr std::string_view kViewAdPanel = "Canvas/ViewAdPanel";
 inline constexpr std::string_view kViewAdWatch = "Canvas/ViewAdPanel/Window/WatchButton";
 inline constexpr std::string_view kViewAdClose = "Canvas/ViewAdPanel/Window/CloseButton";
+inline constexpr std::string_view kViewAdLimit = "Canvas/ViewAdPanel/Window/Limit";
 
 // The victory settlement.
 inline constexpr std::string_view kSuccessSettlePanel = "Canvas/SuccessSettlePanel";
