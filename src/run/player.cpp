@@ -35,6 +35,9 @@ void Player::OnCreated() {
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
   // Taken now as well as on the first frame: the play button may set the pose before then.
   TakeOwnComponents();
+  // The waiting ball wears the chosen skin from the scene's first frame, not only from its
+  // first pose change.
+  if (animator) animator->SetInteger("SkinNum", skinIndex);
 }
 
 void Player::TakeOwnComponents() {

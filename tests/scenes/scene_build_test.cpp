@@ -15,6 +15,7 @@
 #include "platform/system/culture.h"
 #include "platform/system/key_value_store.h"
 #include "platform/render/follow_camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "run/game_manager.h"
@@ -127,6 +128,25 @@ TEST(SceneBuild, BothScenesHoldEverySettlementsAdvertButtonTwice) {
         EXPECT_EQ(held, 1) << path;
         EXPECT_NE(object->FindChild("FailWait"), nullptr) << path;
       }
+    }
+    GameManager::mapLevel = 1;
+  }
+}
+
+TEST(SceneBuild, TheWaitingBallWearsTheChosenSkinFromTheFirstFramesOfBothScenes) {
+  for (const char* scene : {"Main", "Boss"}) {
+    SCOPED_TRACE(scene);
+    GameManager::mapLevel = 10;
+    Game game;
+    game.store.SetInt("NowSkin", 2);
+    for (int load = 0; load < 2; ++load) {
+      game.engine.LoadScene(scene);
+      game.Frames(3);
+      const Player* player = game.engine.FindComponent<GameManager>()->player.Get();
+      ASSERT_NE(player, nullptr);
+      const SpriteRenderer* look = player->Owner().GetComponent<SpriteRenderer>();
+      ASSERT_NE(look, nullptr);
+      EXPECT_EQ(look->sprite.Name().rfind("player_2_", 0), 0u) << look->sprite.Name() << ", load " << load;
     }
     GameManager::mapLevel = 1;
   }
