@@ -3,20 +3,20 @@
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "platform/render/animator.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
-#include "platform/ui/input.h"
+#include "platform/core/tweens.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/core/tweens.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"
 #include "run/run_screens.h"
-#include "services/google_ad_manager.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 
@@ -192,7 +192,8 @@ void Player::MoveRotate() {
   Transform& t = GetTransform();
   const Vec3 p = t.Position();
   if (isAimByControls) {
-    aimDirection = GetEngine().GetInput().GetControls().SteerAim(aimDirection, GetEngine().Clock().UnscaledDeltaTime());
+    aimDirection =
+        GetEngine().GetInput().GetControls().SteerAim(aimDirection, GetEngine().Clock().UnscaledDeltaTime());
     mousePosition = {p.x + aimDirection.x, p.y + aimDirection.y, 0};
   } else {
     const Vec2 pointer = GetEngine().GetInput().PointerPosition();

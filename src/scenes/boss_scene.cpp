@@ -147,6 +147,10 @@ void FrameTheArena(Scene& scene, FollowCamera& camera) {
   camera.SetFollow(&view);
   camera.screenY = 0.5f;
   camera.lockX = false;  // the intro pans across the arena
+  // ... and no further than its walls' outer faces, whatever the window's width.
+  camera.boundsX = true;
+  camera.maxX = T::kWallInnerX + T::kWallThickness;
+  camera.minX = -camera.maxX;
 }
 
 void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
@@ -184,7 +188,8 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme, *parts.adButtons);
   // The box's advert buttons are clickable only while an advert is ready.
   for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
-    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr) parts.adButtons->BtnList.emplace_back(b);
+    if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr)
+      parts.adButtons->BtnList.emplace_back(b);
 }
 
 }  // namespace
