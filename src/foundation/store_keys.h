@@ -23,6 +23,8 @@ inline constexpr std::string_view LastTime = "LastTime";  ///< text device short
 inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
 inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
 inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+inline constexpr std::string_view FirstRunGuide =
+    "FirstRunGuide";  ///< int 0/1 the first-run guide was done or skipped, default 0
 /// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).
 inline constexpr std::string_view AdCoinViews = "AdCoinViews";
 

@@ -171,6 +171,7 @@ void Player::Shoot() {
   const Quat rotation = launcher ? Quat::FromEuler(launcher->GetTransform().Euler()) : t.Rotation();
   PoolManager::GetPreparedObject(bulletTemplate, t.Position(), rotation, t.LocalScale());
   if (hud) hud->BulletUse();
+  ++shotsThisAttempt;
 }
 
 void Player::SetShoot() {
@@ -221,6 +222,7 @@ void Player::FirstJump() {
 
 void Player::SetReady() {
   isCompletedFirst = false;
+  shotsThisAttempt = 0;
   // A new attempt owes nothing to the last one: a death while blinking or while aiming would
   // otherwise leave the character slipping past hazards, or slowed and turned to an old finger.
   isRotate = false;

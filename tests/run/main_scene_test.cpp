@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
 #include "run/background.h"
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
@@ -297,6 +298,7 @@ TEST_F(MainSceneTest, CreditedCoinsFlyToWhereTheCounterIsDrawn) {
 }
 
 TEST_F(MainSceneTest, ResumingCountsThreeTwoOneOnRealTimeOverTheFrozenRun) {
+  store.SetInt("FirstRunGuide", 1);  // the magma rises from the start
   LoadMain();
   StartAttempt();
   Frames(30);
@@ -336,6 +338,41 @@ TEST_F(MainSceneTest, ResumingCountsThreeTwoOneOnRealTimeOverTheFrozenRun) {
     EXPECT_FALSE(countdown.Owner().ActiveInHierarchy());
     Frames(10);
     EXPECT_GT(magma.GetTransform().Position().y, frozenAt) << "and goes on after it";
+  }
+}
+
+TEST_F(MainSceneTest, AimingTintsTheScreenBringsTheGaugesToTheBallAndShowsTheRecoil) {
+  store.SetInt("FirstRunGuide", 1);
+  LoadMain();
+  StartAttempt();
+  Frames(20);
+  Scene& scene = *engine.ActiveScene();
+  SceneObject* tint = scene.Find(ui_names::kSlowTint);
+  ASSERT_NE(tint, nullptr);
+  RectTransform& gauge = *Hud().bulletTimeSlider->Owner().GetComponent<RectTransform>();
+  const Rect home = gauge.ScreenRect();
+  // Twice: the second aim finds everything put back by the first.
+  for (int aim = 0; aim < 2; ++aim) {
+    const Vec2 below{OpenField().x, engine.ScreenSize().y * 0.2f};
+    Press(below);
+    Frames(2);
+    ASSERT_TRUE(P().isRotate);
+    EXPECT_TRUE(tint->ActiveInHierarchy());
+    const Vec3 ball = engine.MainCamera()->WorldToScreenPoint(CharacterAt());
+    EXPECT_LT((gauge.ScreenRect().Center() - ball.xy()).Length(), engine.ScreenSize().y * 0.12f)
+        << "the bullet-time gauge stands by the ball";
+    SceneObject* recoil = scene.Find("Player/PlayerLine/Recoil");
+    ASSERT_NE(recoil, nullptr);
+    ASSERT_TRUE(recoil->ActiveInHierarchy());
+    const Vec3 mark = engine.MainCamera()->WorldToScreenPoint(recoil->GetTransform().Position());
+    EXPECT_GT(mark.y, ball.y) << "aimed below the ball, the recoil points up";
+    Release(below);
+    Frames(2);
+    EXPECT_FALSE(tint->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().x, home.x);
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().y, home.y);
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().width, home.width);
+    Frames(30);
   }
 }
 

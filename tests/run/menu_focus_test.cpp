@@ -1,16 +1,16 @@
 // Menus on keys and a gamepad in the real "Main" scene: the focus walks the topmost panel's
 // buttons and back, presses the focused one, and Escape pauses a run and resumes it.
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
 #include "platform/physics/physics_world.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
 #include "run/main_scene_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace upshot {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(MenuFocusTest, TheDpadWalksEverySettingsButtonAndBack) {
       seen.erase(seen.begin());
     }
     EXPECT_EQ(Focus().Focused(), first) << FocusedName();
-    engine.GetInput().PointerMove({1.0f + static_cast<float>(round), 1});  // the mouse moves: the highlight goes
+    engine.GetInput().PointerMove(
+        {1.0f + static_cast<float>(round), 1});  // the mouse moves: the highlight goes
     Frame();
     EXPECT_FALSE(Focus().Shown()) << "round " << round;
   }
@@ -91,7 +92,7 @@ TEST_F(MenuFocusTest, EnterPressesTheFocusedButtonAndEscapePausesAndResumes) {
     Frames(40);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0) << "paused";
     Key1(Key::Escape);
-    Frames(40);
+    Frames(40 + 185);  // the window leaves, then the count
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1) << "resumed";
   }
 }
