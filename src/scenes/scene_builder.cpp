@@ -41,6 +41,7 @@
 #include "screens/aim_focus.h"
 #include "screens/base_panel.h"
 #include "screens/distance_slider.h"
+#include "screens/fade_over_ball.h"
 #include "screens/first_run_guide.h"
 #include "screens/ui_app_events.h"
 #include "screens/ui_main_panel.h"
@@ -337,6 +338,8 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
     guide->magma = game.magma;
   }
   if (auto* focus = parts.hud->Owner().GetComponent<AimFocus>()) focus->player = parts.player;
+  if (auto* height = parts.hud->distanceSlider.Get())
+    if (auto* fade = height->Owner().GetComponent<FadeOverBall>()) fade->ball = &parts.player->Owner();
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();
   return parts;
 }

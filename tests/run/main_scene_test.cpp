@@ -3,16 +3,19 @@
 
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
+#include "level/props_manager.h"
 #include "level/steel.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
 #include "run/background.h"
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
 #include "scenes/main_templates.h"
+#include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"
 
 #include <cmath>
@@ -373,6 +376,68 @@ TEST_F(MainSceneTest, AimingTintsTheScreenBringsTheGaugesToTheBallAndShowsTheRec
     EXPECT_FLOAT_EQ(gauge.ScreenRect().y, home.y);
     EXPECT_FLOAT_EQ(gauge.ScreenRect().width, home.width);
     Frames(30);
+  }
+}
+
+TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
+  LoadMain();
+  Scene& scene = *engine.ActiveScene();
+  // Whether the label at `path` shows on a plate: a backing image (the band or a hint's plate)
+  // under the middle of its text.
+  auto onPlateObject = [&](SceneObject* text, std::string_view path) {
+    if (!text || !text->ActiveInHierarchy()) return testing::AssertionFailure() << path << " is not shown";
+    const Vec2 middle = text->GetComponent<RectTransform>()->ScreenRect().Center();
+    for (UiImage* image : engine.FindComponents<UiImage>()) {
+      const bool plate =
+          image->sprite.Name() == "hud_plate" || &image->Owner() == scene.Find(ui_names::kHudBand);
+      if (plate && image->color.a > 0.8f &&
+          image->Owner().GetComponent<RectTransform>()->ScreenRect().Contains(middle))
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << path << " has no plate under it";
+  };
+  auto onPlate = [&](std::string_view path) { return onPlateObject(scene.Find(path), path); };
+  EXPECT_TRUE(onPlate("Canvas/BeginPanel/Backdrop/Hint"));
+  Tap("Canvas/BeginPanel/PlayButton");
+  Frames(70);
+  EXPECT_TRUE(onPlate("Canvas/MainPanel/FirstJump/Text"));
+  Tap("Canvas/MainPanel/FirstJump");
+  Frames(5);
+  for (std::string_view path : {"Canvas/MainPanel/Bullets/Text", "Canvas/MainPanel/Health/Text",
+                                "Canvas/MainPanel/Strip/Node1/Number", "Canvas/MainPanel/Guide/Hint/Text"})
+    EXPECT_TRUE(onPlate(path));
+  engine.FindComponent<PropsManager>()->ShowBuffTips(static_cast<int>(BuffType::Bullet));
+  Frames(2);
+  bool tipShown = false;
+  for (SceneObject* tip : scene.Find(ui_names::kBuffTips)->Children())
+    if (tip->ActiveInHierarchy()) {
+      tipShown = true;
+      EXPECT_TRUE(onPlateObject(tip->FindChild("Text"), "the bullet buff's tip"));
+    }
+  EXPECT_TRUE(tipShown);
+}
+
+TEST_F(MainSceneTest, TheHeightGaugeFadesWhileTheBallIsUnderItAndComesBack) {
+  store.SetInt("FirstRunGuide", 1);
+  LoadMain();
+  StartAttempt();
+  SceneObject* height = engine.ActiveScene()->Find("Canvas/MainPanel/Height");
+  ASSERT_NE(height, nullptr);
+  FadeOverBall& fade = *height->GetComponent<FadeOverBall>();
+  for (int pass = 0; pass < 2; ++pass) {
+    // The ball by the right wall at the gauge's height, then back in the middle.
+    const Vec2 gauge = height->GetComponent<RectTransform>()->ScreenRect().Center();
+    Vec3 at = engine.MainCamera()->ScreenToWorldPoint({gauge.x, gauge.y, 0});
+    P().GetTransform().SetPosition({at.x, at.y, 0});
+    Frame();
+    P().GetTransform().SetPosition({at.x, at.y, 0});
+    Frames(20);
+    EXPECT_FLOAT_EQ(fade.Opacity(), fade.tuning.fadedAlpha) << "pass " << pass;
+    const Vec3 middle = engine.MainCamera()->ScreenToWorldPoint(
+        {engine.ScreenSize().x * 0.5f, engine.ScreenSize().y * 0.5f, 0});
+    P().GetTransform().SetPosition({0, middle.y, 0});
+    Frames(20);
+    EXPECT_FLOAT_EQ(fade.Opacity(), 1) << "pass " << pass;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "scenes/ui/ui_names.h"
 #include "screens/aim_focus.h"
 #include "screens/distance_slider.h"
+#include "screens/fade_over_ball.h"
 #include "screens/first_run_guide.h"
 #include "screens/map_level.h"
 #include "screens/map_level_list.h"
@@ -65,6 +66,7 @@ void BuildBuffTimer(SceneObject& hud, std::string_view path, BuffType type, std:
 
 void BuildBuffTip(SceneObject& tips, std::string_view icon, std::string key, const UiTheme& theme) {
   SceneObject& tip = kit::UiNode(tips, "Tip", {kCentre, {}, {620, 130}});
+  kit::Picture(tip, "hud_plate");
   kit::Picture(kit::UiNode(tip, "Icon", {{0, 0.5f}, {65, 0}, {120, 120}}), icon);
   SceneObject& text = kit::UiNode(tip, "Text", {{0, 0.5f}, {360, 0}, {480, 110}});
   ui_layout::LocalizedStyled(text, std::move(key), theme.announcement).align = UiLabel::Align::Left;
@@ -113,6 +115,9 @@ void BuildGauges(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) {
   SceneObject& percent = kit::UiNode(hud, LeafOf(names::kHeightText), {{1, 0.5f}, {-80, 380}, {150, 60}});
   distance.sliderText = &ui_layout::Styled(percent, "0%", theme.gauge);
   panel.distanceSlider = &distance;
+  // It stands over the field by the right wall (a phone's field fills the width): it fades
+  // while the ball is under it.
+  height.AddComponent<FadeOverBall>().alsoFade = {&percent};
 }
 
 /// The tint of slowed time, under every gauge and hint.
@@ -133,7 +138,7 @@ FirstRunGuide& BuildGuide(SceneObject& hud, const UiTheme& theme) {
       .wrap = true;
   guide.hint = hint.GetComponent<RectTransform>();
   // Out of the way of a player aiming below the ball, the way a climb begins.
-  SceneObject& skip = kit::UiNode(root, LeafOf(names::kGuideSkip), {kTopRight, {-170, -370}, {280, 100}});
+  SceneObject& skip = kit::UiNode(root, LeafOf(names::kGuideSkip), {kTopRight, {-170, -430}, {280, 100}});
   kit::Button(skip, "ui_button").AddClickListener([&guide] { guide.Skip(); });
   TextStyle label = theme.small;
   label.size = 40;
@@ -160,6 +165,7 @@ void BuildFirstJump(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) 
   kit::Picture(hint, "ui_shadow", theme.tapShade, /*raycast=*/true);
   hint.AddComponent<UiButton>().AddClickListener([&panel] { panel.HideJumpPanel(); });
   kit::Picture(kit::UiNode(hint, "Hand", {{0.5f, 0.33f}, {60, -40}, {170, 170}}), "ui_hand");
+  kit::Picture(kit::UiNode(hint, "Plate", {{0.5f, 0.42f}, {}, {760, 140}}), "hud_plate");
   ui_layout::LocalizedStyled(kit::UiNode(hint, "Text", {{0.5f, 0.42f}, {}, {900, 100}}), "hud.first_jump",
                              theme.call);
   panel.firstJump = &hint;
@@ -172,6 +178,14 @@ UIMainPanel& BuildHud(SceneObject& canvas, const UiTheme& theme) {
   auto& panel = hud.AddComponent<UIMainPanel>();
   auto& strip = hud.AddComponent<MapLevelList>();
   SceneObject& tint = BuildSlowTint(hud, theme);
+  // The band behind the level strip and the counters: the level never shows through them.
+  SceneObject& band =
+      kit::UiNode(hud, LeafOf(names::kHudBand), {kTop, {}, {0, T::kHudBandHeight}, {0.5f, 1}});
+  if (auto* rect = band.GetComponent<RectTransform>()) {
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+  }
+  kit::Picture(band, "solid", theme.band);
   BuildLevelStrip(hud, strip, theme);
   panel.mapLevelList = &strip;
   BuildGauges(hud, panel, theme);

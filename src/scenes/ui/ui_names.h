@@ -52,6 +52,7 @@ inline constexpr std::string_view kHud = "Canvas/MainPanel";
 inline constexpr std::string_view kFirstJump = "Canvas/MainPanel/FirstJump";
 inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
 inline constexpr std::string_view kSlowTint = "Canvas/MainPanel/SlowTint";
+inline constexpr std::string_view kHudBand = "Canvas/MainPanel/Band";
 inline constexpr std::string_view kGuide = "Canvas/MainPanel/Guide";
 inline constexpr std::string_view kGuideHint = "Canvas/MainPanel/Guide/Hint";
 inline constexpr std::string_view kGuideSkip = "Canvas/MainPanel/Guide/SkipButton";
