@@ -25,6 +25,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
+#include "run/cover_view.h"
 #include "run/game_camera.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -190,6 +191,8 @@ FollowCamera& BuildCamera(Scene& scene, SceneObject& player) {
   auto& tile = kit::Draw(bg, "background", {3 * T::kCameraSize, 2.4f * T::kCameraSize}, DO::kBackground);
   tile.drawMode = SpriteRenderer::DrawMode::Tiled;
   tile.tileSize = {8, 8};
+  // Wider than a phone's view for a desktop window, taller for a tall phone.
+  bg.AddComponent<CoverView>().covers = {{&tile, tile.size, 0, /*coversHeight=*/true, 2 * tile.tileSize.x}};
   return follow;
 }
 

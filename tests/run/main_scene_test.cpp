@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -438,6 +439,36 @@ TEST_F(MainSceneTest, TheHeightGaugeFadesWhileTheBallIsUnderItAndComesBack) {
     P().GetTransform().SetPosition({0, middle.y, 0});
     Frames(20);
     EXPECT_FLOAT_EQ(fade.Opacity(), 1) << "pass " << pass;
+  }
+}
+
+TEST_F(MainSceneTest, EveryWindowShapeShowsTheBackgroundAndTheMagmaFromEdgeToEdge) {
+  // A desktop window, a tall phone, the reference phone; each loaded twice.
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{540, 1200}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(screen.x);
+    engine.SetScreenSize(screen);
+    for (int load = 0; load < 2; ++load) {
+      LoadMain();
+      Frames(3);
+      Scene& scene = *engine.ActiveScene();
+      const Camera& camera = *engine.MainCamera();
+      const Vec3 eye = camera.GetTransform().Position();
+      const float halfWidth = camera.HalfWidth(), halfHeight = camera.orthographicSize;
+      const SpriteRenderer& bg = *scene.Find("Main Camera/Background/BG")->GetComponent<SpriteRenderer>();
+      const Vec3 at = bg.Owner().GetTransform().Position();
+      EXPECT_LE(at.x - bg.size.x * bg.pivot.x, eye.x - halfWidth);
+      EXPECT_GE(at.x + bg.size.x * (1 - bg.pivot.x), eye.x + halfWidth);
+      EXPECT_LE(at.y - bg.size.y * bg.pivot.y, eye.y - halfHeight);
+      EXPECT_GE(at.y + bg.size.y * (1 - bg.pivot.y), eye.y + halfHeight);
+      // The lava scrolls left by up to its wrap distance: it covers the view at either end.
+      const Magma& magma = *engine.FindComponent<Magma>();
+      const SpriteRenderer& lava = *magma.magmaSprite->GetComponent<SpriteRenderer>();
+      const float centre = magma.GetTransform().Position().x;  // where the picture starts its scroll
+      for (const float scrolled : {0.0f, -magma.tuning.wrapDistance}) {
+        EXPECT_LE(centre + scrolled - lava.size.x * lava.pivot.x, eye.x - halfWidth) << scrolled;
+        EXPECT_GE(centre + scrolled + lava.size.x * (1 - lava.pivot.x), eye.x + halfWidth) << scrolled;
+      }
+    }
   }
 }
 
