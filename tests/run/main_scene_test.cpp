@@ -416,6 +416,12 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
       EXPECT_TRUE(onPlateObject(tip->FindChild("Text"), "the bullet buff's tip"));
     }
   EXPECT_TRUE(tipShown);
+  // The resume countdown's word.
+  Tap(std::string(ui_names::kPauseButton));
+  Frames(40);
+  Tap(std::string(ui_names::kResumeButton));
+  Frames(40);
+  EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
 }
 
 TEST_F(MainSceneTest, TheHeightGaugeFadesWhileTheBallIsUnderItAndComesBack) {

@@ -115,8 +115,8 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
  $play
  {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
  {"frame": 810, "tap": "Canvas/MainPanel/FirstJump"},
- {"frame": 835, "screenshot": "@/guide.png"},
- {"frame": 840, "screenshot": "%-running.png"},
+ {"frame": 862, "screenshot": "@/guide.png"},
+ {"frame": 865, "screenshot": "%-running.png"},
  $pause
  {"frame": 911, "waitFor": "Canvas/PausePanel/Window"},
  {"frame": 960, "screenshot": "@/pause.png"},

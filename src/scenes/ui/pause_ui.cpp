@@ -29,18 +29,19 @@ UiButton& WideButton(SceneObject& parent, std::string_view path, float y, std::s
   return button;
 }
 
-/// The count before play goes on, on a round plate in the middle of the frozen field, with a
-/// short word above it. It takes no taps: the run under it is not aimed at until it ends.
+/// The count before play goes on, on a round plate above the ball (which the player watches
+/// meanwhile), with a short word under it. It takes no taps.
 ResumeCountdown& BuildCountdown(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& root = kit::UiNode(canvas, std::string(names::Leaf(names::kResumeCountdown)),
-                                  {{0.5f, 0.5f}, {0, 120}, {420, 420}});
+                                  {{0.5f, 0.5f}, {0, 420}, {340, 340}});
   kit::Picture(root, "ui_shadow", theme.shade);
   TextStyle big = theme.call;
-  big.size = 220;
-  SceneObject& number = kit::UiNode(root, "Number", {{0.5f, 0.5f}, {0, -20}, {400, 260}});
+  big.size = 180;
+  SceneObject& number = kit::UiNode(root, "Number", {{0.5f, 0.5f}, {0, -15}, {320, 220}});
   auto& countdown = root.AddComponent<ResumeCountdown>();
   countdown.number = &ui_layout::Styled(number, "3", big);
-  ui_layout::LocalizedStyled(kit::UiNode(root, "Text", {{0.5f, 0.5f}, {0, 250}, {900, 90}}),
+  kit::Picture(kit::UiNode(root, "TextPlate", {{0.5f, 0.5f}, {0, -215}, {380, 100}}), "hud_plate");
+  ui_layout::LocalizedStyled(kit::UiNode(root, "Text", {{0.5f, 0.5f}, {0, -215}, {340, 90}}),
                              "pause.get_ready", theme.announcement);
   root.SetActive(false);
   return countdown;
