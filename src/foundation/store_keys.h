@@ -32,12 +32,16 @@ inline constexpr std::string_view BossBoxLevel = "BossBoxLevel";
 /// int: the coins of a sign-in coin box opened but not yet claimed (stored with the day's
 /// claim, cleared with the box's); 0 or absent when none is. Shown again at the next start.
 inline constexpr std::string_view SignInBoxCoin = "SignInBoxCoin";
+inline constexpr std::string_view FirstRunGuide =
+    "FirstRunGuide";  ///< int 0/1 the first-run guide was done or skipped, default 0
+/// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).
+inline constexpr std::string_view AdCoinViews = "AdCoinViews";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540
 inline constexpr std::string_view WindowHeight = "WindowHeight";  ///< int screen points, default 960
-inline constexpr std::string_view WindowX = "WindowX";            ///< int desktop position, centred when absent
-inline constexpr std::string_view WindowY = "WindowY";            ///< int desktop position, centred when absent
+inline constexpr std::string_view WindowX = "WindowX";  ///< int desktop position, centred when absent
+inline constexpr std::string_view WindowY = "WindowY";  ///< int desktop position, centred when absent
 inline constexpr std::string_view WindowFullscreen = "WindowFullscreen";  ///< int 0/1, default 0
 
 // The daily tasks; each is the base of a day key holding that day's progress.

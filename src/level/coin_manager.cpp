@@ -1,23 +1,23 @@
 #include "level/coin_manager.h"
 
-#include <climits>
-#include <cmath>
-#include <string>
-#include <utility>
-
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "level/coin_animation.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
 #include "run/run_screens.h"
 #include "services/google_ad_manager.h"
+
+#include <climits>
+
+#include <cmath>
+#include <string>
 
 namespace upshot {
 
@@ -31,9 +31,21 @@ int CoinManager::SaturatedAdd(int balance, int coin) {
 void CoinManager::OnCreated() {
   // The coins-for-advert reward is paid by the coin manager of the scene in force.
   GoogleAdManager::RegisterGrant(AdType::AddCoin, *this, [this] {
-    CoinCount(kAdCoinReward);
+    // An advert that was started before the day's last paid view ended pays nothing more.
+    if (AdCoinViewsLeft() > 0) {
+      const std::string key = Common::TodayKey(StoreKey::AdCoinViews);
+      Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
+      CoinCount(kAdCoinReward);
+    }
     CloseViewAd();
   });
+}
+
+int CoinManager::AdCoinViewsLeft() {
+  const int seen = Prefs::GetInt(Common::TodayKey(StoreKey::AdCoinViews), 0);
+  // A count below zero is damage; it never grants more than a day's views.
+  if (seen <= 0) return kAdCoinViewsPerDay;
+  return seen >= kAdCoinViewsPerDay ? 0 : kAdCoinViewsPerDay - seen;
 }
 
 void CoinManager::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::AddCoin, *this); }
@@ -123,12 +135,8 @@ void CoinManager::ShowCounting(float value) {
   if (UiLabel* label = totalCoinText.Get()) label->SetText(std::to_string(shown));
 }
 
-void CoinManager::ShowTips() {
-  RunScreens::SetPanelShown(viewAdPanel, true);
-}
+void CoinManager::ShowTips() { RunScreens::SetPanelShown(viewAdPanel, true); }
 
-void CoinManager::CloseViewAd() {
-  RunScreens::SetPanelShown(viewAdPanel, false);
-}
+void CoinManager::CloseViewAd() { RunScreens::SetPanelShown(viewAdPanel, false); }
 
 }  // namespace upshot

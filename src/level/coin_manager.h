@@ -34,8 +34,14 @@ class CoinManager : public Singleton<CoinManager> {
     float countSeconds = 1;     ///< length of the count
   } tuning;
 
-  /// Coins the coins-for-advert offer pays.
-  static constexpr int kAdCoinReward = 1000;
+  /// Coins the coins-for-advert offer pays a view: about two levels' earnings, so that the
+  /// offer helps a player over a price without making the levels' coins pointless.
+  static constexpr int kAdCoinReward = 400;
+  /// Views the offer pays a day (by the trusted date); the offer states what is left.
+  static constexpr int kAdCoinViewsPerDay = 3;
+
+  /// Views of the coins-for-advert offer still paid today (0 to kAdCoinViewsPerDay).
+  static int AdCoinViewsLeft();
 
   void OnCreated() override;
   void OnFirstFrame() override;

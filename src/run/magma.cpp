@@ -1,11 +1,11 @@
 #include "run/magma.h"
 
-#include <algorithm>
-
-#include "platform/physics/collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+
+#include <algorithm>
 
 namespace upshot {
 
@@ -23,7 +23,7 @@ void Magma::OnFrame() {
     if (tuning.wrapDistance > 0 && t.LocalPosition().x <= pictureStart_.x - tuning.wrapDistance)
       t.SetLocalPosition(t.LocalPosition() + Vec3{tuning.wrapDistance, 0, 0});
   }
-  if (GameManager::isStart) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
+  if (GameManager::isStart && !waitsForShot) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
 }
 
 void Magma::OnTriggerBegin(Collider2D& other) {
@@ -47,6 +47,12 @@ void Magma::PlayerDeath() {
   GameManager* gm = GameManager::Instance();
   Player* p = gm ? gm->player.Get() : nullptr;
   if (!p) return;
+  if (waitsForShot) {
+    // Still learning to fly: the lava is a springboard until the first shot.
+    p->JumpUp(tuning.shieldBounce);
+    graceEnds_ = GetEngine().Clock().Time() + tuning.shieldGrace;
+    return;
+  }
   if (!p->isProtected) {
     p->SetDeath();
     return;
@@ -66,7 +72,8 @@ void Magma::ChangeSpeed() {
 
 float Magma::SpeedForLevel(int level) const {
   const int beyond = level > tuning.paceRampFrom ? level - tuning.paceRampFrom : 0;
-  const float speed = std::min(tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond), tuning.paceMax);
+  const float speed =
+      std::min(tuning.paceBase + tuning.pacePerLevel * static_cast<float>(beyond), tuning.paceMax);
   if (tuning.paceEasePerLevel <= 0 || level <= tuning.paceEaseFrom) return speed;
   const float eased = speed - tuning.paceEasePerLevel * static_cast<float>(level - tuning.paceEaseFrom);
   return std::max(eased, std::min(tuning.paceLeast, speed));

@@ -2,8 +2,8 @@
 // The rising lava under the character: swallows obstacles it reaches and kills the character
 // unless the shield is up.
 
-#include "platform/core/component.h"
 #include "platform/common/math.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace upshot {
@@ -13,15 +13,18 @@ class Magma : public Component {
   Ref<SceneObject> magmaSprite;  ///< the lava picture (a child), scrolled sideways without end
   float verticalSpeed = 0.5f;    ///< rise, world units per second of game time
   float horizontalSpeed = 1;     ///< sideways scroll of magmaSprite
+  /// Set while a new player has not fired yet (the first-run guide): the lava stays where it
+  /// is, and a fall into it throws the character back up unharmed.
+  bool waitsForShot = false;
 
   struct Tuning {
     /// The picture jumps back by this much once it has scrolled this far from where it started:
     /// a whole number of its tiles (two of 10), so the jump does not show.
     float wrapDistance = 20;
-    Vec3 startPosition{0, -4.5f, 0};    ///< local position of a fresh attempt
-    float shieldBounce = 10;            ///< upward push when the shield takes the touch
-    float levelsPerSpeedUnit = 25;      ///< ChangeSpeed: speed = mapLevel / this
-    float shieldGrace = 0.6f;           ///< seconds the shield's bounce has to carry the character out
+    Vec3 startPosition{0, -4.5f, 0};  ///< local position of a fresh attempt
+    float shieldBounce = 10;          ///< upward push when the shield takes the touch
+    float levelsPerSpeedUnit = 25;    ///< ChangeSpeed: speed = mapLevel / this
+    float shieldGrace = 0.6f;         ///< seconds the shield's bounce has to carry the character out
     // The rise for a level (SpeedForLevel): `paceBase` up to level `paceRampFrom`, then
     // `pacePerLevel` more for every level beyond, up to `paceMax`.
     float paceBase = 0.6f;

@@ -3,20 +3,20 @@
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "platform/render/animator.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
-#include "platform/ui/input.h"
+#include "platform/core/tweens.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/core/tweens.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"
 #include "run/run_screens.h"
-#include "services/google_ad_manager.h"
 #include "services/back_manager.h"
+#include "services/google_ad_manager.h"
 
 namespace upshot {
 
@@ -35,6 +35,9 @@ void Player::OnCreated() {
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
   // Taken now as well as on the first frame: the play button may set the pose before then.
   TakeOwnComponents();
+  // The waiting ball wears the chosen skin from the scene's first frame, not only from its
+  // first pose change.
+  if (animator) animator->SetInteger("SkinNum", skinIndex);
 }
 
 void Player::TakeOwnComponents() {
@@ -168,6 +171,7 @@ void Player::Shoot() {
   const Quat rotation = launcher ? Quat::FromEuler(launcher->GetTransform().Euler()) : t.Rotation();
   PoolManager::GetPreparedObject(bulletTemplate, t.Position(), rotation, t.LocalScale());
   if (hud) hud->BulletUse();
+  ++shotsThisAttempt;
 }
 
 void Player::SetShoot() {
@@ -189,7 +193,8 @@ void Player::MoveRotate() {
   Transform& t = GetTransform();
   const Vec3 p = t.Position();
   if (isAimByControls) {
-    aimDirection = GetEngine().GetInput().GetControls().SteerAim(aimDirection, GetEngine().Clock().UnscaledDeltaTime());
+    aimDirection =
+        GetEngine().GetInput().GetControls().SteerAim(aimDirection, GetEngine().Clock().UnscaledDeltaTime());
     mousePosition = {p.x + aimDirection.x, p.y + aimDirection.y, 0};
   } else {
     const Vec2 pointer = GetEngine().GetInput().PointerPosition();
@@ -217,6 +222,7 @@ void Player::FirstJump() {
 
 void Player::SetReady() {
   isCompletedFirst = false;
+  shotsThisAttempt = 0;
   // A new attempt owes nothing to the last one: a death while blinking or while aiming would
   // otherwise leave the character slipping past hazards, or slowed and turned to an old finger.
   isRotate = false;

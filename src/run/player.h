@@ -4,13 +4,13 @@
 // and the recoil throws it the other way. Movement and aiming live in player.cpp; hits, death,
 // revive and buffs in player_damage.cpp.
 
-#include <vector>
-
 #include "foundation/game_types.h"
-#include "platform/core/component.h"
 #include "platform/common/math.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -26,42 +26,43 @@ struct Template;
 
 class Player : public Component {
  public:
-  Ref<Camera> cam;                         ///< the main camera, taken on the first frame
-  Ref<SceneObject> trail;                  ///< shown while the jump buff lasts
-  Ref<SceneObject> launcher;               ///< the muzzle (a child): its world rotation is the bullet's
+  Ref<Camera> cam;                           ///< the main camera, taken on the first frame
+  Ref<SceneObject> trail;                    ///< shown while the jump buff lasts
+  Ref<SceneObject> launcher;                 ///< the muzzle (a child): its world rotation is the bullet's
   const Template* bulletTemplate = nullptr;  ///< the bullet in use, from bulletList by "NowBall"
   std::vector<const Template*> bulletList;   ///< one bullet template per ball look
-  Ref<PlayerLine> playerLine;              ///< the aim line
-  const Template* deathEffect = nullptr;   ///< spawned where the character dies
-  Ref<SceneObject> bulletAdd;              ///< the "+1 bullet" marker that rises over the character
-  Rigidbody2D* rig = nullptr;              ///< own body, taken on the first frame
-  float jumpForce = 10.1f;                 ///< base recoil impulse; "Jump" / 10 + 10 on the first frame
-  float jumpOffset = 1;                    ///< factor on the vertical part of the recoil impulse
-  float defaultFixedDeltaTime = 0.02f;     ///< the physics step found when the character was created
-  Vec3 mousePosition;                      ///< the pointer's world position while aiming
-  bool isRotate = false;                   ///< aiming in progress
+  Ref<PlayerLine> playerLine;                ///< the aim line
+  const Template* deathEffect = nullptr;     ///< spawned where the character dies
+  Ref<SceneObject> bulletAdd;                ///< the "+1 bullet" marker that rises over the character
+  Rigidbody2D* rig = nullptr;                ///< own body, taken on the first frame
+  float jumpForce = 10.1f;                   ///< base recoil impulse; "Jump" / 10 + 10 on the first frame
+  float jumpOffset = 1;                      ///< factor on the vertical part of the recoil impulse
+  float defaultFixedDeltaTime = 0.02f;       ///< the physics step found when the character was created
+  Vec3 mousePosition;                        ///< the pointer's world position while aiming
+  bool isRotate = false;                     ///< aiming in progress
   /// The aim is held on the keyboard or a gamepad, not by the pointer: it follows aimDirection.
   bool isAimByControls = false;
-  Vec2 aimDirection{0, -1};                ///< where keys or a stick point the aim (unit, y up)
-  bool isCompletedFirst = false;           ///< this attempt's first jump has been made
-  int skinIndex = 0;                       ///< index into the sprite lists and "SkinNum"
+  Vec2 aimDirection{0, -1};                  ///< where keys or a stick point the aim (unit, y up)
+  bool isCompletedFirst = false;             ///< this attempt's first jump has been made
+  int shotsThisAttempt = 0;                  ///< shots fired since the attempt was set ready
+  int skinIndex = 0;                         ///< index into the sprite lists and "SkinNum"
   SpriteRenderer* spriteRenderer = nullptr;  ///< own renderer, taken on the first frame
   /// One sprite per skin for each action (indexed by skinIndex).
   std::vector<Sprite> readyList, flyList, shootReadyList, shootList, hurtList;
   ActionType actionType = ActionType::Idle;
-  Animator* animator = nullptr;            ///< own animator (idle animation), taken on the first frame
-  float resetTimer = 0;                    ///< game time since the last shot
-  std::vector<Sprite> buffIconList;        ///< buff icons, indexed by BuffType value
-  Ref<SpriteRenderer> buffIcon;            ///< the icon that pops above the character
-  Ref<SceneObject> magnet;                 ///< the magnet field (tag "Magnet")
-  float addJumpForce = 0;                  ///< extra recoil while the jump buff lasts
-  Ref<SceneObject> shield;                 ///< the shield's look
-  Ref<ParticleSystem> shieldParticle;      ///< burst when the shield takes a hit
-  const Template* blastEffect = nullptr;   ///< the nova of the blast buff
-  bool isProtected = false;                ///< the shield is up
-  bool isInvincible = false;               ///< hits are ignored
-  int invincibleLayer = 0;                 ///< physics layer "Invincible"
-  int playerLayer = 0;                     ///< physics layer "Player"
+  Animator* animator = nullptr;           ///< own animator (idle animation), taken on the first frame
+  float resetTimer = 0;                   ///< game time since the last shot
+  std::vector<Sprite> buffIconList;       ///< buff icons, indexed by BuffType value
+  Ref<SpriteRenderer> buffIcon;           ///< the icon that pops above the character
+  Ref<SceneObject> magnet;                ///< the magnet field (tag "Magnet")
+  float addJumpForce = 0;                 ///< extra recoil while the jump buff lasts
+  Ref<SceneObject> shield;                ///< the shield's look
+  Ref<ParticleSystem> shieldParticle;     ///< burst when the shield takes a hit
+  const Template* blastEffect = nullptr;  ///< the nova of the blast buff
+  bool isProtected = false;               ///< the shield is up
+  bool isInvincible = false;              ///< hits are ignored
+  int invincibleLayer = 0;                ///< physics layer "Invincible"
+  int playerLayer = 0;                    ///< physics layer "Player"
 
   struct Tuning {
     float bulletTimeScale = 0.1f;   ///< time scale while aiming

@@ -140,6 +140,10 @@ void FrameTheArena(Scene& scene, FollowCamera& camera) {
   camera.SetFollow(&view);
   camera.screenY = 0.5f;
   camera.lockX = false;  // the intro pans across the arena
+  // ... and no further than its walls' outer faces, whatever the window's width.
+  camera.boundsX = true;
+  camera.maxX = T::kWallInnerX + T::kWallThickness;
+  camera.minX = -camera.maxX;
 }
 
 void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {

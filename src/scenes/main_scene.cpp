@@ -1,7 +1,5 @@
 #include "scenes/main_scene.h"
 
-#include <string>
-
 #include "level/obstacle_manager.h"
 #include "level/spawn_split.h"
 #include "platform/core/scene.h"
@@ -13,8 +11,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
-#include "run/background.h"
-#include "run/finish_line.h"
 #include "progression/skin.h"
 #include "progression/ui_sign_in_panel.h"
 #include "progression/ui_store_panel.h"
@@ -22,6 +18,9 @@
 #include "progression/ui_view_ad_panel.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_tips.h"
+#include "run/background.h"
+#include "run/cover_view.h"
+#include "run/finish_line.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "scenes/draw_order.h"
@@ -46,6 +45,8 @@
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
 #include "services/ad_btn_manager.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -106,6 +107,11 @@ Magma& BuildMagma(Scene& scene) {
   body.GetTransform().SetLocalPosition({0, -4.5f, 0});
   auto& magma = root.AddComponent<Magma>();
   magma.magmaSprite = &picture;
+  // The picture scrolls by up to its wrap distance to one side: as wide as the view plus
+  // twice that, in whole wraps, it covers the view at every step of its scroll.
+  const float wrap = magma.tuning.wrapDistance;
+  picture.AddComponent<CoverView>().covers = {{&lava, lava.size, 2 * wrap, false, wrap},
+                                              {&deep, deep.size, 2 * wrap, false, wrap}};
   magma.tuning.paceBase = T::kMagmaSpeed;
   magma.tuning.paceRampFrom = T::kMagmaRampFrom;
   magma.tuning.pacePerLevel = T::kMagmaSpeedPerLevel;
@@ -145,7 +151,8 @@ FinishLine& BuildFinishLine(Scene& scene) {
   return finish;
 }
 
-ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, SceneObject& split, SceneObject& finish) {
+ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, SceneObject& split,
+                                      SceneObject& finish) {
   auto& manager = scene.CreateObject("ObstacleManager").AddComponent<ObstacleManager>();
   // Levels 1 to 5 draw from the first five only: breakable blocks, boxes and springs.
   manager.allList = {&t.block, &t.blockMint, &t.blockWide, &t.box,  &t.spring,
@@ -225,7 +232,8 @@ SceneConfig MainSceneConfig() {
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
-    parts.registry->uISuccessSettlePanel = &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons);
+    parts.registry->uISuccessSettlePanel =
+        &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons);
     parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme, *parts.adButtons);
     // The coin counter is drawn over the victory window, which slides it back in and counts the
     // run's coins into it.

@@ -3,25 +3,27 @@
 // Units: world units, seconds of game time, degrees; UI in canvas units (1080 x 1920).
 //
 // The play field: rows span x in [-7.5, 7.5] (plus each object's half-width) and stand about 5
-// units apart at level 1, closer on later levels. The camera is sized so the whole row width and a sliver of each side wall show on a
-// 9:16 screen; the character's gravity is set so one recoil from rest climbs about one row.
+// units apart at level 1, closer on later levels. The camera is sized so the whole row width and a sliver of
+// each side wall show on a 9:16 screen; the character's gravity is set so one recoil from rest climbs about
+// one row.
 
 #include "platform/common/math.h"
 
 namespace upshot::main_tuning {
 
 // Camera and field.
-inline constexpr float kCameraSize = 17.5f;        ///< GameCamera.orthographicsize: half height on 9:16
-inline constexpr float kWallInnerX = 9.6f;         ///< the walls' inner faces; gears turn at 9
+inline constexpr float kCameraSize = 17.5f;  ///< GameCamera.orthographicsize: half height on 9:16
+inline constexpr float kWallInnerX = 9.6f;   ///< the walls' inner faces; gears turn at 9
 inline constexpr float kWallThickness = 1.2f;
-inline constexpr float kWallHeight = 80;           ///< walls ride with the character, so this covers any view
+inline constexpr float kWallHeight = 80;  ///< walls ride with the character, so this covers any view
 inline constexpr Vec2 kGravity{0, -9.81f};
 
 // The character.
 inline constexpr float kPlayerRadius = 0.62f;
 inline constexpr float kPlayerDrawSize = 1.5f;
 inline constexpr float kPlayerMass = 1;
-inline constexpr float kPlayerGravityScale = 1.15f;  ///< recoil 10.1 from rest climbs ~4 units against the drag
+inline constexpr float kPlayerGravityScale =
+    1.15f;  ///< recoil 10.1 from rest climbs ~4 units against the drag
 inline constexpr float kPlayerLinearDrag = 0.4f;
 inline constexpr float kMagnetRadius = 4.5f;
 inline constexpr float kShieldDrawSize = 2.2f;
@@ -30,31 +32,32 @@ inline constexpr float kShieldDrawSize = 2.2f;
 inline constexpr float kBulletSpeed = 26;
 inline constexpr float kBulletRadius = 0.24f;
 inline constexpr float kBulletDrawSize = 0.55f;
-inline constexpr float kBulletLifetime = 1.4f;       ///< a stopped or lost bullet returns to its pool
+inline constexpr float kBulletLifetime = 1.4f;  ///< a stopped or lost bullet returns to its pool
 inline constexpr int kBulletPoolSize = 12;
 
 // Level layout.
 // A level has its number plus 10 rows, so the rows close up as the levels go on: at a person's
 // pace level 1 takes about half a minute and the 39 rows of level 29 stay within a minute. The
 // closer rows make later levels busier, not longer.
-inline constexpr float kRowIntervalFirst = 4.9f;     ///< level 1's spacing ...
-inline constexpr float kRowIntervalPerLevel = 0.13f; ///< ... less this for every level beyond ...
-inline constexpr float kRowIntervalLeast = 1.85f;    ///< ... down to this
+inline constexpr float kRowIntervalFirst = 4.9f;      ///< level 1's spacing ...
+inline constexpr float kRowIntervalPerLevel = 0.13f;  ///< ... less this for every level beyond ...
+inline constexpr float kRowIntervalLeast = 1.85f;     ///< ... down to this
 inline constexpr Vec2 kBlockSize{2.3f, 1.15f};
 inline constexpr Vec2 kWideBlockSize{3.3f, 1.15f};
 inline constexpr Vec2 kBoxSize{1.5f, 1.5f};
 inline constexpr Vec2 kGoldSize{1.7f, 1.2f};
 inline constexpr Vec2 kSpringSize{1.8f, 1.35f};
 inline constexpr Vec2 kBaffleSize{3.4f, 0.62f};
-inline constexpr float kBaffleTilt = 0;              ///< degrees; level: a tilted end by a wall left a slit that wedged the character
+inline constexpr float kBaffleTilt =
+    0;  ///< degrees; level: a tilted end by a wall left a slit that wedged the character
 inline constexpr float kGearRadius = 0.75f;
 inline constexpr float kGearSpeed = 2.2f;
 inline constexpr float kGearSpin = 200;
-inline constexpr float kGearMass = 40;               ///< the character never pushes a gear aside
+inline constexpr float kGearMass = 40;  ///< the character never pushes a gear aside
 inline constexpr float kSteelSize = 1.6f;
 inline constexpr float kSteelMass = 2.5f;
 inline constexpr float kBatSpeed = 2.4f;
-inline constexpr float kBatRadius = 28;              ///< squared distance at which a bat wakes (~5.3 units)
+inline constexpr float kBatRadius = 28;  ///< squared distance at which a bat wakes (~5.3 units)
 inline constexpr float kBatDrawWidth = 1.7f;
 inline constexpr int kObstaclePoolSize = 14;
 inline constexpr int kGoldPoolSize = 8;
@@ -65,15 +68,15 @@ inline constexpr int kEnemyPoolSize = 4;
 // it catch up. A person climbs about 3 units a second and a quick one 5 to 6. Further on the
 // rows close up and each unit of height takes more shots, so the rise slows with them: about two
 // thirds to three quarters of a row a second of game time at every level.
-inline constexpr float kMagmaSpeed = 0.6f;           ///< units per second up to kMagmaRampFrom ...
+inline constexpr float kMagmaSpeed = 0.6f;  ///< units per second up to kMagmaRampFrom ...
 inline constexpr int kMagmaRampFrom = 3;
-inline constexpr float kMagmaSpeedPerLevel = 0.9f;   ///< ... plus this for every level beyond ...
-inline constexpr float kMagmaSpeedMax = 2.8f;        ///< ... up to this; then, as the rows close up, ...
-inline constexpr int kMagmaEaseFrom = 4;             ///< ... beyond this level ...
-inline constexpr float kMagmaEasePerLevel = 0.07f;   ///< ... it slows by this a level ...
-inline constexpr float kMagmaSpeedLeast = 1.45f;     ///< ... down to this
+inline constexpr float kMagmaSpeedPerLevel = 0.9f;  ///< ... plus this for every level beyond ...
+inline constexpr float kMagmaSpeedMax = 2.8f;       ///< ... up to this; then, as the rows close up, ...
+inline constexpr int kMagmaEaseFrom = 4;            ///< ... beyond this level ...
+inline constexpr float kMagmaEasePerLevel = 0.07f;  ///< ... it slows by this a level ...
+inline constexpr float kMagmaSpeedLeast = 1.45f;    ///< ... down to this
 inline constexpr float kMagmaScroll = 1.2f;
-inline constexpr float kMagmaDepth = 60;             ///< the lava body below its surface
+inline constexpr float kMagmaDepth = 60;  ///< the lava body below its surface
 
 // Coins and effects.
 inline constexpr float kCoinMoveSpeed = 2.6f;
@@ -96,5 +99,6 @@ inline constexpr float kCameraDamping = 0.12f;
 // HUD (canvas units).
 inline constexpr int kLevelStripNodes = 5;
 inline constexpr float kLevelStripSpacing = 150;
+inline constexpr float kHudBandHeight = 350;  ///< canvas units: the band behind the strip and the counters
 
 }  // namespace upshot::main_tuning

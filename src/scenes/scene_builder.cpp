@@ -1,7 +1,5 @@
 #include "scenes/scene_builder.h"
 
-#include <string>
-
 #include "foundation/pool_manager.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
@@ -27,6 +25,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "run/background.h"
+#include "run/cover_view.h"
 #include "run/game_camera.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -35,22 +34,27 @@
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/hud_ui.h"
 #include "scenes/ui/pause_ui.h"
 #include "scenes/ui/setting_ui.h"
-#include "screens/ui_app_events.h"
-#include "screens/ui_pause_panel.h"
-#include "screens/ui_setting_panel.h"
-#include "scenes/ui/hud_ui.h"
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
+#include "screens/aim_focus.h"
 #include "screens/base_panel.h"
 #include "screens/distance_slider.h"
+#include "screens/fade_over_ball.h"
+#include "screens/first_run_guide.h"
+#include "screens/ui_app_events.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+#include "screens/ui_pause_panel.h"
+#include "screens/ui_setting_panel.h"
 #include "services/ad_btn_manager.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
 #include "services/localization.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -62,7 +66,8 @@ constexpr int kSkins = 5;
 
 std::vector<Sprite> SkinSprites(std::string_view pose) {
   std::vector<Sprite> list;
-  for (int s = 0; s < kSkins; ++s) list.push_back(Sprite::Named("player_" + std::to_string(s) + "_" + std::string(pose)));
+  for (int s = 0; s < kSkins; ++s)
+    list.push_back(Sprite::Named("player_" + std::to_string(s) + "_" + std::string(pose)));
   return list;
 }
 
@@ -96,8 +101,9 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   for (const Template& b : t.bullets) player.bulletList.push_back(&b);
   player.deathEffect = &t.death;
   player.blastEffect = &t.nova;
-  player.buffIconList = {Sprite::Named("buff_magnet"), Sprite::Named("buff_jump"), Sprite::Named("buff_shield"),
-                         Sprite::Named("buff_blast"), Sprite::Named("buff_bullet")};
+  player.buffIconList = {Sprite::Named("buff_magnet"), Sprite::Named("buff_jump"),
+                         Sprite::Named("buff_shield"), Sprite::Named("buff_blast"),
+                         Sprite::Named("buff_bullet")};
 
   SceneObject& launcher = kit::Child(root, "Launcher");
   launcher.GetTransform().SetLocalPosition({0.7f, 0, 0});
@@ -109,6 +115,12 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   lineSprite.pivot = {0, 0.5f};  // grows away from the character
   SceneObject& arrow = kit::Child(lineObject, "Arrow");
   kit::Draw(arrow, "aim_arrow", {0.5f, 0.5f}, DO::kAimLine);
+  // Behind the ball, pointing away from the aim: the way the recoil will throw it.
+  SceneObject& recoil = kit::Child(lineObject, "Recoil");
+  recoil.GetTransform().SetLocalPosition({-2.05f, 0, 0});
+  SpriteRenderer& recoilLook = kit::Draw(recoil, "aim_arrow", {0.9f, 0.9f}, DO::kAimLine);
+  recoilLook.flipX = true;
+  recoilLook.color = Color::Hex(0xffc93c);
   auto& line = lineObject.AddComponent<PlayerLine>();
   line.sprite = &lineSprite;
   line.arrow = &arrow;
@@ -119,7 +131,8 @@ Player& BuildPlayer(Scene& scene, const MainTemplates& t) {
   magnet.SetTag("Magnet");
   // The field reaches gold blocks (on the default layer) and nothing the character collects.
   magnet.SetLayer(scene.GetEngine().Physics().NameToLayer("Nova"));
-  kit::Draw(magnet, "magnet_field", {2 * T::kMagnetRadius, 2 * T::kMagnetRadius}, DO::kMagnetField).color = Color::Hex(0x9ff5ff, 0.5f);
+  kit::Draw(magnet, "magnet_field", {2 * T::kMagnetRadius, 2 * T::kMagnetRadius}, DO::kMagnetField).color =
+      Color::Hex(0x9ff5ff, 0.5f);
   magnet.AddComponent<CircleCollider2D>(T::kMagnetRadius).SetTrigger(true);
   magnet.SetActive(false);
   player.magnet = &magnet;
@@ -178,6 +191,8 @@ FollowCamera& BuildCamera(Scene& scene, SceneObject& player) {
   auto& tile = kit::Draw(bg, "background", {3 * T::kCameraSize, 2.4f * T::kCameraSize}, DO::kBackground);
   tile.drawMode = SpriteRenderer::DrawMode::Tiled;
   tile.tileSize = {8, 8};
+  // Wider than a phone's view for a desktop window, taller for a tall phone.
+  bg.AddComponent<CoverView>().covers = {{&tile, tile.size, 0, /*coversHeight=*/true, 2 * tile.tileSize.x}};
   return follow;
 }
 
@@ -189,8 +204,8 @@ PoolManager& BuildPools(Scene& scene, const MainTemplates& t) {
   for (const Template* fx : {&t.hitSpark, &t.blockBreak, &t.goldBreak, &t.boxBreak, &t.batDeath, &t.springPop,
                              &t.springHit, &t.death, &t.nova})
     pools.VFXPools.emplace_back(fx, T::kEffectPoolSize);
-  for (const Template* o : {&t.block, &t.blockMint, &t.blockWide, &t.box, &t.spring, &t.stone, &t.steel, &t.baffle,
-                            &t.gear, &t.blockSky})
+  for (const Template* o : {&t.block, &t.blockMint, &t.blockWide, &t.box, &t.spring, &t.stone, &t.steel,
+                            &t.baffle, &t.gear, &t.blockSky})
     pools.obstaclePools.emplace_back(o, T::kObstaclePoolSize);
   pools.obstaclePools.emplace_back(&t.gold, T::kGoldPoolSize);
   pools.obstaclePools.emplace_back(&t.bat, T::kEnemyPoolSize);
@@ -321,6 +336,13 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
     if (auto* button = At<UiButton>(scene, obvious)) button->isDefault = true;
   game.followCamera = parts.camera;
   game.player = parts.player;
+  if (auto* guide = At<FirstRunGuide>(scene, ui_names::kGuide)) {
+    guide->player = parts.player;
+    guide->magma = game.magma;
+  }
+  if (auto* focus = parts.hud->Owner().GetComponent<AimFocus>()) focus->player = parts.player;
+  if (auto* height = parts.hud->distanceSlider.Get())
+    if (auto* fade = height->Owner().GetComponent<FadeOverBall>()) fade->ball = &parts.player->Owner();
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();
   return parts;
 }

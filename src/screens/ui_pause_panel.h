@@ -1,6 +1,7 @@
 #pragma once
 // The pause panel: freezes the game (time scale 0) under a window that still pops in and out,
-// and offers to resume or to open the settings. Resuming runs the game at scale 1.
+// and offers to resume or to open the settings. Resuming counts 3, 2, 1 over the still frozen
+// game (when the scene gives a countdown), then runs it at scale 1.
 
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
@@ -8,6 +9,7 @@
 
 namespace upshot {
 
+class ResumeCountdown;
 class UISettingPanel;
 
 class UIPausePanel : public BasePanel {
@@ -15,10 +17,12 @@ class UIPausePanel : public BasePanel {
   // Configured in the scene.
   Ref<SceneObject> win;
   Ref<UISettingPanel> settingPanel;
+  Ref<ResumeCountdown> countdown;  ///< counts down before play goes on; none resumes at once
 
-  /// Freezes the game and pops the window in, on real time.
+  /// Freezes the game and pops the window in, on real time (a countdown under way stops).
   void Active() override;
-  /// Pops the window out on real time; the game runs again, at scale 1, once it is gone.
+  /// Pops the window out on real time; once it is gone the countdown runs, and after it the
+  /// game goes on at scale 1.
   void UnActive() override;
   void OpenSettingPanel();
   bool IsOpen() const override { return isOpen_ && Owner().ActiveInHierarchy(); }

@@ -47,6 +47,7 @@ TEST(ScriptedScreenshot, EachRequestWritesItsPictureAndTheDumpListsItsAudit) {
 
 TEST(ScriptedScreenshot, AWaitHoldsTheScriptUntilThePanelShowsAndQuitEndsTheGameThere) {
   GameLaunch game;
+  game.Store({{"FirstRunGuide", 1}});
   // Nobody plays: the magma takes the character, and the defeat's window pops in.
   game.Script(StartScript() + R"(, {"frame": 11, "waitFor": ")" + std::string(ui_names::kFailWin) + R"("},
                                   {"frame": 12, "quit": true})");

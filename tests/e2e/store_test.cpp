@@ -89,11 +89,35 @@ TEST_F(StoreRun, AWatchedAdvertUnlocksABallThatIsThenFiredAfterARestart) {
   EXPECT_EQ(run.dump["player"]["bullet"], "Bullet2");
 }
 
-TEST_F(StoreRun, TheCoinOffersAdvertPaysAThousandAndCloses) {
-  GameRun run = Launch({std::string(names::kCoinOfferButton), std::string(names::kViewAdWatch)}, 600,
-                       /*openStore=*/false);
-  EXPECT_EQ(run.dump["totalCoin"], 1000);
-  EXPECT_EQ(Stored(run, "TotalCoin"), 1000);
+TEST_F(StoreRun, TheCoinOfferPaysItsViewsOfTheDayAndThenSaysComeBackTomorrow) {
+  // Four rounds of opening the offer and watching, each long enough for the advert to load,
+  // play and close: three pay, the fourth finds the watch button gone.
+  std::string events;
+  for (int round = 0; round < 4; ++round) {
+    const int at = 20 + 450 * round;
+    events += std::string(round ? "," : "") + R"({"frame": )" + std::to_string(at) + R"(, "tap": ")" +
+              std::string(names::kCoinOfferButton) + R"("}, {"frame": )" + std::to_string(at + 10) +
+              R"(, "tap": ")" + std::string(names::kViewAdWatch) + R"("})";
+  }
+  GameRun run = game.Script(events).Run(20 + 450 * 4, 1, {"--now", kNow});
+  ASSERT_TRUE(run.dump.is_object()) << run.errors;
+  EXPECT_EQ(run.dump["totalCoin"], 3 * 400);
+  EXPECT_EQ(Stored(run, "TotalCoin"), 3 * 400);
+  EXPECT_TRUE(Shown(run, "UIViewAdPanel")) << "the fourth round's offer stays open, with nothing to watch";
+  int views = -1;
+  for (const auto& [key, value] : run.dump["store"].items())
+    if (key.rfind("AdCoinViews", 0) == 0) views = value.get<int>();
+  EXPECT_EQ(views, 3);
+
+  // The next launch, the same day, pays nothing more; the next day pays again.
+  run = Launch({std::string(names::kCoinOfferButton), std::string(names::kViewAdWatch)}, 600,
+               /*openStore=*/false);
+  EXPECT_EQ(run.dump["totalCoin"], 3 * 400);
+  game.StoreTexts({{"LastTime", "12/24/2026"}});
+  run = game.Script(R"({"frame": 20, "tap": ")" + std::string(names::kCoinOfferButton) +
+                    R"("}, {"frame": 30, "tap": ")" + std::string(names::kViewAdWatch) + R"("})")
+            .Run(600, 1, {"--now", "2026-12-24T08:30:00"});
+  EXPECT_EQ(run.dump["totalCoin"], 4 * 400) << run.errors;
   EXPECT_FALSE(Shown(run, "UIViewAdPanel"));
 }
 

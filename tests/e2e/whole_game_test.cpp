@@ -1,6 +1,8 @@
 // Scripted headless games: the start of level 1, the first jump, bullet time and a shot, death
 // in the magma, and a pinned final state of a short scripted run.
 
+#include "scenes/main_tuning.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "e2e/game_run.h"
-#include "scenes/main_tuning.h"
 
 namespace upshot::e2e {
 namespace {
@@ -49,7 +50,8 @@ TEST(WholeGame, FirstJumpComesOnTheFrameAfterTheHint) {
 
 TEST(WholeGame, HoldingAimsInBulletTimeAndReleasingFires) {
   // Pressed below the character at frame 60, released at 66.
-  const std::string script = StartScript() + R"(, {"frame": 60, "down": [600, 1500]}, {"frame": 66, "up": [600, 1500]})";
+  const std::string script =
+      StartScript() + R"(, {"frame": 60, "down": [600, 1500]}, {"frame": 66, "up": [600, 1500]})";
   struct Case {
     uint64_t frames;
     float timeScale;
@@ -70,8 +72,9 @@ TEST(WholeGame, HoldingAimsInBulletTimeAndReleasingFires) {
 
 TEST(WholeGame, MagmaKillsACharacterThatNeverShoots) {
   // After the first jump the ground sinks away; without a shot the character falls into the
-  // magma, which has no shield to stop it.
+  // magma, which has no shield to stop it (once the first-run guide is behind the player).
   GameLaunch game;
+  game.Store({{"FirstRunGuide", 1}});
   const GameRun run = game.Script(StartScript()).Run(400, 1);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_FALSE(run.dump["player"]["active"].get<bool>());
@@ -79,6 +82,38 @@ TEST(WholeGame, MagmaKillsACharacterThatNeverShoots) {
   EXPECT_FALSE(run.dump["player"]["isProtected"].get<bool>());
   EXPECT_LT(run.dump["player"]["y"].get<float>(), 0);
   EXPECT_EQ(run.dump["hud"]["healthCount"], 3);  // no hit did it
+}
+
+// A fresh install's first level teaches: the magma waits under a player who has not fired
+// yet and throws a fall back up, with the advice by the ball; the first shot ends the guide
+// for good, and the next launch's magma rises and kills as ever. Skipping ends it too.
+TEST(WholeGame, TheFirstRunGuideHoldsTheMagmaUntilTheFirstShotOncePerInstall) {
+  const std::string guide = std::string(ui_names::kGuideHint);
+  GameLaunch game;
+  GameRun run = game.Script(StartScript()).Run(600, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(run.dump["player"]["active"].get<bool>()) << "the waiting magma throws the fall back up";
+  EXPECT_TRUE(run.dump["isStart"].get<bool>());
+  EXPECT_EQ(run.dump["store"].value("FirstRunGuide", 0), 0);
+
+  // A press below the ball and its release: the first shot.
+  run = game.Script(StartScript() +
+                    R"(, {"frame": 300, "down": [540, 1600]}, {"frame": 310, "up": [540, 1600]})")
+            .Run(330, 1);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.dump["store"].value("FirstRunGuide", 0), 1);
+
+  run = game.Script(StartScript()).Run(600, 1);
+  EXPECT_FALSE(run.dump["player"]["active"].get<bool>())
+      << "learned: the magma takes a ball that never fires";
+
+  GameLaunch skipper;
+  run =
+      skipper
+          .Script(StartScript() + R"(, {"frame": 40, "tap": ")" + std::string(ui_names::kGuideSkip) + R"("})")
+          .Run(600, 1);
+  EXPECT_EQ(run.dump["store"].value("FirstRunGuide", 0), 1);
+  EXPECT_FALSE(run.dump["player"]["active"].get<bool>()) << "skipped: the magma rises and kills";
 }
 
 // A short fixed-seed run with a few shots, boiled down to numbers rounded to 3 decimals and
@@ -94,10 +129,11 @@ std::string PinnedState(const nlohmann::json& d) {
   std::snprintf(text, sizeof text,
                 "frame=%d time=%.3f start=%d x=%.3f y=%.3f action=%s bullets=%d health=%d coins=%d "
                 "spawned=%d active=%d wave=%d top=%.3f",
-                d["frame"].get<int>(), d["time"].get<double>(), d["isStart"].get<bool>(), p["x"].get<double>(),
-                p["y"].get<double>(), p["actionType"].get<std::string>().c_str(), d["hud"]["bulletCount"].get<int>(),
-                d["hud"]["healthCount"].get<int>(), d["collectedCoin"].get<int>(), l["spawned"].get<int>(),
-                l["active"].get<int>(), l["waveCount"].get<int>(), l["beginPositionY"].get<double>());
+                d["frame"].get<int>(), d["time"].get<double>(), d["isStart"].get<bool>(),
+                p["x"].get<double>(), p["y"].get<double>(), p["actionType"].get<std::string>().c_str(),
+                d["hud"]["bulletCount"].get<int>(), d["hud"]["healthCount"].get<int>(),
+                d["collectedCoin"].get<int>(), l["spawned"].get<int>(), l["active"].get<int>(),
+                l["waveCount"].get<int>(), l["beginPositionY"].get<double>());
   return text;
 }
 
@@ -108,10 +144,9 @@ uint64_t Fnv1a(const std::string& text) {
 }
 
 TEST(WholeGame, PinnedScriptedRun) {
-  const std::string shots =
-      R"(, {"frame": 60, "down": [420, 1500]}, {"frame": 64, "up": [420, 1500]})"
-      R"(, {"frame": 110, "down": [700, 1550]}, {"frame": 114, "up": [700, 1550]})"
-      R"(, {"frame": 160, "down": [540, 1600]}, {"frame": 163, "up": [540, 1600]})";
+  const std::string shots = R"(, {"frame": 60, "down": [420, 1500]}, {"frame": 64, "up": [420, 1500]})"
+                            R"(, {"frame": 110, "down": [700, 1550]}, {"frame": 114, "up": [700, 1550]})"
+                            R"(, {"frame": 160, "down": [540, 1600]}, {"frame": 163, "up": [540, 1600]})";
   GameLaunch game;
   const GameRun run = game.Script(StartScript() + shots).Run(240, 7);
   ASSERT_EQ(run.exitCode, 0) << run.errors;

@@ -1,19 +1,20 @@
 // Sound: where clips are found, the loader's cache, the audio source's music stream and
 // one-shots, and the SDL device with and without sound hardware.
 
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/common/assets.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/scoped_env.h"
+
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
-
-#include "platform/common/assets.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
-#include "platform/common/log.h"
-#include "platform/scoped_env.h"
 
 namespace upshot {
 namespace {
@@ -25,7 +26,8 @@ TEST(AudioClipFile, MapsResourcePathsIntoTheAssetDirectory) {
   EXPECT_EQ(AudioDevice::ClipFile(root, "Audio/Start"), root / "audio" / "Start.wav");
   EXPECT_EQ(AudioDevice::ClipFile(root, "Audio/Music/Boss"), root / "audio" / "Music" / "Boss.wav");
   EXPECT_EQ(AudioDevice::ClipFile(root, "Start"), root / "Start.wav");
-  for (const char* bad : {"", "/etc/passwd", "Audio/", "Audio//Start", "Audio/../../secret", "Audio/./x", "a\\b"})
+  for (const char* bad :
+       {"", "/etc/passwd", "Audio/", "Audio//Start", "Audio/../../secret", "Audio/./x", "a\\b"})
     EXPECT_TRUE(AudioDevice::ClipFile(root, bad).empty()) << bad;
 }
 
@@ -188,6 +190,51 @@ TEST(SdlAudioDevice, PlaysLoopingMusicOnItsOwnChannelUnderABurstOfEffects) {
     kept = shot;
   }
   kept.reset();  // a clip may outlive its device (the sanitizers watch this)
+}
+
+TEST(SdlAudioDevice, LoadsEveryClipOfTheGameOrSaysOnceWhyNotAndGoesSilent) {
+  const std::filesystem::path sounds = AssetDir() / "audio";
+  if (!std::filesystem::exists(sounds / "Start.wav")) GTEST_SKIP() << "sounds not generated";
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  {
+    // Launch after launch, every clip the game has loads; none is left silent.
+    for (int launch = 0; launch < 3; ++launch) {
+      Log::BeginCapture();
+      SdlAudioDevice device;
+      int clips = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+        if (entry.path().extension() != ".wav") continue;
+        ++clips;
+        EXPECT_NE(device.LoadClip("Audio/" + entry.path().stem().string()), nullptr) << entry.path();
+      }
+      const auto lines = Log::EndCapture();
+      EXPECT_GT(clips, 20);
+      EXPECT_TRUE(lines.empty()) << lines.front().text;
+      EXPECT_FALSE(device.IsSilent());
+    }
+  }
+  // A clip that is there but cannot be decoded: one warning naming it, then silence; the clips
+  // still load, so the game plays on the same.
+  char pattern[] = "/tmp/upshot-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern;
+  std::filesystem::create_directories(root / "audio");
+  std::filesystem::copy_file(sounds / "Start.wav", root / "audio" / "Start.wav");
+  std::ofstream(root / "audio" / "Broken.wav") << "RIFF not really a wave";
+  {
+    Log::BeginCapture();
+    SdlAudioDevice device(root);
+    ASSERT_FALSE(device.IsSilent());
+    EXPECT_NE(device.LoadClip("Audio/Broken"), nullptr);
+    EXPECT_TRUE(device.IsSilent());
+    auto start = device.LoadClip("Audio/Start");
+    ASSERT_NE(start, nullptr);
+    device.PlayOneShot(*start, 1);
+    const auto lines = Log::EndCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("Broken"), std::string::npos) << lines[0].text;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(SdlInputTest, EscapePausesARunAndResumesIt_AndSoDoStartAndEast) {
     Pump(40);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0) << "paused";
     way.resume();
-    Pump(40);
+    Pump(40 + 185);  // the window leaves, then the count
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1) << "resumed";
   }
 }

@@ -232,7 +232,7 @@ TEST_F(StoreTest, WithoutAReadyAdvertTheAdvertButtonsWaitAndUnlockNothing) {
   EXPECT_TRUE(OfferShown()) << "the offer stays open";
 }
 
-TEST_F(StoreTest, TheOffersAdvertPaysAThousandCoinsAndClosesIt) {
+TEST_F(StoreTest, TheOffersAdvertPaysOneViewsCoinsAndClosesIt) {
   UseAdNetwork();
   OpenStore({{"TotalCoin", 5}});
   Frames(60);
@@ -240,8 +240,8 @@ TEST_F(StoreTest, TheOffersAdvertPaysAThousandCoinsAndClosesIt) {
   ASSERT_TRUE(OfferShown());
   Tap(std::string(names::kViewAdWatch));
   Frames(60 * 7);
-  EXPECT_EQ(CoinManager::totalCoin, 1005);
-  EXPECT_EQ(Stored("TotalCoin"), 1005);
+  EXPECT_EQ(CoinManager::totalCoin, 5 + CoinManager::kAdCoinReward);
+  EXPECT_EQ(Stored("TotalCoin"), 5 + CoinManager::kAdCoinReward);
   EXPECT_FALSE(OfferShown());
   EXPECT_EQ(Item(true, 3).CurrentLook(), Skin::Look::Locked) << "the coins buy nothing by themselves";
 }

@@ -1,19 +1,26 @@
 // Faults that only the real "Main" scene shows: its layers and collision matrix, its pooled
 // templates, its lava picture, and what a second attempt or a second scene load inherits.
 
-#include <cmath>
-
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
+#include "level/props_manager.h"
 #include "level/steel.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
+#include "platform/ui/ui_slider.h"
 #include "run/background.h"
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
 #include "scenes/main_templates.h"
+#include "screens/fade_over_ball.h"
+#include "screens/resume_countdown.h"
+
+#include <cmath>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -52,7 +59,8 @@ TEST_F(MainSceneTest, TheMagnetPullsGoldAtTenUnitsPerSecondAtAnyFrameRate) {
     Frames(frames, frame);
     const float moved = (gold->GetTransform().Position() - start).Length();
     // The field meets the block from the first physics step after it is placed.
-    EXPECT_NEAR(moved, 10 * (frames * frame - FrameClock::DefaultFixedDeltaTime()), 0.05f) << "frame " << frame;
+    EXPECT_NEAR(moved, 10 * (frames * frame - FrameClock::DefaultFixedDeltaTime()), 0.05f)
+        << "frame " << frame;
   }
 }
 
@@ -181,7 +189,8 @@ TEST_F(MainSceneTest, APooledSteelBlockComesBackAsItsTemplateMadeIt) {
   Frames(10);
   steel->SetActive(false);  // cleared away within its second, its freeze still pending
   SceneObject* again = nullptr;
-  for (int i = 0; i < 50 && again != steel; ++i) again = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
+  for (int i = 0; i < 50 && again != steel; ++i)
+    again = PoolManager::GetPreparedObject(&Templates().steel, {0, 30, 0});
   ASSERT_EQ(again, steel) << "the pool hands the copy out again";
   EXPECT_EQ(body->GetConstraints(), built);
   again->GetComponent<Steel>()->OnCollisionBegin(hit);
@@ -254,10 +263,10 @@ TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
   Release(button);
   EXPECT_EQ(Hud().bulletCount, bullets) << "a tap on a button is no shot";
-  // That tap paused the run; resume it before aiming.
+  // That tap paused the run; resume it (and wait out the count) before aiming.
   Frames(40);
   Tap(std::string(ui_names::kResumeButton));
-  Frames(40);
+  Frames(40 + 180);
   ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
 
   Press(OpenField());
@@ -290,6 +299,183 @@ TEST_F(MainSceneTest, CreditedCoinsFlyToWhereTheCounterIsDrawn) {
   EXPECT_NEAR(shown.x, drawn.x, 1);
   EXPECT_NEAR(shown.y, drawn.y, 1);
   EXPECT_FLOAT_EQ(target.z, coins.tuning.flightStart.z);
+}
+
+TEST_F(MainSceneTest, ResumingCountsThreeTwoOneOnRealTimeOverTheFrozenRun) {
+  store.SetInt("FirstRunGuide", 1);  // the magma rises from the start
+  LoadMain();
+  StartAttempt();
+  Frames(30);
+  Magma& magma = *engine.FindComponent<Magma>();
+  SceneObject* counter = engine.ActiveScene()->Find(ui_names::kResumeCountdown);
+  ASSERT_NE(counter, nullptr);
+  ResumeCountdown& countdown = *counter->GetComponent<ResumeCountdown>();
+  auto shown = [&] { return countdown.Owner().ActiveInHierarchy() ? countdown.Shown() : 0; };
+  // Twice: a second pause, and one that comes back during the count, count from the start.
+  for (int pause = 0; pause < 2; ++pause) {
+    Tap(std::string(ui_names::kPauseButton));
+    Frames(40);
+    ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 0);
+    Tap(std::string(ui_names::kResumeButton));
+    Frames(35);  // the window pops out in half a second
+    const float frozenAt = magma.GetTransform().Position().y;
+    const Vec3 heldAt = CharacterAt();
+    std::vector<int> counts;
+    for (int frame = 0; frame < 400 && engine.Clock().TimeScale() == 0; ++frame) {
+      if (counts.empty() || counts.back() != shown()) counts.push_back(shown());
+      if (pause == 0 && frame == 70 && counts.back() == 2) {
+        // Paused again in the middle of the count: the count goes, the pause panel is back.
+        Tap(std::string(ui_names::kPauseButton));
+        EXPECT_EQ(shown(), 0);
+        Frames(40);
+        EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0);
+        Tap(std::string(ui_names::kResumeButton));
+        Frames(35);
+        counts = {shown()};
+      }
+      Frame();
+    }
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1})) << "pause " << pause;
+    EXPECT_FLOAT_EQ(magma.GetTransform().Position().y, frozenAt) << "the run stays frozen while it counts";
+    EXPECT_FLOAT_EQ(CharacterAt().y, heldAt.y);
+    EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
+    EXPECT_FALSE(countdown.Owner().ActiveInHierarchy());
+    Frames(10);
+    EXPECT_GT(magma.GetTransform().Position().y, frozenAt) << "and goes on after it";
+  }
+}
+
+TEST_F(MainSceneTest, AimingTintsTheScreenBringsTheGaugesToTheBallAndShowsTheRecoil) {
+  store.SetInt("FirstRunGuide", 1);
+  LoadMain();
+  StartAttempt();
+  Frames(20);
+  Scene& scene = *engine.ActiveScene();
+  SceneObject* tint = scene.Find(ui_names::kSlowTint);
+  ASSERT_NE(tint, nullptr);
+  RectTransform& gauge = *Hud().bulletTimeSlider->Owner().GetComponent<RectTransform>();
+  const Rect home = gauge.ScreenRect();
+  // Twice: the second aim finds everything put back by the first.
+  for (int aim = 0; aim < 2; ++aim) {
+    const Vec2 below{OpenField().x, engine.ScreenSize().y * 0.2f};
+    Press(below);
+    Frames(2);
+    ASSERT_TRUE(P().isRotate);
+    EXPECT_TRUE(tint->ActiveInHierarchy());
+    const Vec3 ball = engine.MainCamera()->WorldToScreenPoint(CharacterAt());
+    EXPECT_LT((gauge.ScreenRect().Center() - ball.xy()).Length(), engine.ScreenSize().y * 0.12f)
+        << "the bullet-time gauge stands by the ball";
+    SceneObject* recoil = scene.Find("Player/PlayerLine/Recoil");
+    ASSERT_NE(recoil, nullptr);
+    ASSERT_TRUE(recoil->ActiveInHierarchy());
+    const Vec3 mark = engine.MainCamera()->WorldToScreenPoint(recoil->GetTransform().Position());
+    EXPECT_GT(mark.y, ball.y) << "aimed below the ball, the recoil points up";
+    Release(below);
+    Frames(2);
+    EXPECT_FALSE(tint->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().x, home.x);
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().y, home.y);
+    EXPECT_FLOAT_EQ(gauge.ScreenRect().width, home.width);
+    Frames(30);
+  }
+}
+
+TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
+  LoadMain();
+  Scene& scene = *engine.ActiveScene();
+  // Whether the label at `path` shows on a plate: a backing image (the band or a hint's plate)
+  // under the middle of its text.
+  auto onPlateObject = [&](SceneObject* text, std::string_view path) {
+    if (!text || !text->ActiveInHierarchy()) return testing::AssertionFailure() << path << " is not shown";
+    const Vec2 middle = text->GetComponent<RectTransform>()->ScreenRect().Center();
+    for (UiImage* image : engine.FindComponents<UiImage>()) {
+      const bool plate =
+          image->sprite.Name() == "hud_plate" || &image->Owner() == scene.Find(ui_names::kHudBand);
+      if (plate && image->color.a > 0.8f &&
+          image->Owner().GetComponent<RectTransform>()->ScreenRect().Contains(middle))
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << path << " has no plate under it";
+  };
+  auto onPlate = [&](std::string_view path) { return onPlateObject(scene.Find(path), path); };
+  EXPECT_TRUE(onPlate("Canvas/BeginPanel/Backdrop/Hint"));
+  Tap("Canvas/BeginPanel/PlayButton");
+  Frames(70);
+  EXPECT_TRUE(onPlate("Canvas/MainPanel/FirstJump/Text"));
+  Tap("Canvas/MainPanel/FirstJump");
+  Frames(5);
+  for (std::string_view path : {"Canvas/MainPanel/Bullets/Text", "Canvas/MainPanel/Health/Text",
+                                "Canvas/MainPanel/Strip/Node1/Number", "Canvas/MainPanel/Guide/Hint/Text"})
+    EXPECT_TRUE(onPlate(path));
+  engine.FindComponent<PropsManager>()->ShowBuffTips(static_cast<int>(BuffType::Bullet));
+  Frames(2);
+  bool tipShown = false;
+  for (SceneObject* tip : scene.Find(ui_names::kBuffTips)->Children())
+    if (tip->ActiveInHierarchy()) {
+      tipShown = true;
+      EXPECT_TRUE(onPlateObject(tip->FindChild("Text"), "the bullet buff's tip"));
+    }
+  EXPECT_TRUE(tipShown);
+  // The resume countdown's word.
+  Tap(std::string(ui_names::kPauseButton));
+  Frames(40);
+  Tap(std::string(ui_names::kResumeButton));
+  Frames(40);
+  EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
+}
+
+TEST_F(MainSceneTest, TheHeightGaugeFadesWhileTheBallIsUnderItAndComesBack) {
+  store.SetInt("FirstRunGuide", 1);
+  LoadMain();
+  StartAttempt();
+  SceneObject* height = engine.ActiveScene()->Find("Canvas/MainPanel/Height");
+  ASSERT_NE(height, nullptr);
+  FadeOverBall& fade = *height->GetComponent<FadeOverBall>();
+  for (int pass = 0; pass < 2; ++pass) {
+    // The ball by the right wall at the gauge's height, then back in the middle.
+    const Vec2 gauge = height->GetComponent<RectTransform>()->ScreenRect().Center();
+    Vec3 at = engine.MainCamera()->ScreenToWorldPoint({gauge.x, gauge.y, 0});
+    P().GetTransform().SetPosition({at.x, at.y, 0});
+    Frame();
+    P().GetTransform().SetPosition({at.x, at.y, 0});
+    Frames(20);
+    EXPECT_FLOAT_EQ(fade.Opacity(), fade.tuning.fadedAlpha) << "pass " << pass;
+    const Vec3 middle = engine.MainCamera()->ScreenToWorldPoint(
+        {engine.ScreenSize().x * 0.5f, engine.ScreenSize().y * 0.5f, 0});
+    P().GetTransform().SetPosition({0, middle.y, 0});
+    Frames(20);
+    EXPECT_FLOAT_EQ(fade.Opacity(), 1) << "pass " << pass;
+  }
+}
+
+TEST_F(MainSceneTest, EveryWindowShapeShowsTheBackgroundAndTheMagmaFromEdgeToEdge) {
+  // A desktop window, a tall phone, the reference phone; each loaded twice.
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{540, 1200}, Vec2{1080, 1920}}) {
+    SCOPED_TRACE(screen.x);
+    engine.SetScreenSize(screen);
+    for (int load = 0; load < 2; ++load) {
+      LoadMain();
+      Frames(3);
+      Scene& scene = *engine.ActiveScene();
+      const Camera& camera = *engine.MainCamera();
+      const Vec3 eye = camera.GetTransform().Position();
+      const float halfWidth = camera.HalfWidth(), halfHeight = camera.orthographicSize;
+      const SpriteRenderer& bg = *scene.Find("Main Camera/Background/BG")->GetComponent<SpriteRenderer>();
+      const Vec3 at = bg.Owner().GetTransform().Position();
+      EXPECT_LE(at.x - bg.size.x * bg.pivot.x, eye.x - halfWidth);
+      EXPECT_GE(at.x + bg.size.x * (1 - bg.pivot.x), eye.x + halfWidth);
+      EXPECT_LE(at.y - bg.size.y * bg.pivot.y, eye.y - halfHeight);
+      EXPECT_GE(at.y + bg.size.y * (1 - bg.pivot.y), eye.y + halfHeight);
+      // The lava scrolls left by up to its wrap distance: it covers the view at either end.
+      const Magma& magma = *engine.FindComponent<Magma>();
+      const SpriteRenderer& lava = *magma.magmaSprite->GetComponent<SpriteRenderer>();
+      const float centre = magma.GetTransform().Position().x;  // where the picture starts its scroll
+      for (const float scrolled : {0.0f, -magma.tuning.wrapDistance}) {
+        EXPECT_LE(centre + scrolled - lava.size.x * lava.pivot.x, eye.x - halfWidth) << scrolled;
+        EXPECT_GE(centre + scrolled + lava.size.x * (1 - lava.pivot.x), eye.x + halfWidth) << scrolled;
+      }
+    }
+  }
 }
 
 }  // namespace

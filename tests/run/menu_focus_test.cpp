@@ -94,7 +94,7 @@ TEST_F(MenuFocusTest, EnterPressesTheFocusedButtonAndEscapePausesAndResumes) {
     Frames(40);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0) << "paused";
     Key1(Key::Escape);
-    Frames(40);
+    Frames(40 + 185);  // the window leaves, then the count
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1) << "resumed";
   }
 }

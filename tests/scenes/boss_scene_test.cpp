@@ -7,11 +7,13 @@
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
+#include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+#include "scenes/main_tuning.h"
 #include "scenes/scene_game.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
@@ -99,6 +101,29 @@ TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
   EXPECT_EQ(engine.ActiveScene()->Find("Magma"), nullptr);
   EXPECT_EQ(engine.ActiveScene()->Find("FinishLine"), nullptr);
   EXPECT_EQ(engine.ActiveScene()->Find("SplitLine"), nullptr);
+}
+
+TEST_F(BossScene, TheIntrosPanKeepsTheViewInsideTheArena) {
+  // A phone, the default window and a wide one (whose view is wider than the arena: centred).
+  for (const Vec2 screen : {Vec2{1080, 1920}, Vec2{540, 1200}, Vec2{1280, 720}}) {
+    SCOPED_TRACE(screen.x);
+    engine.SetScreenSize(screen);
+    LoadBoss(10);
+    const Camera* view = engine.MainCamera();
+    ASSERT_NE(view, nullptr);
+    const float wall = main_tuning::kWallInnerX + main_tuning::kWallThickness;
+    for (int frame = 0; frame < 200; ++frame) {
+      Frames(1);
+      const float x = view->GetTransform().Position().x, half = view->HalfWidth();
+      if (half <= wall) {
+        EXPECT_LE(x + half, wall + 1e-3f) << "frame " << frame;
+        EXPECT_GE(x - half, -wall - 1e-3f) << "frame " << frame;
+      } else {
+        EXPECT_NEAR(x, 0, 1e-3f) << "frame " << frame;
+      }
+    }
+    EXPECT_TRUE(Hud()->firstJump->ActiveInHierarchy()) << "the intro still ends in the hint";
+  }
 }
 
 TEST_F(BossScene, TheFiftiethLevelShowsTheLastLook) {

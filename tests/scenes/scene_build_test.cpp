@@ -1,27 +1,22 @@
 // Every registered scene, built by its real builder: nothing it promises is left unwired, and
 // nothing has to stand in for a manager it forgot.
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "foundation/singleton.h"
 #include "platform/audio/audio_device.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
+#include "platform/render/follow_camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/system/key_value_store.h"
-#include "platform/render/follow_camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
-#include "scenes/scene_registry.h"
 #include "scenes/scene_game.h"
+#include "scenes/scene_registry.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
@@ -31,6 +26,12 @@
 #include "screens/ui_pause_panel.h"
 #include "screens/ui_setting_panel.h"
 #include "services/ad_btn_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -47,7 +48,8 @@ std::vector<Promise> PlayingScene(std::vector<Promise> own) {
       {"player", [](const GameManager& g) { return bool(g.player); }},
       {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
       {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
-      {"registry uISettingPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
+      {"registry uISettingPanel",
+       [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
       {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}};
   all.insert(all.end(), own.begin(), own.end());
   return all;
@@ -60,7 +62,8 @@ const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
                    {"settingBtn", [](const GameManager& g) { return bool(g.settingBtn); }},
                    {"frame", [](const GameManager& g) { return bool(g.frame); }},
                    {"magma", [](const GameManager& g) { return bool(g.magma); }},
-                   {"registry uIBeginPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
+                   {"registry uIBeginPanel",
+                    [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
                })},
       {"Boss", PlayingScene({
                    {"registry uIOpenBoxPanel",
@@ -127,6 +130,25 @@ TEST(SceneBuild, BothScenesHoldEverySettlementsAdvertButtonTwice) {
         EXPECT_EQ(held, 1) << path;
         EXPECT_NE(object->FindChild("FailWait"), nullptr) << path;
       }
+    }
+    GameManager::mapLevel = 1;
+  }
+}
+
+TEST(SceneBuild, TheWaitingBallWearsTheChosenSkinFromTheFirstFramesOfBothScenes) {
+  for (const char* scene : {"Main", "Boss"}) {
+    SCOPED_TRACE(scene);
+    GameManager::mapLevel = 10;
+    Game game;
+    game.store.SetInt("NowSkin", 2);
+    for (int load = 0; load < 2; ++load) {
+      game.engine.LoadScene(scene);
+      game.Frames(3);
+      const Player* player = game.engine.FindComponent<GameManager>()->player.Get();
+      ASSERT_NE(player, nullptr);
+      const SpriteRenderer* look = player->Owner().GetComponent<SpriteRenderer>();
+      ASSERT_NE(look, nullptr);
+      EXPECT_EQ(look->sprite.Name().rfind("player_2_", 0), 0u) << look->sprite.Name() << ", load " << load;
     }
     GameManager::mapLevel = 1;
   }

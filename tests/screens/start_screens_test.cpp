@@ -1,11 +1,5 @@
 // The loading screen, the start screen, pause and settings in the real "Main" scene.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "foundation/common.h"
 #include "foundation/store_keys.h"
 #include "platform/ui/ui_image.h"
@@ -13,6 +7,12 @@
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_setting_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -163,8 +163,10 @@ TEST_F(StartScreensFixture, APauseDuringBulletTimeResumesAtFullSpeed) {
   Run(0.3f);
   EXPECT_EQ(TimeScale(), 0) << "still frozen while the window leaves";
   Run(0.3f);
-  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_EQ(TimeScale(), 0) << "and while it counts 3, 2, 1";
   EXPECT_FALSE(Shown(names::kPausePanel));
+  Run(3.05f);
+  EXPECT_EQ(TimeScale(), 1);
 }
 
 TEST_F(StartScreensFixture, TheBackKeyClosesTheTopmostPanelAndPausesOnlyARun) {
@@ -188,7 +190,7 @@ TEST_F(StartScreensFixture, TheBackKeyClosesTheTopmostPanelAndPausesOnlyARun) {
   EXPECT_TRUE(Shown(names::kPausePanel));
   EXPECT_EQ(TimeScale(), 0);
   PressBack();
-  Run(0.6f);
+  Run(0.6f + 3.05f);  // the window leaves, then the count
   EXPECT_FALSE(Shown(names::kPausePanel));
   EXPECT_EQ(TimeScale(), 1);
 }

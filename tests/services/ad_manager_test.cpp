@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -157,13 +158,17 @@ TEST_F(AdManagerTest, AWatchedShowingGrantsOnceAndCountsTheTask) {
   }
 }
 
-TEST_F(AdManagerTest, AddCoinCreditsAThousandCoins) {
+TEST_F(AdManagerTest, AddCoinPaysTheDaysViewsAndNoMore) {
   Settle();
   const int before = CoinManager::totalCoin;
-  Ads().ShowRewardAd(AdType::AddCoin);
-  Frames(60 * 6);
-  EXPECT_EQ(CoinManager::totalCoin, before + 1000);
-  EXPECT_EQ(store.GetInt(StoreKey::TotalCoin, 0), before + 1000);
+  for (int view = 1; view <= CoinManager::kAdCoinViewsPerDay + 1; ++view) {
+    Ads().ShowRewardAd(AdType::AddCoin);
+    Frames(60 * 6);
+    const int paid = std::min(view, CoinManager::kAdCoinViewsPerDay) * CoinManager::kAdCoinReward;
+    EXPECT_EQ(CoinManager::totalCoin, before + paid) << "view " << view;
+    EXPECT_EQ(store.GetInt(StoreKey::TotalCoin, 0), before + paid);
+  }
+  EXPECT_EQ(CoinManager::AdCoinViewsLeft(), 0);
 }
 
 TEST_F(AdManagerTest, ShowingWithNothingLoadedDoesNothing) {

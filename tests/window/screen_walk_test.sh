@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every screen as a player sees it, in the four languages, each from a fresh data directory:
+# Every screen as a player sees it, in the four languages, each from a fresh data directory
+# (whose first level shows the first-run guide; the resume countdown follows the pause):
 # the game takes its own screenshots on the way (script "screenshot" actions) and audits the
 # labels of each; any label problem fails the walk. English walks the menus, the run and its
 # settlements in a real window under Xvfb, pressed with the real pointer (xdotool) where a
@@ -115,11 +116,14 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
  $play
  {"frame": 791, "waitFor": "Canvas/MainPanel/FirstJump"},
  {"frame": 810, "hold": "Canvas/MainPanel/FirstJump"},
- {"frame": 840, "screenshot": "%-running.png"},
+ {"frame": 862, "screenshot": "@/guide.png"},
+ {"frame": 865, "screenshot": "%-running.png"},
  $pause
  {"frame": 911, "waitFor": "Canvas/PausePanel/Window"},
  {"frame": 960, "screenshot": "@/pause.png"},
- {"frame": 961, "quit": true}
+ {"frame": 961, "tap": "Canvas/PausePanel/Window/ResumeButton"},
+ {"frame": 1010, "screenshot": "@/resume.png"},
+ {"frame": 1011, "quit": true}
 ]
 JSON
 }
@@ -302,7 +306,8 @@ angry=$(angry_frame)
 # English in the window.
 prepare "$work/data-menus-en" English TotalCoin=999999
 windowed menus-en "$out/en" 3000 "$(menus_script window)" drive_menus
-prepare "$work/data-defeat-en" English
+# The defeat comes from a ball that never fires: the first-run guide's waiting magma is behind it.
+prepare "$work/data-defeat-en" English FirstRunGuide=1
 windowed defeat-en "$out/en" 1500 "$(defeat_script window)" drive_advert
 check_defeat_window "$work/defeat-en.dump.json"
 prepare "$work/data-victory-en" English
@@ -316,7 +321,7 @@ for entry in "${languages[@]}"; do
     if [[ $code != en ]]; then
       prepare "$work/data-menus-$code" "$language" TotalCoin=999999
       headless "menus-$code" "$language" "$out/$code" 1200 "$(menus_script headless)"
-      prepare "$work/data-defeat-$code" "$language"
+      prepare "$work/data-defeat-$code" "$language" FirstRunGuide=1
       headless "defeat-$code" "$language" "$out/$code" 1500 "$(defeat_script)"
       prepare "$work/data-victory-$code" "$language"
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay

@@ -16,7 +16,8 @@ namespace upshot {
 /// A decoded sound. Immutable and shared: every loader of the same path gets the same clip.
 class AudioClip {
  public:
-  AudioClip(std::string name, std::string resourcePath) : name_(std::move(name)), path_(std::move(resourcePath)) {}
+  AudioClip(std::string name, std::string resourcePath)
+      : name_(std::move(name)), path_(std::move(resourcePath)) {}
   virtual ~AudioClip() = default;
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -66,8 +67,8 @@ class AudioDevice {
 
  protected:
   /// Reads the clip at `file`; nullptr (after saying why through `error`) when it cannot.
-  virtual std::shared_ptr<const AudioClip> Decode(std::string_view resourcePath, const std::filesystem::path& file,
-                                                  std::string* error) = 0;
+  virtual std::shared_ptr<const AudioClip> Decode(std::string_view resourcePath,
+                                                  const std::filesystem::path& file, std::string* error) = 0;
   /// The asset directory the clips are read from.
   virtual std::filesystem::path AssetRoot() const;
   /// A clip's name: the last part of its resource path.
@@ -91,11 +92,13 @@ class AudioDevice {
 };
 
 /// Sound through SDL2_mixer: 44.1 kHz stereo, one reserved channel for the music and 31 for
-/// overlapping effects. When no audio device can be opened it warns once and stays silent; the
-/// game goes on and clips still load (without sound data) so that the game behaves the same.
+/// overlapping effects. When no audio device can be opened, or a clip that is there cannot be
+/// decoded, it warns once and goes silent; the game goes on and clips still load (without sound
+/// data) so that the game behaves the same.
 class SdlAudioDevice final : public AudioDevice {
  public:
-  SdlAudioDevice();
+  /// Clips come from `assetRoot`/audio (default: the game's asset directory).
+  explicit SdlAudioDevice(std::filesystem::path assetRoot = {});
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -110,8 +113,13 @@ class SdlAudioDevice final : public AudioDevice {
   void ApplyMusicVolume(float volume) override;
   void StartOneShot(const AudioClip& clip, float volume) override;
   void HoldMusic(bool held) override;
+  std::filesystem::path AssetRoot() const override;
 
  private:
+  /// Stops every sound and closes the mixer: from then on the device is silent.
+  void CloseMixer();
+
+  std::filesystem::path assetRoot_;
   bool subsystem_ = false;  ///< SDL's audio subsystem was started here
   bool open_ = false;       ///< the mixer is open
 };

@@ -1,13 +1,13 @@
 // The SDL2_mixer side of AudioDevice.
 
+#include "platform/audio/audio_device.h"
+#include "platform/common/log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
 #include <system_error>
-
-#include "platform/audio/audio_device.h"
-#include "platform/common/log.h"
 
 namespace upshot {
 namespace {
@@ -42,14 +42,27 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
+// SDL reads the processor's features and picks its sample converters lazily, the first time
+// something needs them, with no lock. A thread of ours that touches SDL while the mixer decodes
+// its first clip can make that pick find no converter at all ("No conversion from source format
+// to float available"), and the clip fails to load. Reading the features and building one
+// conversion here, on the main thread before any audio or worker thread runs, makes the pick
+// once and for good.
+void PickConvertersNow() {
+  SDL_HasSSE2();
+  SDL_AudioCVT cvt;
+  SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, kFrequency);
+}
+
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() {
+SdlAudioDevice::SdlAudioDevice(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warn("audio: no sound, SDL audio could not start: {}", SDL_GetError());
     return;
   }
   subsystem_ = true;
+  PickConvertersNow();
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
     Log::Warn("audio: no sound, the audio device could not be opened: {}", Mix_GetError());
     return;
@@ -62,15 +75,24 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-  }
+  CloseMixer();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioDevice::CloseMixer() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  open_ = false;
+}
+
+std::filesystem::path SdlAudioDevice::AssetRoot() const {
+  return assetRoot_.empty() ? AudioDevice::AssetRoot() : assetRoot_;
+}
+
 std::shared_ptr<const AudioClip> SdlAudioDevice::Decode(std::string_view resourcePath,
-                                                        const std::filesystem::path& file, std::string* error) {
+                                                        const std::filesystem::path& file,
+                                                        std::string* error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     *error = "no such file";
@@ -79,9 +101,13 @@ std::shared_ptr<const AudioClip> SdlAudioDevice::Decode(std::string_view resourc
   Mix_Chunk* chunk = nullptr;
   if (open_) {
     chunk = Mix_LoadWAV(file.c_str());
+    // A failure that SDL's lazy setup caused once does not come back on a second try.
+    if (!chunk) chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
-      *error = Mix_GetError();
-      return nullptr;
+      // A game whose sounds load only in part plays some effects and not others, which reads as
+      // a fault of the game. It goes silent instead, says why once, and plays on.
+      Log::Warn("audio: no sound, \"{}\" could not be decoded: {}", resourcePath, Mix_GetError());
+      CloseMixer();
     }
   }
   return std::make_shared<SdlClip>(ClipName(resourcePath), std::string(resourcePath), chunk);

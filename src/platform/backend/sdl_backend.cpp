@@ -1,10 +1,11 @@
 #include "platform/backend/sdl_backend.h"
 
-#include "platform/core/engine.h"
-#include "platform/ui/screen_overlay.h"
+#include "platform/backend/x11_window_size.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/screen_overlay.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -21,6 +22,8 @@ constexpr double kSleepFrameSeconds = 1.0 / 60.0;
 /// A present that returns this fast is not waiting for the display.
 constexpr double kUnpacedFrameSeconds = 0.002;
 constexpr int kUnpacedFramesBeforeSleeping = 30;
+/// How long a window manager gets to make the window fullscreen before the game looks (ms).
+constexpr uint64_t kFullscreenSettleMs = 500;
 
 /// Whether a window's corner at (x, y) would show on one of the displays.
 bool OnSomeDisplay(int x, int y) {
@@ -36,7 +39,8 @@ bool OnSomeDisplay(int x, int y) {
 /// The refresh period of the display the window is on; 60 Hz when the display does not say.
 double RefreshMs(SDL_Window* window) {
   SDL_DisplayMode mode;
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    return 1000.0 / mode.refresh_rate;
   return 1000.0 / 60.0;
 }
 
@@ -92,6 +96,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   windowed_.height = h;
   NoteWindowedPlace();
   fastFrames_ = 0;
+  if (options.fullscreen) fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenSettleMs;
   return true;
 }
 
@@ -152,8 +157,10 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     if (beforeFrame) beforeFrame(engine);
     const Uint64 workStart = SDL_GetPerformanceCounter();
     controls_.Frame(engine.GetInput().GetControls());
+    CheckFullscreenTook();
     engine.SetScreenSize(DrawableSize());
-    if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
+    if (ScreenOverlay* overlay = engine.GetServices().overlay)
+      overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
     DrawNotice();
@@ -295,7 +302,8 @@ void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
 }
 
 void SdlBackend::NoteWindowedPlace() {
-  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+  if (!window_ || fullscreenByHand_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
     return;
   int x = 0, y = 0;
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
@@ -306,14 +314,49 @@ void SdlBackend::NoteWindowedPlace() {
 
 WindowOptions SdlBackend::WindowState() const {
   WindowOptions state = windowed_;
-  state.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  state.fullscreen =
+      fullscreenByHand_ || (window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
   return state;
 }
 
 void SdlBackend::ToggleFullscreen() {
+  if (fullscreenByHand_) {
+    LeaveFullscreenByHand();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+  fullscreenCheckAt_ = full ? 0 : SDL_GetTicks64() + kFullscreenSettleMs;
+}
+
+void SdlBackend::CheckFullscreenTook() {
+  if (fullscreenCheckAt_ == 0 || SDL_GetTicks64() < fullscreenCheckAt_) return;
+  fullscreenCheckAt_ = 0;
+  if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+  const std::optional<WindowPixels> real = X11WindowSize(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!real || (real->width == w && real->height == h)) return;
+  // SDL reports the screen's size for a window that kept its own: the game would lay out for
+  // the screen inside the smaller window and lose its top. Without a window manager the window
+  // can be moved and sized directly, so it covers the screen itself.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  fullscreenByHand_ = true;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  Log::Info("fullscreen was not granted ({} x {} stayed {} x {}); the window covers the screen instead", w, h,
+            real->width, real->height);
+}
+
+void SdlBackend::LeaveFullscreenByHand() {
+  fullscreenByHand_ = false;
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+  if (windowed_.x && windowed_.y) SDL_SetWindowPosition(window_, *windowed_.x, *windowed_.y);
 }
 
 void SdlBackend::SaveTimestampedScreenshot() {

@@ -100,6 +100,11 @@ class SdlBackend {
   /// An event position (window points, y down) in drawable pixels with y up.
   Vec2 FromWindow(float x, float y) const;
   void ToggleFullscreen();
+  /// A moment after going fullscreen: when the window did not really change (no window
+  /// manager honours the request), it covers the screen by hand instead.
+  void CheckFullscreenTook();
+  /// Back from a screen covered by hand to the windowed size and place.
+  void LeaveFullscreenByHand();
   /// Remembers the windowed size and place, unless the window is fullscreen now.
   void NoteWindowedPlace();
   void SaveTimestampedScreenshot();
@@ -122,6 +127,8 @@ class SdlBackend {
   int fastFrames_ = 0;        ///< consecutive frames that vsync did not hold back
   bool paceBySleep_ = false;  ///< vsync is missing or ineffective: sleep to about 60 fps
   uint64_t frames_ = 0;
+  uint64_t fullscreenCheckAt_ = 0;  ///< SDL ticks at which CheckFullscreenTook looks (0: no check due)
+  bool fullscreenByHand_ = false;   ///< the window covers the screen without being fullscreen
 };
 
 }  // namespace upshot

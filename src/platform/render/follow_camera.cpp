@@ -1,7 +1,7 @@
 #include "platform/render/follow_camera.h"
 
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 
 namespace upshot {
 
@@ -18,7 +18,15 @@ Vec3 FollowCamera::Desired() const {
   // view height above it.
   float y = t.y + (screenY - 0.5f) * 2 * halfHeight;
   float x = lockX ? here.x : t.x - (screenX - 0.5f) * 2 * halfWidth;
-  return {x, y, here.z};
+  return {KeepInBounds(x), y, here.z};
+}
+
+float FollowCamera::KeepInBounds(float x) const {
+  if (!boundsX || !camera_) return x;
+  const float halfWidth = camera_->HalfWidth();
+  const float lowest = minX + halfWidth, highest = maxX - halfWidth;
+  if (lowest > highest) return (minX + maxX) / 2;
+  return x < lowest ? lowest : (x > highest ? highest : x);
 }
 
 void FollowCamera::OnLateFrame() {

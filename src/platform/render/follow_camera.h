@@ -21,6 +21,10 @@ class FollowCamera : public Component {
   float damping = 0.1f;
   /// Follow only vertically (a portrait climber keeps its columns still).
   bool lockX = true;
+  /// World x range the view's left and right edges stay within (when boundsX is set): a pan
+  /// never shows past the walls. A view wider than the range is centred on it.
+  bool boundsX = false;
+  float minX = 0, maxX = 0;
 
   void SetFollow(SceneObject* target) { followTarget = target; }
   void OnFirstFrame() override;
@@ -30,6 +34,8 @@ class FollowCamera : public Component {
 
  private:
   Vec3 Desired() const;
+  /// `x` moved so that the view around it keeps within [minX, maxX].
+  float KeepInBounds(float x) const;
   Camera* camera_ = nullptr;
 };
 

@@ -1,7 +1,5 @@
 #include "scenes/ui/begin_ui.h"
 
-#include <string>
-
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
@@ -12,14 +10,16 @@
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_begin_panel.h"
 
+#include <string>
+
 namespace upshot {
 namespace {
 
 namespace names = ui_names;
 
 constexpr Vec2 kLeftSide{0, 0.5f}, kRightSide{1, 0.5f};
-constexpr float kSideButton = 150;  ///< the round buttons down the screen's sides
-constexpr float kSideInset = 112;  ///< their centres' distance from the edge
+constexpr float kSideButton = 150;                  ///< the round buttons down the screen's sides
+constexpr float kSideInset = 112;                   ///< their centres' distance from the edge
 constexpr float kUpperRow = 170, kLowerRow = -110;  ///< their heights from the middle
 
 SceneObject& Node(SceneObject& parent, std::string_view path, const kit::Place& place) {
@@ -34,7 +34,8 @@ RectTransform& SideButton(SceneObject& root, std::string_view path, Vec2 side, f
   kit::Button(node, "ui_button_round");
   kit::Picture(kit::UiNode(node, "Icon", {{0.5f, 0.5f}, {}, {96, 96}}), icon);
   // As wide as the button's place at the edge allows; a long name takes a second line.
-  SceneObject& caption = kit::UiNode(node, "Text", {{0.5f, 0}, {0, -8}, {2 * kSideInset - 10, 96}, {0.5f, 1}});
+  SceneObject& caption =
+      kit::UiNode(node, "Text", {{0.5f, 0}, {0, -8}, {2 * kSideInset - 10, 96}, {0.5f, 1}});
   ui_layout::LocalizedStyled(caption, std::move(key), theme.caption).wrap = true;
   return *node.GetComponent<RectTransform>();
 }
@@ -67,6 +68,7 @@ UIBeginPanel& BuildBegin(SceneObject& canvas, const UiTheme& theme) {
   // The backdrop holds the hint; it leaves upwards, the last part to go.
   SceneObject& bg = kit::UiFill(root, "Backdrop");
   panel.bg = bg.GetComponent<RectTransform>();
+  kit::Picture(kit::UiNode(bg, "HintPlate", {{0.5f, 0.55f}, {}, {1000, 130}}), "hud_plate");
   SceneObject& hint = kit::UiNode(bg, "Hint", {{0.5f, 0.55f}, {}, {960, 90}});
   ui_layout::LocalizedStyled(hint, "hud.aim_hint", theme.hint).wrap = true;
 

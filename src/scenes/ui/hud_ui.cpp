@@ -1,7 +1,5 @@
 #include "scenes/ui/hud_ui.h"
 
-#include <string>
-
 #include "foundation/game_types.h"
 #include "level/ui_prop_item.h"
 #include "platform/ui/rect_transform.h"
@@ -13,10 +11,15 @@
 #include "scenes/scene_kit.h"
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
+#include "screens/aim_focus.h"
 #include "screens/distance_slider.h"
+#include "screens/fade_over_ball.h"
+#include "screens/first_run_guide.h"
 #include "screens/map_level.h"
 #include "screens/map_level_list.h"
 #include "screens/ui_main_panel.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -29,7 +32,8 @@ constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5
 std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)); }
 
 void BuildLevelStrip(SceneObject& hud, MapLevelList& strip, const UiTheme& theme) {
-  SceneObject& all = kit::UiNode(hud, "Strip", {kTop, {0, -110}, {T::kLevelStripNodes * T::kLevelStripSpacing, 110}});
+  SceneObject& all =
+      kit::UiNode(hud, "Strip", {kTop, {0, -110}, {T::kLevelStripNodes * T::kLevelStripSpacing, 110}});
   strip.allList = &all;
   strip.BgList = {Sprite::Named("ui_level_passed"), Sprite::Named("ui_level_current"),
                   Sprite::Named("ui_level_ahead"), Sprite::Named("ui_level_boss")};
@@ -41,12 +45,14 @@ void BuildLevelStrip(SceneObject& hud, MapLevelList& strip, const UiTheme& theme
     auto& level = node.AddComponent<MapLevel>();
     level.BG = &kit::Picture(node, "ui_level_ahead");
     level.BG->alternates = strip.BgList;
-    level.mapLevelText = &ui_layout::Styled(kit::UiNode(node, "Number", {kCentre, {0, 2}, {100, 80}}), "", theme.badge);
+    level.mapLevelText =
+        &ui_layout::Styled(kit::UiNode(node, "Number", {kCentre, {0, 2}, {100, 80}}), "", theme.badge);
     strip.mapLevelList.push_back(&level);
   }
 }
 
-void BuildBuffTimer(SceneObject& hud, std::string_view path, BuffType type, std::string_view tip, Vec2 at, float seconds) {
+void BuildBuffTimer(SceneObject& hud, std::string_view path, BuffType type, std::string_view tip, Vec2 at,
+                    float seconds) {
   SceneObject& item = kit::UiNode(hud, LeafOf(path), {{0, 0.5f}, at, {130, 130}});
   kit::Picture(item, tip);
   UiImage& ring = kit::Picture(kit::UiNode(item, "Ring", {kCentre, {}, {150, 150}}), "timer_ring");
@@ -60,6 +66,7 @@ void BuildBuffTimer(SceneObject& hud, std::string_view path, BuffType type, std:
 
 void BuildBuffTip(SceneObject& tips, std::string_view icon, std::string key, const UiTheme& theme) {
   SceneObject& tip = kit::UiNode(tips, "Tip", {kCentre, {}, {620, 130}});
+  kit::Picture(tip, "hud_plate");
   kit::Picture(kit::UiNode(tip, "Icon", {{0, 0.5f}, {65, 0}, {120, 120}}), icon);
   SceneObject& text = kit::UiNode(tip, "Text", {{0, 0.5f}, {360, 0}, {480, 110}});
   ui_layout::LocalizedStyled(text, std::move(key), theme.announcement).align = UiLabel::Align::Left;
@@ -108,6 +115,48 @@ void BuildGauges(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) {
   SceneObject& percent = kit::UiNode(hud, LeafOf(names::kHeightText), {{1, 0.5f}, {-80, 380}, {150, 60}});
   distance.sliderText = &ui_layout::Styled(percent, "0%", theme.gauge);
   panel.distanceSlider = &distance;
+  // It stands over the field by the right wall (a phone's field fills the width): it fades
+  // while the ball is under it.
+  height.AddComponent<FadeOverBall>().alsoFade = {&percent};
+}
+
+/// The tint of slowed time, under every gauge and hint.
+SceneObject& BuildSlowTint(SceneObject& hud, const UiTheme& theme) {
+  SceneObject& tint = kit::UiFill(hud, LeafOf(names::kSlowTint));
+  kit::Picture(tint, "solid", theme.slowTint);
+  tint.SetActive(false);
+  return tint;
+}
+
+/// The first-run guide: the advice that stands by the ball, and the button that skips it.
+FirstRunGuide& BuildGuide(SceneObject& hud, const UiTheme& theme) {
+  SceneObject& root = kit::UiFill(hud, LeafOf(names::kGuide));
+  auto& guide = root.AddComponent<FirstRunGuide>();
+  SceneObject& hint = kit::UiNode(root, LeafOf(names::kGuideHint), {{0, 0}, {540, 960}, {800, 200}});
+  kit::Picture(hint, "hud_plate");
+  ui_layout::LocalizedStyled(kit::UiNode(hint, "Text", {kCentre, {}, {740, 180}}), "guide.aim", theme.hint)
+      .wrap = true;
+  guide.hint = hint.GetComponent<RectTransform>();
+  // Out of the way of a player aiming below the ball, the way a climb begins.
+  SceneObject& skip = kit::UiNode(root, LeafOf(names::kGuideSkip), {kTopRight, {-170, -430}, {280, 100}});
+  kit::Button(skip, "ui_button").AddClickListener([&guide] { guide.Skip(); });
+  TextStyle label = theme.small;
+  label.size = 40;
+  ui_layout::LocalizedStyled(kit::UiNode(skip, "Text", {kCentre, {0, 4}, {240, 80}}), "guide.skip", label);
+  guide.skipButton = &skip;
+  return guide;
+}
+
+void BuildAimFocus(SceneObject& hud, UIMainPanel& panel, SceneObject& tint) {
+  auto& focus = hud.AddComponent<AimFocus>();
+  focus.tint = &tint;
+  focus.hud = &panel;
+  // The bullet-time gauge under the ball, the bullet count above it.
+  if (UiSlider* gauge = panel.bulletTimeSlider.Get())
+    focus.followers.push_back({gauge->Owner().GetComponent<RectTransform>(), {0, -150}, {300, 30}});
+  if (UiLabel* count = panel.bulletCountText.Get())
+    if (SceneObject* group = count->Owner().Parent())
+      focus.followers.push_back({group->GetComponent<RectTransform>(), {40, 160}, {}});
 }
 
 void BuildFirstJump(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) {
@@ -116,7 +165,9 @@ void BuildFirstJump(SceneObject& hud, UIMainPanel& panel, const UiTheme& theme) 
   kit::Picture(hint, "ui_shadow", theme.tapShade, /*raycast=*/true);
   hint.AddComponent<UiButton>().AddClickListener([&panel] { panel.HideJumpPanel(); });
   kit::Picture(kit::UiNode(hint, "Hand", {{0.5f, 0.33f}, {60, -40}, {170, 170}}), "ui_hand");
-  ui_layout::LocalizedStyled(kit::UiNode(hint, "Text", {{0.5f, 0.42f}, {}, {900, 100}}), "hud.first_jump", theme.call);
+  kit::Picture(kit::UiNode(hint, "Plate", {{0.5f, 0.42f}, {}, {760, 140}}), "hud_plate");
+  ui_layout::LocalizedStyled(kit::UiNode(hint, "Text", {{0.5f, 0.42f}, {}, {900, 100}}), "hud.first_jump",
+                             theme.call);
   panel.firstJump = &hint;
 }
 
@@ -126,9 +177,19 @@ UIMainPanel& BuildHud(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& hud = kit::UiFill(canvas, LeafOf(names::kHud));
   auto& panel = hud.AddComponent<UIMainPanel>();
   auto& strip = hud.AddComponent<MapLevelList>();
+  SceneObject& tint = BuildSlowTint(hud, theme);
+  // The band behind the level strip and the counters: the level never shows through them.
+  SceneObject& band =
+      kit::UiNode(hud, LeafOf(names::kHudBand), {kTop, {}, {0, T::kHudBandHeight}, {0.5f, 1}});
+  if (auto* rect = band.GetComponent<RectTransform>()) {
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+  }
+  kit::Picture(band, "solid", theme.band);
   BuildLevelStrip(hud, strip, theme);
   panel.mapLevelList = &strip;
   BuildGauges(hud, panel, theme);
+  BuildAimFocus(hud, panel, tint);
   BuildBuffs(hud, theme);
 
   SceneObject& warning = kit::UiFill(hud, "Warning");
@@ -136,6 +197,7 @@ UIMainPanel& BuildHud(SceneObject& canvas, const UiTheme& theme) {
   warning.SetActive(false);
   panel.warning = &warning;
 
+  BuildGuide(hud, theme);
   BuildFirstJump(hud, panel, theme);
 
   SceneObject& shadow = kit::UiNode(hud, "Shadow", {kCentre, {}, {1200, 1200}});

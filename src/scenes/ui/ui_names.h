@@ -35,6 +35,7 @@ inline constexpr std::string_view kPausePanel = "Canvas/PausePanel";
 inline constexpr std::string_view kPauseWindow = "Canvas/PausePanel/Window";
 inline constexpr std::string_view kResumeButton = "Canvas/PausePanel/Window/ResumeButton";
 inline constexpr std::string_view kPauseSettingButton = "Canvas/PausePanel/Window/SettingButton";
+inline constexpr std::string_view kResumeCountdown = "Canvas/ResumeCountdown";
 inline constexpr std::string_view kSettingPanel = "Canvas/SettingPanel";
 inline constexpr std::string_view kSettingWindow = "Canvas/SettingPanel/Window";
 inline constexpr std::string_view kSettingClose = "Canvas/SettingPanel/Window/CloseButton";
@@ -50,6 +51,11 @@ inline constexpr std::string_view kLanguageButtons[] = {
 inline constexpr std::string_view kHud = "Canvas/MainPanel";
 inline constexpr std::string_view kFirstJump = "Canvas/MainPanel/FirstJump";
 inline constexpr std::string_view kPauseButton = "Canvas/MainPanel/PauseButton";
+inline constexpr std::string_view kSlowTint = "Canvas/MainPanel/SlowTint";
+inline constexpr std::string_view kHudBand = "Canvas/MainPanel/Band";
+inline constexpr std::string_view kGuide = "Canvas/MainPanel/Guide";
+inline constexpr std::string_view kGuideHint = "Canvas/MainPanel/Guide/Hint";
+inline constexpr std::string_view kGuideSkip = "Canvas/MainPanel/Guide/SkipButton";
 inline constexpr std::string_view kMagnetTimer = "Canvas/MainPanel/MagnetTimer";
 inline constexpr std::string_view kJumpTimer = "Canvas/MainPanel/JumpTimer";
 inline constexpr std::string_view kShieldTimer = "Canvas/MainPanel/ShieldTimer";
@@ -106,6 +112,7 @@ inline constexpr std::string_view kItemAd = "AdButton";
 inline constexpr std::string_view kViewAdPanel = "Canvas/ViewAdPanel";
 inline constexpr std::string_view kViewAdWatch = "Canvas/ViewAdPanel/Window/WatchButton";
 inline constexpr std::string_view kViewAdClose = "Canvas/ViewAdPanel/Window/CloseButton";
+inline constexpr std::string_view kViewAdLimit = "Canvas/ViewAdPanel/Window/Limit";
 
 // The victory settlement.
 inline constexpr std::string_view kSuccessSettlePanel = "Canvas/SuccessSettlePanel";

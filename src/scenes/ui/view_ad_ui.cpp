@@ -1,5 +1,6 @@
 #include "scenes/ui/view_ad_ui.h"
 
+#include "platform/ui/localized_text.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -18,7 +19,8 @@ namespace names = ui_names;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kWindowSize{780, 720};
-constexpr Vec2 kTextAt{0, -70}, kTextSize{660, 150};
+constexpr Vec2 kTextAt{0, -30}, kTextSize{660, 150};
+constexpr Vec2 kLimitAt{0, -135}, kLimitSize{660, 60};
 constexpr float kButtonY = -245;
 constexpr Vec2 kButtonSize{330, 110};
 
@@ -36,9 +38,16 @@ UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme, AdBtnManag
   SceneObject& root = *window.Parent();
   auto& panel = root.AddComponent<UIViewAdPanel>();
   panel.win = &window;
-  ui_layout::LocalizedStyled(kit::UiNode(window, "Text", {kCentre, kTextAt, kTextSize}), "ad_offer.text",
-                             theme.hint)
-      .wrap = true;
+  UiLabel& offer = ui_layout::LocalizedStyled(kit::UiNode(window, "Text", {kCentre, kTextAt, kTextSize}),
+                                              "ad_offer.text", theme.hint);
+  offer.wrap = true;
+  panel.offerText = offer.Owner().GetComponent<LocalizedText>();
+  TextStyle limitStyle = theme.hint;
+  limitStyle.size = 40;
+  UiLabel& limit = ui_layout::LocalizedStyled(
+      kit::UiNode(window, std::string(names::Leaf(names::kViewAdLimit)), {kCentre, kLimitAt, kLimitSize}),
+      "ad_offer.limit", limitStyle);
+  panel.limitText = limit.Owner().GetComponent<LocalizedText>();
 
   TextStyle label = theme.badge;
   label.size = 40;
@@ -48,6 +57,7 @@ UIViewAdPanel& BuildViewAd(SceneObject& canvas, const UiTheme& theme, AdBtnManag
     panel.ViewAd();
   });
   ButtonText(watch, {35, 4}, "store.watch_ad", label);
+  panel.watchButton = &watch;
   watch.AddComponent<RtlFlip>();  // the offer's own button first, where reading starts
   // Closing is the coin manager's CloseViewAd in name only: it hides this same popup.
   SceneObject& close = kit::UiNode(window, std::string(names::Leaf(names::kViewAdClose)),
