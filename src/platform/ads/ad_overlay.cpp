@@ -35,6 +35,11 @@ bool AdOverlay::IsShowing() const {
   return showing_;
 }
 
+bool AdOverlay::CountdownOver() const {
+  std::lock_guard lock(mutex_);
+  return showing_ && earned_;
+}
+
 void AdOverlay::SetBanner(const void* who, bool shown) {
   std::lock_guard lock(mutex_);
   if (shown)

@@ -44,6 +44,9 @@ class AdOverlay final : public ScreenOverlay {
   /// Puts a showing on the screen; false (and nothing changes) while another one is up.
   bool Begin(Showing showing);
   bool IsShowing() const;
+  /// Whether a showing is up with its countdown over: its close button now earns the reward
+  /// (what a player waits for before closing it).
+  bool CountdownOver() const;
   /// Shows or takes down the banner strip of banner `who` (one banner is up at a time).
   void SetBanner(const void* who, bool shown);
   bool BannerShown() const;
