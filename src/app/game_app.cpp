@@ -1,33 +1,34 @@
 #include "app/game_app.h"
 
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <system_error>
-
 #include "app/autopilot.h"
-#include "platform/ads/ad_settings.h"
-#include "platform/ads/simulated_ads_sdk.h"
 #include "app/run_recorder.h"
-#include "foundation/store_keys.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
-#include <nlohmann/json.hpp>
+#include "foundation/store_keys.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "platform/audio/audio_device.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
-#include "platform/core/engine.h"
-#include "platform/backend/headless_backend.h"
-#include "platform/common/log.h"
-#include "platform/backend/sdl_backend.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/sqlite_store.h"
 #include "scenes/scene_registry.h"
 #include "services/localization.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <system_error>
 
 namespace upshot {
 namespace {
@@ -73,7 +74,8 @@ struct Platform {
   std::unique_ptr<SimulatedAdsSdk> ads;
 
   Services AsServices() const {
-    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(), audio.get(), ads.get(), ads.get(), &adSettings};
+    return {store.get(), deviceClock.get(), trustedClock.get(), culture.get(),
+            audio.get(), ads.get(),         ads.get(),          &adSettings};
   }
 };
 
@@ -162,7 +164,8 @@ WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
   WindowOptions window;
   window.width = store.GetInt(StoreKey::WindowWidth, o.windowWidth);
   window.height = store.GetInt(StoreKey::WindowHeight, o.windowHeight);
-  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 || window.height > 16384) {
+  if (o.windowGiven || window.width < 90 || window.height < 160 || window.width > 16384 ||
+      window.height > 16384) {
     window.width = o.windowWidth;  // a size no window could have is not kept
     window.height = o.windowHeight;
   }
@@ -268,7 +271,8 @@ int RunGame(const Options& given) {
       shot(file, [&](std::string* error) { return backend.SaveScreenshot(file, error); });
     };
     // No window, but a screen of the asked size: a screenshot shows how the layout fits it.
-    if (o.windowGiven) engine.SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
+    if (o.windowGiven)
+      engine.SetScreenSize({static_cast<float>(o.windowWidth), static_cast<float>(o.windowHeight)});
     engine.LoadScene(o.scene);
     backend.Run(engine, o.frames, beforeFrame);
     std::string error;
@@ -308,7 +312,9 @@ int RunGame(const Options& given) {
                            {"missedRefreshes", t.missedRefreshes},
                            {"slowestIntervalMs", t.slowestIntervalMs},
                            {"meanFrameMs", t.totalMs / frames},
-                           {"slowestFrameMs", t.slowestMs}};
+                           {"slowestFrameMs", t.slowestMs},
+                           {"meanOverdraw", t.totalOverdraw / frames},
+                           {"maxOverdraw", t.maxOverdraw}};
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;

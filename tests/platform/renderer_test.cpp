@@ -36,6 +36,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -86,8 +88,9 @@ fs::path MakeSpriteDir(bool withPlaceholder = true) {
   WriteFile(dir / "stack.svg", Svg(16, 16,
                                    "<rect width=\"16\" height=\"8\" fill=\"#ff0000\"/>"
                                    "<rect y=\"8\" width=\"16\" height=\"8\" fill=\"#0000ff\"/>"));
-  WriteFile(dir / "wide.svg", Svg(32, 16, "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
-                                          "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
+  WriteFile(dir / "wide.svg", Svg(32, 16,
+                                  "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
+                                  "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
   WriteFile(dir / "broken.svg", "this is not a picture");
   if (withPlaceholder)
     WriteFile(dir / "placeholder.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ff00ff\"/>"));
@@ -332,6 +335,35 @@ TEST_F(RenderTest, ParticlesAndLightsDrawAtTheirWorldPlaces) {
   EXPECT_PRED2(Near, At(30, 140), kBlack) << "a stopped burst shows nothing";
 }
 
+TEST_F(RenderTest, OverdrawCountsTheClearAndEachSpritesShareOfTheScreen) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Vec2, Vec2>> sprites;  // where and how large, in units (5 x 10 fill it)
+    float degrees;
+    double overdraw;
+  };
+  const Case cases[] = {
+      {"only the clear", {}, 0, 1.0},
+      {"a quarter of the screen", {{{0, 0}, {5, 5}}}, 0, 1.5},
+      {"half of it above the screen", {{{0, 5}, {5, 5}}}, 0, 1.25},
+      {"two on the same spot, both counted", {{{0, 0}, {5, 5}}, {{0, 0}, {5, 5}}}, 0, 2.0},
+      {"wider than the screen, cut at the sides", {{{0, 0}, {10, 2.5f}}}, 0, 1.25},
+      {"the same turned a quarter: all of it shows", {{{0, 0}, {10, 2.5f}}}, 90, 1.5},
+      {"turned 45 degrees inside the screen", {{{0, 0}, {2, 2}}}, 45, 1.08},
+  };
+  for (const Case& c : cases) {
+    std::vector<SceneObject*> made;
+    for (const auto& [at, size] : c.sprites) {
+      SpriteRenderer& r = AddSprite("red", at, size);
+      r.GetTransform().SetEuler({0, 0, c.degrees});
+      made.push_back(&r.Owner());
+    }
+    Draw();
+    EXPECT_NEAR(renderer->Overdraw(), c.overdraw, 0.01) << c.what;
+    for (SceneObject* o : made) o->SetActive(false);
+  }
+}
+
 TEST_F(RenderTest, SpritesOffScreenAreNotLoaded) {
   Draw();  // the scene's preparation, before these sprites are made
   AddSprite("red", {30, 0});
@@ -563,10 +595,10 @@ TEST_F(RenderTest, WithoutEvenThePlaceholderAMagentaCheckerShows) {
 }
 
 TEST(TextureCacheTest, SizesRoundUpToTwoStepsPerOctaveAndEightFrom256) {
-  const std::pair<int, int> cases[] = {{-5, 8},     {0, 8},       {1, 8},       {8, 8},       {9, 12},
-                                       {13, 16},    {100, 128},   {129, 192},   {256, 256},   {257, 288},
-                                       {520, 576},  {1000, 1024}, {1025, 1152}, {1600, 1664}, {1999, 2048},
-                                       {5000, 2048}};
+  const std::pair<int, int> cases[] = {{-5, 8},      {0, 8},       {1, 8},       {8, 8},
+                                       {9, 12},      {13, 16},     {100, 128},   {129, 192},
+                                       {256, 256},   {257, 288},   {520, 576},   {1000, 1024},
+                                       {1025, 1152}, {1600, 1664}, {1999, 2048}, {5000, 2048}};
   for (auto [px, rounded] : cases) EXPECT_EQ(TextureCache::RoundSize(px), rounded) << px;
 }
 
@@ -713,8 +745,9 @@ TEST_F(RenderTest, ASceneLoadedWhileTheLastOneIsStillPreparingStartsAfresh) {
 
 TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
   // Across the height and across the width, with a view box of its own scale.
-  const std::string tall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="120" viewBox="0 0 30 60">)"
-                           R"(<circle cx="15" cy="30" r="14" fill="#3060c0"/></svg>)";
+  const std::string tall =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="120" viewBox="0 0 30 60">)"
+      R"(<circle cx="15" cy="30" r="14" fill="#3060c0"/></svg>)";
   const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">)"
                            R"(<ellipse cx="64" cy="32" rx="60" ry="30" fill="#c03060"/></svg>)";
   for (const std::string* svg : {&tall, &wide}) {

@@ -1,10 +1,10 @@
 #include "platform/backend/sdl_backend.h"
 
-#include "platform/core/engine.h"
-#include "platform/ui/screen_overlay.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/screen_overlay.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -36,7 +36,8 @@ bool OnSomeDisplay(int x, int y) {
 /// The refresh period of the display the window is on; 60 Hz when the display does not say.
 double RefreshMs(SDL_Window* window) {
   SDL_DisplayMode mode;
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return 1000.0 / mode.refresh_rate;
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+    return 1000.0 / mode.refresh_rate;
   return 1000.0 / 60.0;
 }
 
@@ -153,9 +154,12 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
     const Uint64 workStart = SDL_GetPerformanceCounter();
     controls_.Frame(engine.GetInput().GetControls());
     engine.SetScreenSize(DrawableSize());
-    if (ScreenOverlay* overlay = engine.GetServices().overlay) overlay->Frame(engine.GetInput(), delta, DrawableSize());
+    if (ScreenOverlay* overlay = engine.GetServices().overlay)
+      overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
+    times_.totalOverdraw += renderer_->Overdraw();
+    times_.maxOverdraw = std::max(times_.maxOverdraw, renderer_->Overdraw());
     DrawNotice();
     // The draw calls only queue their drawing; flushed here, it is done (or handed to the GPU)
     // before the clock stops, and the present that follows only shows it.
@@ -295,7 +299,8 @@ void SdlBackend::HandleWindowEvent(uint8_t windowEvent, Input& input) {
 }
 
 void SdlBackend::NoteWindowedPlace() {
-  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+  if (!window_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
     return;
   int x = 0, y = 0;
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);

@@ -49,7 +49,8 @@ struct FrameTimes {
   uint64_t intervals = 0;            ///< present-to-present intervals measured (frames - 1)
   uint64_t missedRefreshes = 0;      ///< intervals over 1.5 refresh periods
   double slowestIntervalMs = 0;
-  double slowestMs = 0, totalMs = 0;  ///< input to the present's return, the wait included
+  double slowestMs = 0, totalMs = 0;          ///< input to the present's return, the wait included
+  double totalOverdraw = 0, maxOverdraw = 0;  ///< pixels drawn over screen pixels (Renderer::Overdraw)
 };
 
 class SdlBackend {

@@ -1,18 +1,18 @@
 #include "platform/render/renderer.h"
 
 #include "platform/common/assets.h"
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
-#include "platform/core/engine.h"
 #include "platform/render/font_library.h"
 #include "platform/render/light_2d.h"
 #include "platform/render/overlay_painter.h"
-#include "platform/common/log.h"
 #include "platform/render/particle_system.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture_cache.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -23,6 +23,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <system_error>
 
@@ -78,6 +79,37 @@ FontFamily FamilyOf(TextScript script) {
   return FontFamily::Latin;
 }
 
+/// The area of triangle (a, b, c) inside [0, w] x [0, h]: the triangle clipped against each
+/// side of the box in turn (at most 7 corners remain), then the shoelace formula.
+float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
+  std::array<Vec2, 8> in{a, b, c}, out{};
+  int n = 3;
+  const auto clip = [&](auto inside, auto cross) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vec2 p = in[i], q = in[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin && m < 8) out[m++] = p;
+      if (pin != qin && m < 8) out[m++] = cross(p, q);
+    }
+    n = m;
+    in = out;
+  };
+  const auto atX = [](float x) {
+    return [x](Vec2 p, Vec2 q) { return Vec2{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+  };
+  const auto atY = [](float y) {
+    return [y](Vec2 p, Vec2 q) { return Vec2{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+  };
+  clip([](Vec2 p) { return p.x >= 0; }, atX(0));
+  clip([w](Vec2 p) { return p.x <= w; }, atX(w));
+  clip([](Vec2 p) { return p.y >= 0; }, atY(0));
+  clip([h](Vec2 p) { return p.y <= h; }, atY(h));
+  float twice = 0;
+  for (int i = 0; i < n; ++i) twice += in[i].x * in[(i + 1) % n].y - in[(i + 1) % n].x * in[i].y;
+  return std::fabs(twice) * 0.5f;
+}
+
 }  // namespace
 
 /// Triangles waiting for one SDL_RenderGeometry call: consecutive draws that share a texture
@@ -93,6 +125,9 @@ struct Renderer::Batch {
   float screenWidth = 0, screenHeight = 0;
   Vec2 scale{1, 1};
   bool software = false;
+  /// Output pixels covered by the triangles sent since the frame began, overlaps counted as
+  /// often as they are drawn: the fill a GPU (or the software renderer) does for them.
+  double pixels = 0;
 
   void Use(SDL_Texture* t, SDL_BlendMode b) {
     if (t != texture || b != blend || vertices.size() >= kMaxBatchVertices) Flush();
@@ -109,9 +144,20 @@ struct Renderer::Batch {
       }
       SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                          static_cast<int>(indices.size()));
+      CountPixels();
     }
     vertices.clear();
     indices.clear();
+  }
+
+  void CountPixels() {
+    const float w = screenWidth * scale.x, h = screenHeight * scale.y;
+    const auto at = [&](int i) {
+      const SDL_FPoint p = vertices[static_cast<size_t>(i)].position;
+      return Vec2{p.x, p.y};
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+      pixels += ClippedTriangleArea(at(indices[i]), at(indices[i + 1]), at(indices[i + 2]), w, h);
   }
 
   int Vertex(Vec2 screen, float u, float v, SDL_Color c) {
@@ -132,7 +178,8 @@ struct Renderer::Batch {
         const float fa0 = static_cast<float>(i) / nx, fa1 = static_cast<float>(i + 1) / nx;
         const float fb0 = static_cast<float>(j) / ny, fb1 = static_cast<float>(j + 1) / ny;
         const Uv part{uv.U(fa0), uv.U(fa1), uv.V(fb0), uv.V(fb1)};
-        Quad(basis, a0 + (a1 - a0) * fa0, b0 + (b1 - b0) * fb0, a0 + (a1 - a0) * fa1, b0 + (b1 - b0) * fb1, part, c);
+        Quad(basis, a0 + (a1 - a0) * fa0, b0 + (b1 - b0) * fb0, a0 + (a1 - a0) * fa1, b0 + (b1 - b0) * fb1,
+             part, c);
       }
     return true;
   }
@@ -149,7 +196,8 @@ struct Renderer::Batch {
   void Quad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c) {
     Vec2 p0 = basis.At(a0, b0), p1 = basis.At(a1, b0), p2 = basis.At(a1, b1), p3 = basis.At(a0, b1);
     if (!Visible(p0, p1, p2, p3)) return;
-    if (software && SplitForSoftware(basis, a0, b0, a1, b1, uv, c, (p1 - p0).Length(), (p3 - p0).Length())) return;
+    if (software && SplitForSoftware(basis, a0, b0, a1, b1, uv, c, (p1 - p0).Length(), (p3 - p0).Length()))
+      return;
     int i0 = Vertex(p0, uv.left, uv.bottom, c);
     int i1 = Vertex(p1, uv.right, uv.bottom, c);
     int i2 = Vertex(p2, uv.right, uv.top, c);
@@ -283,6 +331,7 @@ void Renderer::Draw(Engine& engine) {
   SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
   SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(sdl_);
+  batch.pixels = output.x * output.y;  // the clear fills the screen once
 
   CollectWorld(engine);
   if (camera) {
@@ -311,6 +360,8 @@ void Renderer::Draw(Engine& engine) {
   if (ScreenOverlay* overlay = engine.GetServices().overlay)
     DrawOverlayShapes(sdl_, Text(), overlay->Shapes(screen), screen, batch.scale);
 
+  const double screenPixels = static_cast<double>(output.x) * output.y;
+  overdraw_ = screenPixels > 0 ? batch.pixels / screenPixels : 0;
   ++frame_;
   textures_->EndFrame();
   SweepLabels();
@@ -463,7 +514,8 @@ void Renderer::PrepareScene(Engine& engine) {
       const int h = std::max(Pixels(drawn.height), Pixels(laid.height * scale));
       // An element scaled away from its layout is in a scale tween (a panel popping in or out,
       // a screen cover): the whole tween draws from loaded textures.
-      if (Pixels(drawn.width) != Pixels(laid.width * scale) || Pixels(drawn.height) != Pixels(laid.height * scale))
+      if (Pixels(drawn.width) != Pixels(laid.width * scale) ||
+          Pixels(drawn.height) != Pixels(laid.height * scale))
         textures_->PrepareScaled(image->sprite, w, h, shown);
       else
         textures_->Prepare(image->sprite, w, h, shown);

@@ -72,6 +72,10 @@ class Renderer {
   bool IsSoftware() const { return software_; }
   /// How many texts this renderer has rendered so far (a frame where no label changed adds 0).
   uint64_t TextRenderCount() const { return textRenders_; }
+  /// The last frame's pixels drawn over the screen's pixels: the clear and every triangle's
+  /// share of the screen, overlaps counted each time (1 is one screenful). Overlay shapes drawn
+  /// after the scene (notices, the debug overlay) are left out.
+  double Overdraw() const { return overdraw_; }
   TextureCache& Textures() { return *textures_; }
   /// The SDL renderer underneath; owned by this object.
   SDL_Renderer* Native() const { return sdl_; }
@@ -129,6 +133,7 @@ class Renderer {
   std::unordered_map<const UiLabel*, LabelTexture> labels_;
   uint64_t frame_ = 0;
   uint64_t textRenders_ = 0;
+  double overdraw_ = 0;
   uint64_t preparedLoads_ = 0;  ///< the engine's scene load count when last prepared
 };
 
