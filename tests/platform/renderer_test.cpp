@@ -91,6 +91,7 @@ fs::path MakeSpriteDir(bool withPlaceholder = true) {
   WriteFile(dir / "wide.svg", Svg(32, 16,
                                   "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
                                   "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
+  WriteFile(dir / "dot.svg", Svg(16, 16, "<circle cx=\"8\" cy=\"8\" r=\"8\" fill=\"#ff0000\"/>"));
   WriteFile(dir / "broken.svg", "this is not a picture");
   if (withPlaceholder)
     WriteFile(dir / "placeholder.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ff00ff\"/>"));
@@ -336,32 +337,51 @@ TEST_F(RenderTest, ParticlesAndLightsDrawAtTheirWorldPlaces) {
 }
 
 TEST_F(RenderTest, OverdrawCountsTheClearAndEachSpritesShareOfTheScreen) {
+  struct Piece {
+    const char* sprite;
+    Vec2 at, size;  // in units: 5 x 10 fill the screen
+  };
   struct Case {
     const char* what;
-    std::vector<std::pair<Vec2, Vec2>> sprites;  // where and how large, in units (5 x 10 fill it)
-    float degrees;
+    std::vector<Piece> pieces;
+    float degrees, alpha;
     double overdraw;
   };
   const Case cases[] = {
-      {"only the clear", {}, 0, 1.0},
-      {"a quarter of the screen", {{{0, 0}, {5, 5}}}, 0, 1.5},
-      {"half of it above the screen", {{{0, 5}, {5, 5}}}, 0, 1.25},
-      {"two on the same spot, both counted", {{{0, 0}, {5, 5}}, {{0, 0}, {5, 5}}}, 0, 2.0},
-      {"wider than the screen, cut at the sides", {{{0, 0}, {10, 2.5f}}}, 0, 1.25},
-      {"the same turned a quarter: all of it shows", {{{0, 0}, {10, 2.5f}}}, 90, 1.5},
-      {"turned 45 degrees inside the screen", {{{0, 0}, {2, 2}}}, 45, 1.08},
+      {"only the clear", {}, 0, 1, 1.0},
+      {"a quarter of the screen", {{"red", {0, 0}, {5, 5}}}, 0, 1, 1.5},
+      {"half of it above the screen", {{"red", {0, 5}, {5, 5}}}, 0, 1, 1.25},
+      {"two on the same spot, both counted", {{"red", {0, 0}, {5, 5}}, {"blue", {0, 0}, {5, 5}}}, 0, 1, 2.0},
+      {"wider than the screen, cut at the sides", {{"red", {0, 0}, {10, 2.5f}}}, 0, 1, 1.25},
+      {"the same turned a quarter: all of it shows", {{"red", {0, 0}, {10, 2.5f}}}, 90, 1, 1.5},
+      {"turned 45 degrees inside the screen", {{"red", {0, 0}, {2, 2}}}, 45, 1, 1.08},
+      {"an opaque picture over the whole screen replaces the clear", {{"red", {0, 0}, {6, 11}}}, 0, 1, 1.0},
+      {"the same see-through keeps the clear", {{"red", {0, 0}, {6, 11}}}, 0, 0.5f, 2.0},
+      {"a picture with see-through corners keeps it", {{"dot", {0, 0}, {6, 11}}}, 0, 1, 2.0},
+      {"one that leaves a strip uncovered keeps it", {{"red", {0, 0.5f}, {6, 10}}}, 0, 1, 1.95},
+      {"one turned so that the screen's corners show keeps it", {{"red", {0, 0}, {6, 11}}}, 20, 1, 1.93},
   };
   for (const Case& c : cases) {
     std::vector<SceneObject*> made;
-    for (const auto& [at, size] : c.sprites) {
-      SpriteRenderer& r = AddSprite("red", at, size);
+    for (const Piece& p : c.pieces) {
+      SpriteRenderer& r = AddSprite(p.sprite, p.at, p.size);
       r.GetTransform().SetEuler({0, 0, c.degrees});
+      r.color.a = c.alpha;
       made.push_back(&r.Owner());
     }
     Draw();
     EXPECT_NEAR(renderer->Overdraw(), c.overdraw, 0.01) << c.what;
     for (SceneObject* o : made) o->SetActive(false);
   }
+}
+
+TEST_F(RenderTest, WithoutTheClearTheOpaqueBackgroundStillShowsEverywhere) {
+  SpriteRenderer& bg = AddSprite("blue", {0, 0}, {6, 11});
+  Draw();
+  bg.Owner().SetActive(false);
+  AddSprite("red", {0, 0}, {6, 11});
+  Draw();
+  for (const auto& [x, y] : {std::pair{0, 0}, {99, 199}, {50, 100}}) EXPECT_PRED2(Near, At(x, y), kRed);
 }
 
 TEST_F(RenderTest, SpritesOffScreenAreNotLoaded) {

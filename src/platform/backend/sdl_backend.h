@@ -51,6 +51,8 @@ struct FrameTimes {
   double slowestIntervalMs = 0;
   double slowestMs = 0, totalMs = 0;          ///< input to the present's return, the wait included
   double totalOverdraw = 0, maxOverdraw = 0;  ///< pixels drawn over screen pixels (Renderer::Overdraw)
+  uint64_t playFrames = 0;                    ///< frames drawn while the play watch said so
+  double totalPlayOverdraw = 0, maxPlayOverdraw = 0;
 };
 
 class SdlBackend {
@@ -75,6 +77,9 @@ class SdlBackend {
   /// A line to show over every frame while it gives a non-empty text (e.g. progress that
   /// cannot be saved); asked once per frame.
   void SetNotice(std::function<std::string()> notice) { notice_ = std::move(notice); }
+  /// Asked after each frame is drawn: whether it was a frame of play (for the frame figures
+  /// that count only those).
+  void SetPlayWatch(std::function<bool()> inPlay) { inPlay_ = std::move(inPlay); }
   /// Closes the window and what Open started. Safe to call twice.
   void Close();
 
@@ -111,6 +116,7 @@ class SdlBackend {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::function<std::string()> notice_;
+  std::function<bool()> inPlay_;
   std::unique_ptr<NoticeOverlay> overlay_;
   Engine* engine_ = nullptr;  ///< the engine of the last Run, for SaveScreenshot
   FrameTimes times_;

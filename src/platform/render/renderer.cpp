@@ -328,16 +328,23 @@ void Renderer::Draw(Engine& engine) {
   batch.scale = {output.x / screen.x, output.y / screen.y};
 
   Camera* camera = engine.MainCamera();
-  SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
-  batch.pixels = output.x * output.y;  // the clear fills the screen once
-
   CollectWorld(engine);
-  if (camera) {
+  if (camera)
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
+  // A level's background covers the screen with an opaque picture: clearing under it would
+  // fill every pixel twice (a screenful of fill, which a phone's GPU pays for like any other).
+  batch.pixels = 0;
+  if (!camera || items_.empty() || items_.front().kind != kSprite ||
+      !HidesScreen(*camera, static_cast<SpriteRenderer&>(*items_.front().component))) {
+    SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    batch.pixels = output.x * output.y;  // the clear fills the screen once
+  }
+
+  if (camera) {
     for (const DrawItem& item : items_) {
       switch (item.kind) {
         case kSprite:
@@ -523,6 +530,33 @@ void Renderer::PrepareScene(Engine& engine) {
     }
   });
   textures_->FinishPreparing();
+}
+
+bool Renderer::HidesScreen(const Camera& camera, SpriteRenderer& r) {
+  // Tiled or not, the picture fills the same outline: tiles meet edge to edge.
+  if (!r.sprite || r.additive || ToSdl(r.color).a != 255) return false;
+  const Basis basis = ObjectBasis(camera, r.GetTransform());
+  const float x0 = -r.pivot.x * r.size.x, x1 = x0 + r.size.x;
+  const float y0 = -r.pivot.y * r.size.y, y1 = y0 + r.size.y;
+  const std::array<Vec2, 4> quad{basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)};
+  // Every corner of the screen on the inner side of each of the quad's edges (either winding).
+  const float w = batch_->screenWidth, h = batch_->screenHeight;
+  const std::array<Vec2, 4> corners{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+  int sign = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 a = quad[i], b = quad[(i + 1) % 4];
+    for (const Vec2 c : corners) {
+      const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (s == 0) continue;  // on the edge: still covered
+      if (sign == 0) sign = s;
+      if (s != sign) return false;
+    }
+  }
+  if (sign == 0) return false;  // a quad of no area
+  const Vec2 px = SpritePixels(r, basis);
+  const SpriteTexture* tex = textures_->Get(r.sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+  return tex && tex->opaque;
 }
 
 void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {

@@ -109,6 +109,9 @@ class Renderer {
   bool MatchTargetSize(Vec2 screen);
 
   void CollectWorld(Engine& engine);
+  /// Whether the sprite, drawn first, covers every pixel of the screen with an opaque picture
+  /// (so the clear under it can go).
+  bool HidesScreen(const Camera& camera, SpriteRenderer& sprite);
   void DrawSprite(const Camera& camera, SpriteRenderer& sprite);
   void DrawParticles(const Camera& camera, ParticleSystem& particles);
   void DrawLight(const Camera& camera, Light2D& light);
