@@ -1,4 +1,5 @@
-// Headless play as the game's own pilot (--autoplay) plays it: a fixed number of frames of play
+// Headless play as the game's own pilot (--autoplay) plays it, with the simulated advert network
+// as a headless run has it: a fixed number of frames of play
 // from an ordinary level (1, 11, 31, 51, 99, 499) and from the boss (100), going on through the
 // attempts and levels the pilot reaches. Only frames of play count (the run started and not
 // over), not the start screen, the settlements or the loading between them.
@@ -14,6 +15,7 @@
 // allocs_per_play_frame (heap allocations in frames of play), steps_per_frame, play_frames.
 
 #include "app/autopilot.h"
+#include "platform/ads/simulated_ads_sdk.h"
 #include "platform/audio/audio_device.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
@@ -61,12 +63,22 @@ void BM_Play(benchmark::State& state) {
   double gameUs = 0, pilotUs = 0, floorUs = 0;
   long long playFrames = 0, floorFrames = 0, allocs = 0, steps = 0;
   for (auto _ : state) {
+    // The last iteration's engine went away mid-run; the next one starts at its start screen.
+    GameManager::isStart = false;
     MemoryStore store;
     store.SetInt("MapLevel", static_cast<int>(state.range(0)));
     SilentAudioDevice audio;
+    // The advert network as a headless run has it: the defeat's and the settlements' screens
+    // wait on its offers, and its adverts close by themselves.
+    SimulatedAdsConfig ads;
+    ads.virtualTime = true;
+    ads.overlay.closesBySelf = true;
+    SimulatedAdsSdk network(ads);
     Services services;
     services.store = &store;
     services.audio = &audio;
+    services.ads = &network;
+    services.overlay = &network;
     Engine engine(services);
     engine.GetRandom().Seed(1);
     RegisterScenes(engine);
@@ -94,6 +106,7 @@ void BM_Play(benchmark::State& state) {
       engine.GetInput().BeginFrame();
       pilot.Feed(engine);
       const auto fed = Clock::now();
+      network.Frame(engine.GetInput(), kFrame, engine.ScreenSize());
       engine.Step(kFrame);
       const auto done = Clock::now();
       // A frame that started in play counts (it may be the one that ends the attempt).
