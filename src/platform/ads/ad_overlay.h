@@ -52,7 +52,7 @@ class AdOverlay final : public ScreenOverlay {
   bool BannerShown() const;
 
   void Frame(Input& input, float unscaledDelta, Vec2 screen) override;
-  std::vector<OverlayShape> Shapes(Vec2 screen) const override;
+  void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const override;
 
   /// Where the close button sits on a screen of `screen` px (pointer coordinates).
   static void CloseButton(Vec2 screen, Vec2& min, Vec2& size);

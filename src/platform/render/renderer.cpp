@@ -222,7 +222,8 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target, bool vsync, bool soft
       vsync_(vsync),
       software_(software),
       textures_(std::make_unique<TextureCache>(sdl, AssetDir() / "sprites")),
-      batch_(std::make_unique<Batch>()) {
+      batch_(std::make_unique<Batch>()),
+      overlayPainter_(std::make_unique<OverlayPainter>()) {
   batch_->sdl = sdl_;
   batch_->software = software_;
   items_.reserve(1024);
@@ -233,6 +234,7 @@ Renderer::~Renderer() {
   for (auto& [label, entry] : labels_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   labels_.clear();
+  overlayPainter_->Clear();
   text_.reset();
   fonts_.reset();
   textures_.reset();
@@ -280,6 +282,7 @@ bool Renderer::MatchTargetSize(Vec2 screen) {
   for (auto& [label, entry] : labels_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   labels_.clear();
+  overlayPainter_->Clear();
   const std::filesystem::path spriteDir = textures_->SpriteDir();
   textures_.reset();
   SDL_DestroyRenderer(sdl_);
@@ -365,7 +368,7 @@ void Renderer::Draw(Engine& engine) {
   DrawUi();
   batch.Flush();
   if (ScreenOverlay* overlay = engine.GetServices().overlay)
-    DrawOverlayShapes(sdl_, Text(), overlay->Shapes(screen), screen, batch.scale);
+    overlayPainter_->Draw(sdl_, Text(), *overlay, screen, batch.scale);
 
   const double screenPixels = static_cast<double>(output.x) * output.y;
   overdraw_ = screenPixels > 0 ? batch.pixels / screenPixels : 0;

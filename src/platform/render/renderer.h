@@ -24,6 +24,7 @@ class Camera;
 class Component;
 class Engine;
 class FontLibrary;
+class OverlayPainter;
 class Light2D;
 class ParticleSystem;
 class SceneObject;
@@ -131,6 +132,7 @@ class Renderer {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<Batch> batch_;
+  std::unique_ptr<OverlayPainter> overlayPainter_;
   std::vector<DrawItem> items_;
   std::vector<DrawItem> canvases_;
   std::unordered_map<const UiLabel*, LabelTexture> labels_;
