@@ -17,6 +17,7 @@
 #include "platform/render/svg_raster.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -382,6 +383,33 @@ TEST_F(RenderTest, WithoutTheClearTheOpaqueBackgroundStillShowsEverywhere) {
   AddSprite("red", {0, 0}, {6, 11});
   Draw();
   for (const auto& [x, y] : {std::pair{0, 0}, {99, 199}, {50, 100}}) EXPECT_PRED2(Near, At(x, y), kRed);
+}
+
+/// A strip along the bottom with one white text on it, as the advert banner draws.
+class StripOverlay final : public ScreenOverlay {
+ public:
+  void Frame(Input&, float, Vec2) override {}
+  void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const override {
+    out.assign(1, {{0, 0}, {screen.x, 40}, Color::Hex(0x000000), text, 30});
+  }
+  std::string text;
+};
+
+TEST_F(RenderTest, AnOverlayTextKeptFromFrameToFrameFollowsItsChanges) {
+  StripOverlay strip;
+  engine.GetServices().overlay = &strip;
+  const auto textPixels = [&](const std::string& text) {
+    strip.text = text;
+    Draw();
+    return LightPixels(0, 0, 100, 40);
+  };
+  const int narrow = textPixels("ii");
+  EXPECT_GT(narrow, 0);
+  EXPECT_EQ(textPixels("ii"), narrow) << "the same text drawn again from its kept texture";
+  EXPECT_GT(textPixels("MMMM"), narrow) << "a changed text is rendered anew, not the kept one";
+  EXPECT_EQ(textPixels(""), 0);
+  EXPECT_EQ(textPixels("ii"), narrow);
+  engine.GetServices().overlay = nullptr;
 }
 
 TEST_F(RenderTest, SpritesOffScreenAreNotLoaded) {
