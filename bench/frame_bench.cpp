@@ -10,25 +10,17 @@
 // own step took inside those same frames (timed by a probe around it), so that it shows what
 // the engine and the game add to the solver in real play.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <vector>
-
-#include "allocation_counter.h"
 #include "foundation/pool_manager.h"
 #include "level/obstacle_manager.h"
 #include "platform/audio/audio_device.h"
-#include "platform/render/camera.h"
-#include "platform/core/engine.h"
-#include "platform/system/key_value_store.h"
 #include "platform/common/log.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody_2d.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/tweens.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
+#include "platform/system/key_value_store.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
@@ -37,14 +29,23 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "allocation_counter.h"
+
 namespace upshot {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr int kCycle = 40;        ///< frames of one aim-fire-fly cycle
-constexpr int kHold = 6;          ///< frames of it in bullet time
+constexpr int kCycle = 40;  ///< frames of one aim-fire-fly cycle
+constexpr int kHold = 6;    ///< frames of it in bullet time
 constexpr int kCoinsPerCycle = 4;
-constexpr int kRelayEvery = 50;   ///< cycles after which the level is laid out afresh (untimed)
+constexpr int kRelayEvery = 50;  ///< cycles after which the level is laid out afresh (untimed)
 
 /// The "Main" scene at a level, mid-run, with every batch spawned.
 struct Game {
@@ -141,14 +142,15 @@ struct Game {
     Hud().BulletRecovery(true);
     Hud().HealthRecovery(true);
     for (int i = 0; i < kCoinsPerCycle; ++i)
-      PoolManager::GetPreparedObject(&Templates().coin, at + Vec3{-3.0f + 2.0f * static_cast<float>(i), 2.5f, 0});
+      PoolManager::GetPreparedObject(&Templates().coin,
+                                     at + Vec3{-3.0f + 2.0f * static_cast<float>(i), 2.5f, 0});
   }
 };
 
 /// Sums the time Box2D's step takes inside the timed frames.
 class SolverClock final : public PhysicsWorld::StepProbe {
  public:
-  void BeforeSolverStep() override { start_ = std::chrono::steady_clock::now(); }
+  void BeforeSolverStep(float) override { start_ = std::chrono::steady_clock::now(); }
   void AfterSolverStep() override {
     total_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start_).count();
   }
@@ -196,7 +198,8 @@ void BM_Frame(benchmark::State& state) {
     const long long before = bench::allocations;
     const auto start = std::chrono::steady_clock::now();
     const bool input = game.PlayFrame();
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     times.Add(us);
     frameTotal += us;
     (input ? inputs : quiet) += 1;
@@ -204,13 +207,16 @@ void BM_Frame(benchmark::State& state) {
   }
   physics.SetStepProbe(nullptr);
   times.Report(state);
-  if (solver.TotalMicroseconds() > 0) state.counters["frame_per_physics"] = frameTotal / solver.TotalMicroseconds();
-  auto per = [](long long a, long long n) { return n ? static_cast<double>(a) / static_cast<double>(n) : 0.0; };
+  if (solver.TotalMicroseconds() > 0)
+    state.counters["frame_per_physics"] = frameTotal / solver.TotalMicroseconds();
+  auto per = [](long long a, long long n) {
+    return n ? static_cast<double>(a) / static_cast<double>(n) : 0.0;
+  };
   state.counters["allocs_per_frame"] = per(quietAllocs + inputAllocs, quiet + inputs);
   state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quiet);
   state.counters["allocs_per_input_frame"] = per(inputAllocs, inputs);
-  state.counters["physics_steps_per_frame"] =
-      benchmark::Counter(static_cast<double>(physics.StepCount() - stepsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["physics_steps_per_frame"] = benchmark::Counter(
+      static_cast<double>(physics.StepCount() - stepsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 

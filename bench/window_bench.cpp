@@ -4,7 +4,9 @@
 // It needs a display: scripts/bench runs it under Xvfb; without one it reports an error.
 //
 // Counters (milliseconds unless said): first_presented_frame (from opening the window to the
-// first frame on screen), scene_load (the main thread's scene load with its texture
+// first frame on screen), first_presented_from_start (from the program's start, taken at its
+// static initialisation, to the same), first_frame_work (that frame's own work, its drawing
+// flushed), scene_load (the main thread's scene load with its texture
 // preparation), slowest_frame_first_40, frames_over_16_7ms_first_40 (of the first 40 frames
 // after the window opens) and the same two for the first 40 frames of the run (run_...). A
 // frame's time is its work (input, engine frame, drawing) up to presenting, which waits for
@@ -21,6 +23,7 @@
 #include "run/game_manager.h"
 #include "scenes/scene_registry.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +38,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWatchedFrames = 40;
 constexpr double kFrameBudgetMs = 1000.0 / 60;
 constexpr int kMaxFrames = 1200;  ///< a bound for a pilot that never presses play
+
+/// As near the process's start as the program itself can read a clock.
+const Clock::time_point programStart = Clock::now();
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -55,7 +61,8 @@ struct FrameWatch {
 void BM_WindowStart(benchmark::State& state) {
   ReturnLargeBlocksWhenFreed();  // as the game does first thing
   Log::SetVerbose(false);
-  double firstPresented = 0, sceneLoad = 0;
+  double firstPresented = 0, firstFromStart = 0, firstWork = 0, sceneLoad = 0;
+  bool first = true;  // only the process's very first window counts from its start
   FrameWatch launch, run;
   for (auto _ : state) {
     MemoryStore store;
@@ -91,15 +98,23 @@ void BM_WindowStart(benchmark::State& state) {
       engine.SetScreenSize(backend.DrawableSize());
       engine.Step(1.0f / 60);
       renderer.Draw(engine);
-      // The frame's work; presenting then waits for the display's refresh.
+      // The frame's work, its queued drawing flushed; presenting then waits for the refresh.
+      if (renderer.Native()) SDL_RenderFlush(renderer.Native());
       const double ms = MsSince(start);
       renderer.Present();
-      if (i == 0) firstPresented = MsSince(opened);
+      if (i == 0) {
+        firstPresented = MsSince(opened);
+        firstWork = ms;
+        if (first) firstFromStart = MsSince(programStart);
+        first = false;
+      }
       launch.Add(ms);
       if (GameManager::isStart) run.Add(ms);
     }
   }
   state.counters["first_presented_frame"] = firstPresented;
+  state.counters["first_presented_from_start"] = firstFromStart;
+  state.counters["first_frame_work"] = firstWork;
   state.counters["scene_load"] = sceneLoad;
   state.counters["slowest_frame_first_40"] = launch.slowest;
   state.counters["frames_over_16_7ms_first_40"] = launch.over;

@@ -1,26 +1,24 @@
 #include "app/autopilot.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/pilot_tuning.h"
 #include "level/bat.h"
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
+#include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
-#include "platform/render/camera.h"
-#include "platform/physics/circle_collider_2d.h"
+#include "platform/ads/simulated_ads_sdk.h"
+#include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/common/log.h"
-#include "platform/physics/physics_world.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_event_system.h"
-#include "level/coin_manager.h"
 #include "progression/day.h"
 #include "progression/upgrade.h"
 #include "run/game_manager.h"
@@ -31,6 +29,9 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_success_settle_panel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -45,12 +46,17 @@ Vec2 FromDegrees(float degrees) { return {std::cos(degrees * kDegToRad), std::si
 /// What touching the thing with the character's body is worth beyond the height.
 float TouchWorth(Kind kind) {
   switch (kind) {
-    case Kind::Hazard: return -P::kHazardPenalty;
-    case Kind::Spring: return P::kSpringBonus;
-    case Kind::Box: return P::kBulletWorth + P::kBoxBonus;
-    case Kind::Gold: return P::kGoldBonus;
+    case Kind::Hazard:
+      return -P::kHazardPenalty;
+    case Kind::Spring:
+      return P::kSpringBonus;
+    case Kind::Box:
+      return P::kBulletWorth + P::kBoxBonus;
+    case Kind::Gold:
+      return P::kGoldBonus;
     case Kind::Breakable:
-    case Kind::Solid: return 0;
+    case Kind::Solid:
+      return 0;
   }
   return 0;
 }
@@ -58,12 +64,18 @@ float TouchWorth(Kind kind) {
 /// What hitting the thing with the bullet is worth.
 float ShotWorth(Kind kind) {
   switch (kind) {
-    case Kind::Gold: return P::kBulletWorth + P::kGoldBonus;
-    case Kind::Box: return P::kBulletWorth + P::kBoxBonus;
-    case Kind::Spring: return P::kBulletWorth + P::kSpringBonus;
-    case Kind::Hazard: return P::kBulletWorth + P::kHazardKillBonus;
-    case Kind::Breakable: return P::kBreakBonus;
-    case Kind::Solid: return 0;
+    case Kind::Gold:
+      return P::kBulletWorth + P::kGoldBonus;
+    case Kind::Box:
+      return P::kBulletWorth + P::kBoxBonus;
+    case Kind::Spring:
+      return P::kBulletWorth + P::kSpringBonus;
+    case Kind::Hazard:
+      return P::kBulletWorth + P::kHazardKillBonus;
+    case Kind::Breakable:
+      return P::kBreakBonus;
+    case Kind::Solid:
+      return 0;
   }
   return 0;
 }
@@ -78,6 +90,7 @@ void Autopilot::Feed(Engine& engine) {
   if (!game) return;  // a scene without a run: nothing to play
   Player* player = game->player.Get();
   Report(engine, player);
+  if (CloseAdvert(engine)) return;
   if (Navigate(engine)) return;
   UIMrg* mrg = game->uIMrg.Get();
   UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr;
@@ -108,6 +121,17 @@ void Autopilot::Report(Engine& engine, const Player* player) {
 }
 
 // --- The screens around a run ----------------------------------------------------------------
+
+bool Autopilot::CloseAdvert(Engine& engine) {
+  auto* network = dynamic_cast<SimulatedAdsSdk*>(engine.GetServices().overlay);
+  if (!network || !network->Overlay().CountdownOver()) return false;
+  Vec2 min, size;
+  AdOverlay::CloseButton(engine.ScreenSize(), min, size);
+  const Vec2 centre = min + size * 0.5f;
+  engine.GetInput().PointerDown(centre);
+  engine.GetInput().PointerUp(centre);
+  return true;
+}
 
 bool Autopilot::Navigate(Engine& engine) {
   if (GameManager::isStart) return false;
@@ -176,7 +200,8 @@ bool Autopilot::TakeSignIn(Engine& engine) {
   if (SceneObject* box = scene->Find(ui_names::kSignInBoxClaim); Shown(box)) return Tap(engine, *box);
   if (SceneObject* days = scene->Find(ui_names::kSignInDays))
     for (SceneObject* entry : days->Children())
-      if (const Day* day = entry->GetComponent<Day>(); day && day->isToday && day->button && day->button->interactable)
+      if (const Day* day = entry->GetComponent<Day>();
+          day && day->isToday && day->button && day->button->interactable)
         return Tap(engine, *entry);
   SceneObject* close = scene->Find(ui_names::kSignInClose);
   return close && Tap(engine, *close);
@@ -284,24 +309,25 @@ bool Autopilot::BossTarget(Engine& engine, const Player& player, const UIMainPan
   const Vec3 at = player.GetTransform().Position();
   float nearest = P::kTrapWatch;
   bool found = false;
-  for (const BossTrap* trap : engine.FindComponents<BossTrap>()) {
-    const Vec3 p = trap->GetTransform().Position();
+  engine.ForEachComponent<BossTrap>([&](const BossTrap& trap) {
+    const Vec3 p = trap.GetTransform().Position();
     const float d = (p - at).xy().Length();
     if (d < nearest) {
       nearest = d;
       target = p;
       found = true;
     }
-  }
+  });
   if (found) return true;
-  // Short of bullets or health, a shot at the matching drop picks it up.
-  for (const BossDrop* drop : engine.FindComponents<BossDrop>()) {
-    const bool wanted = (drop->kind == BossDrop::Kind::Bullets && hud.bulletCount <= P::kBossLowBullets) ||
-                        (drop->kind == BossDrop::Kind::Health && hud.healthCount < hud.maxHealthCount);
-    if (!wanted) continue;
-    target = drop->GetTransform().Position();
-    return true;
-  }
+  // Short of bullets or health, a shot at the matching drop picks it up: the first one wanted.
+  engine.ForEachComponent<BossDrop>([&](const BossDrop& drop) {
+    const bool wanted = (drop.kind == BossDrop::Kind::Bullets && hud.bulletCount <= P::kBossLowBullets) ||
+                        (drop.kind == BossDrop::Kind::Health && hud.healthCount < hud.maxHealthCount);
+    if (!wanted || found) return;
+    target = drop.GetTransform().Position();
+    found = true;
+  });
+  if (found) return true;
   const Vec3 b = boss.GetTransform().Position();
   const float distance = (b - at).xy().Length();
   if (!boss.isIdle) {
@@ -363,8 +389,10 @@ bool Autopilot::ReadyToShoot(const Player& player, const UIMainPanel& hud, uint6
   if (aboveMagma < P::kMagmaAlarm && v.y < P::kMagmaAlarmSpeed) return true;
   // A bat closing in does not wait for the top of a flight: it would land its bite first.
   if (ChaserNear(player)) return true;
-  if (v.Length() >= P::kRestSpeed) restingSince_ = 0;
-  else if (restingSince_ == 0) restingSince_ = frame;
+  if (v.Length() >= P::kRestSpeed)
+    restingSince_ = 0;
+  else if (restingSince_ == 0)
+    restingSince_ = frame;
   // Standing on a block with the last bullets and the magma far off: let a bullet come back.
   const bool resting = restingSince_ != 0 && frame - restingSince_ >= P::kRestFrames;
   if (resting && hud.bulletCount <= P::kRestBullets && aboveMagma > P::kRestMargin) return false;
@@ -385,7 +413,8 @@ bool Autopilot::ChaserNear(const Player& player) const {
     const SceneObject* object = o.Get();
     if (!object || !object->ActiveInHierarchy()) continue;
     const Bat* bat = object->GetComponent<Bat>();
-    if (bat && bat->isFollow && (object->GetTransform().Position().xy() - at).Length() < P::kChaserAlarm) return true;
+    if (bat && bat->isFollow && (object->GetTransform().Position().xy() - at).Length() < P::kChaserAlarm)
+      return true;
   }
   return false;
 }

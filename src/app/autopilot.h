@@ -10,12 +10,12 @@
 // and shoots the boss whenever a hit would count, and the traps and the boss that come close;
 // it claims the box by advert.
 
-#include <cstdint>
-#include <string_view>
-
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace upshot {
 
@@ -49,6 +49,9 @@ class Autopilot {
   };
 
   // The screens around a run.
+  /// An advert of the simulated network with its countdown over: a tap on its close button,
+  /// as a player closes it. Headless adverts close by themselves and never wait here.
+  bool CloseAdvert(Engine& engine);
   bool Navigate(Engine& engine);
   /// At an open victory settlement: the double-coins advert, once (see pilot_tuning::TakesDouble).
   bool TakeDouble(Engine& engine);
@@ -97,8 +100,8 @@ class Autopilot {
 
   enum class Phase { Idle, Aiming };
   Phase phase_ = Phase::Idle;
-  uint64_t phaseFrame_ = 0;    ///< frame the current phase began
-  uint64_t lastTap_ = 0;       ///< 0: never
+  uint64_t phaseFrame_ = 0;  ///< frame the current phase began
+  uint64_t lastTap_ = 0;     ///< 0: never
   uint64_t lastRelease_ = 0;
   uint64_t restingSince_ = 0;  ///< frame since which the character has stood still (0: moving)
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming

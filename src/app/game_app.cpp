@@ -20,6 +20,7 @@
 #include "platform/system/plain_file.h"
 #include "platform/system/sqlite_store.h"
 #include "platform/system/stop_signals.h"
+#include "run/game_manager.h"
 #include "scenes/scene_registry.h"
 #include "services/localization.h"
 
@@ -354,6 +355,7 @@ int RunGame(const Options& given) {
     SdlBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
     backend.SetNotice([&saves] { return saves.Notice(); });
+    backend.SetPlayWatch([] { return GameManager::isStart; });
     WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;
     std::string error;
@@ -373,16 +375,22 @@ int RunGame(const Options& given) {
     RememberWindow(*platform.store, backend.WindowState());
     const FrameTimes& t = backend.Times();
     const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
-    extraDump["window"] = {{"frames", t.frames},
-                           {"meanWorkMs", t.totalWorkMs / frames},
-                           {"slowestWorkMs", t.slowestWorkMs},
-                           {"workOver16_7ms", t.workOver16_7ms},
-                           {"refreshMs", t.refreshMs},
-                           {"intervals", t.intervals},
-                           {"missedRefreshes", t.missedRefreshes},
-                           {"slowestIntervalMs", t.slowestIntervalMs},
-                           {"meanFrameMs", t.totalMs / frames},
-                           {"slowestFrameMs", t.slowestMs}};
+    extraDump["window"] = {
+        {"frames", t.frames},
+        {"meanWorkMs", t.totalWorkMs / frames},
+        {"slowestWorkMs", t.slowestWorkMs},
+        {"workOver16_7ms", t.workOver16_7ms},
+        {"refreshMs", t.refreshMs},
+        {"intervals", t.intervals},
+        {"missedRefreshes", t.missedRefreshes},
+        {"slowestIntervalMs", t.slowestIntervalMs},
+        {"meanFrameMs", t.totalMs / frames},
+        {"slowestFrameMs", t.slowestMs},
+        {"meanOverdraw", t.totalOverdraw / frames},
+        {"maxOverdraw", t.maxOverdraw},
+        {"playFrames", t.playFrames},
+        {"meanPlayOverdraw", t.playFrames ? t.totalPlayOverdraw / static_cast<double>(t.playFrames) : 0.0},
+        {"maxPlayOverdraw", t.maxPlayOverdraw}};
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;

@@ -17,6 +17,7 @@
 #include "platform/render/svg_raster.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_overlay.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -36,6 +37,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -86,8 +89,10 @@ fs::path MakeSpriteDir(bool withPlaceholder = true) {
   WriteFile(dir / "stack.svg", Svg(16, 16,
                                    "<rect width=\"16\" height=\"8\" fill=\"#ff0000\"/>"
                                    "<rect y=\"8\" width=\"16\" height=\"8\" fill=\"#0000ff\"/>"));
-  WriteFile(dir / "wide.svg", Svg(32, 16, "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
-                                          "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
+  WriteFile(dir / "wide.svg", Svg(32, 16,
+                                  "<rect width=\"32\" height=\"16\" fill=\"#00ff00\"/>"
+                                  "<circle cx=\"16\" cy=\"8\" r=\"4\" fill=\"#00ff00\"/>"));
+  WriteFile(dir / "dot.svg", Svg(16, 16, "<circle cx=\"8\" cy=\"8\" r=\"8\" fill=\"#ff0000\"/>"));
   WriteFile(dir / "broken.svg", "this is not a picture");
   if (withPlaceholder)
     WriteFile(dir / "placeholder.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ff00ff\"/>"));
@@ -332,6 +337,81 @@ TEST_F(RenderTest, ParticlesAndLightsDrawAtTheirWorldPlaces) {
   EXPECT_PRED2(Near, At(30, 140), kBlack) << "a stopped burst shows nothing";
 }
 
+TEST_F(RenderTest, OverdrawCountsTheClearAndEachSpritesShareOfTheScreen) {
+  struct Piece {
+    const char* sprite;
+    Vec2 at, size;  // in units: 5 x 10 fill the screen
+  };
+  struct Case {
+    const char* what;
+    std::vector<Piece> pieces;
+    float degrees, alpha;
+    double overdraw;
+  };
+  const Case cases[] = {
+      {"only the clear", {}, 0, 1, 1.0},
+      {"a quarter of the screen", {{"red", {0, 0}, {5, 5}}}, 0, 1, 1.5},
+      {"half of it above the screen", {{"red", {0, 5}, {5, 5}}}, 0, 1, 1.25},
+      {"two on the same spot, both counted", {{"red", {0, 0}, {5, 5}}, {"blue", {0, 0}, {5, 5}}}, 0, 1, 2.0},
+      {"wider than the screen, cut at the sides", {{"red", {0, 0}, {10, 2.5f}}}, 0, 1, 1.25},
+      {"the same turned a quarter: all of it shows", {{"red", {0, 0}, {10, 2.5f}}}, 90, 1, 1.5},
+      {"turned 45 degrees inside the screen", {{"red", {0, 0}, {2, 2}}}, 45, 1, 1.08},
+      {"an opaque picture over the whole screen replaces the clear", {{"red", {0, 0}, {6, 11}}}, 0, 1, 1.0},
+      {"the same see-through keeps the clear", {{"red", {0, 0}, {6, 11}}}, 0, 0.5f, 2.0},
+      {"a picture with see-through corners keeps it", {{"dot", {0, 0}, {6, 11}}}, 0, 1, 2.0},
+      {"one that leaves a strip uncovered keeps it", {{"red", {0, 0.5f}, {6, 10}}}, 0, 1, 1.95},
+      {"one turned so that the screen's corners show keeps it", {{"red", {0, 0}, {6, 11}}}, 20, 1, 1.93},
+  };
+  for (const Case& c : cases) {
+    std::vector<SceneObject*> made;
+    for (const Piece& p : c.pieces) {
+      SpriteRenderer& r = AddSprite(p.sprite, p.at, p.size);
+      r.GetTransform().SetEuler({0, 0, c.degrees});
+      r.color.a = c.alpha;
+      made.push_back(&r.Owner());
+    }
+    Draw();
+    EXPECT_NEAR(renderer->Overdraw(), c.overdraw, 0.01) << c.what;
+    for (SceneObject* o : made) o->SetActive(false);
+  }
+}
+
+TEST_F(RenderTest, WithoutTheClearTheOpaqueBackgroundStillShowsEverywhere) {
+  SpriteRenderer& bg = AddSprite("blue", {0, 0}, {6, 11});
+  Draw();
+  bg.Owner().SetActive(false);
+  AddSprite("red", {0, 0}, {6, 11});
+  Draw();
+  for (const auto& [x, y] : {std::pair{0, 0}, {99, 199}, {50, 100}}) EXPECT_PRED2(Near, At(x, y), kRed);
+}
+
+/// A strip along the bottom with one white text on it, as the advert banner draws.
+class StripOverlay final : public ScreenOverlay {
+ public:
+  void Frame(Input&, float, Vec2) override {}
+  void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const override {
+    out.assign(1, {{0, 0}, {screen.x, 40}, Color::Hex(0x000000), text, 30});
+  }
+  std::string text;
+};
+
+TEST_F(RenderTest, AnOverlayTextKeptFromFrameToFrameFollowsItsChanges) {
+  StripOverlay strip;
+  engine.GetServices().overlay = &strip;
+  const auto textPixels = [&](const std::string& text) {
+    strip.text = text;
+    Draw();
+    return LightPixels(0, 0, 100, 40);
+  };
+  const int narrow = textPixels("ii");
+  EXPECT_GT(narrow, 0);
+  EXPECT_EQ(textPixels("ii"), narrow) << "the same text drawn again from its kept texture";
+  EXPECT_GT(textPixels("MMMM"), narrow) << "a changed text is rendered anew, not the kept one";
+  EXPECT_EQ(textPixels(""), 0);
+  EXPECT_EQ(textPixels("ii"), narrow);
+  engine.GetServices().overlay = nullptr;
+}
+
 TEST_F(RenderTest, SpritesOffScreenAreNotLoaded) {
   Draw();  // the scene's preparation, before these sprites are made
   AddSprite("red", {30, 0});
@@ -563,10 +643,10 @@ TEST_F(RenderTest, WithoutEvenThePlaceholderAMagentaCheckerShows) {
 }
 
 TEST(TextureCacheTest, SizesRoundUpToTwoStepsPerOctaveAndEightFrom256) {
-  const std::pair<int, int> cases[] = {{-5, 8},     {0, 8},       {1, 8},       {8, 8},       {9, 12},
-                                       {13, 16},    {100, 128},   {129, 192},   {256, 256},   {257, 288},
-                                       {520, 576},  {1000, 1024}, {1025, 1152}, {1600, 1664}, {1999, 2048},
-                                       {5000, 2048}};
+  const std::pair<int, int> cases[] = {{-5, 8},      {0, 8},       {1, 8},       {8, 8},
+                                       {9, 12},      {13, 16},     {100, 128},   {129, 192},
+                                       {256, 256},   {257, 288},   {520, 576},   {1000, 1024},
+                                       {1025, 1152}, {1600, 1664}, {1999, 2048}, {5000, 2048}};
   for (auto [px, rounded] : cases) EXPECT_EQ(TextureCache::RoundSize(px), rounded) << px;
 }
 
@@ -713,8 +793,9 @@ TEST_F(RenderTest, ASceneLoadedWhileTheLastOneIsStillPreparingStartsAfresh) {
 
 TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
   // Across the height and across the width, with a view box of its own scale.
-  const std::string tall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="120" viewBox="0 0 30 60">)"
-                           R"(<circle cx="15" cy="30" r="14" fill="#3060c0"/></svg>)";
+  const std::string tall =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="120" viewBox="0 0 30 60">)"
+      R"(<circle cx="15" cy="30" r="14" fill="#3060c0"/></svg>)";
   const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64">)"
                            R"(<ellipse cx="64" cy="32" rx="60" ry="30" fill="#c03060"/></svg>)";
   for (const std::string* svg : {&tall, &wide}) {

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace upshot {
 namespace {
@@ -33,6 +35,11 @@ bool AdOverlay::Begin(Showing showing) {
 bool AdOverlay::IsShowing() const {
   std::lock_guard lock(mutex_);
   return showing_;
+}
+
+bool AdOverlay::CountdownOver() const {
+  std::lock_guard lock(mutex_);
+  return showing_ && earned_;
 }
 
 void AdOverlay::SetBanner(const void* who, bool shown) {
@@ -92,39 +99,43 @@ void AdOverlay::Close(std::unique_lock<std::mutex>& lock) {
   if (closed) closed();
 }
 
-std::vector<OverlayShape> AdOverlay::Shapes(Vec2 screen) const {
+void AdOverlay::ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const {
   std::lock_guard lock(mutex_);
-  std::vector<OverlayShape> shapes;
+  // Each shape is written over the one the list held in its place, so that a shape with the
+  // same text as last frame keeps its string's room.
+  size_t n = 0;
+  const auto put = [&](Vec2 min, Vec2 size, Color fill, std::string_view text, float textHeight,
+                       Color textColor = Color::White()) {
+    if (n == out.size()) out.emplace_back();
+    OverlayShape& s = out[n++];
+    s.min = min;
+    s.size = size;
+    s.fill = fill;
+    s.text.assign(text);
+    s.textHeight = textHeight;
+    s.textColor = textColor;
+  };
   const float line = screen.y * 0.035f;
   if (banner_ && !showing_) {
     const float h = BannerHeight(screen);
-    shapes.push_back({{0, 0}, {screen.x, h}, Color::Hex(0x20262e, 0.96f), "", 0});
-    shapes.push_back(
-        {{0, 0}, {screen.x, h}, Color::Clear(), "Test Ad  ·  banner", h * 0.4f, Color::Hex(0xffd34d)});
+    put({0, 0}, {screen.x, h}, Color::Hex(0x20262e, 0.96f), "", 0);
+    put({0, 0}, {screen.x, h}, Color::Clear(), "Test Ad  ·  banner", h * 0.4f, Color::Hex(0xffd34d));
   }
-  if (!showing_) return shapes;
+  if (!showing_) {
+    out.resize(n);
+    return;
+  }
 
   const bool rewarded = current_.kind == Kind::Rewarded;
-  shapes.push_back({{0, 0}, screen, Color::Hex(0x101418, 0.97f), "", 0});
+  put({0, 0}, screen, Color::Hex(0x101418, 0.97f), "", 0);
   const Vec2 card{screen.x * 0.86f, screen.y * 0.5f};
-  shapes.push_back({{(screen.x - card.x) / 2, screen.y * 0.3f}, card, Color::Hex(0x2b3440), "", 0});
-  shapes.push_back({{0, screen.y * 0.82f},
-                    {screen.x, line * 2},
-                    Color::Hex(0xffd34d),
-                    "TEST AD",
-                    line * 1.4f,
-                    Color::Hex(0x101418)});
-  shapes.push_back({{0, screen.y * 0.62f},
-                    {screen.x, line},
-                    Color::Clear(),
-                    rewarded ? "Rewarded test advert" : "Interstitial test advert",
-                    line});
-  shapes.push_back({{0, screen.y * 0.56f},
-                    {screen.x, line},
-                    Color::Clear(),
-                    "No real advert is shown",
-                    line * 0.7f,
-                    Color::Hex(0xaab4c0)});
+  put({(screen.x - card.x) / 2, screen.y * 0.3f}, card, Color::Hex(0x2b3440), "", 0);
+  put({0, screen.y * 0.82f}, {screen.x, line * 2}, Color::Hex(0xffd34d), "TEST AD", line * 1.4f,
+      Color::Hex(0x101418));
+  put({0, screen.y * 0.62f}, {screen.x, line}, Color::Clear(),
+      rewarded ? "Rewarded test advert" : "Interstitial test advert", line);
+  put({0, screen.y * 0.56f}, {screen.x, line}, Color::Clear(), "No real advert is shown", line * 0.7f,
+      Color::Hex(0xaab4c0));
 
   std::string countdown;
   if (remaining_ > 0)
@@ -132,14 +143,14 @@ std::vector<OverlayShape> AdOverlay::Shapes(Vec2 screen) const {
         fmt::format("{} in {}", rewarded ? "Reward" : "Closes", static_cast<int>(std::ceil(remaining_)));
   else
     countdown = rewarded ? "Reward earned" : "Thanks for watching";
-  shapes.push_back({{0, screen.y * 0.44f}, {screen.x, line * 1.5f}, Color::Clear(), countdown, line * 1.3f});
+  put({0, screen.y * 0.44f}, {screen.x, line * 1.5f}, Color::Clear(), countdown, line * 1.3f);
 
   Vec2 min, size;
   CloseButton(screen, min, size);
   const bool early = remaining_ > 0;
-  shapes.push_back({min, size, early ? Color::Hex(0x55606c) : Color::Hex(0x3fae5a),
-                    early && rewarded ? "Close (no reward)" : "Close", size.y * 0.45f});
-  return shapes;
+  put(min, size, early ? Color::Hex(0x55606c) : Color::Hex(0x3fae5a),
+      early && rewarded ? "Close (no reward)" : "Close", size.y * 0.45f);
+  out.resize(n);
 }
 
 }  // namespace upshot

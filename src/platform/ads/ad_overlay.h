@@ -44,12 +44,15 @@ class AdOverlay final : public ScreenOverlay {
   /// Puts a showing on the screen; false (and nothing changes) while another one is up.
   bool Begin(Showing showing);
   bool IsShowing() const;
+  /// Whether a showing is up with its countdown over: its close button now earns the reward
+  /// (what a player waits for before closing it).
+  bool CountdownOver() const;
   /// Shows or takes down the banner strip of banner `who` (one banner is up at a time).
   void SetBanner(const void* who, bool shown);
   bool BannerShown() const;
 
   void Frame(Input& input, float unscaledDelta, Vec2 screen) override;
-  std::vector<OverlayShape> Shapes(Vec2 screen) const override;
+  void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const override;
 
   /// Where the close button sits on a screen of `screen` px (pointer coordinates).
   static void CloseButton(Vec2 screen, Vec2& min, Vec2& size);

@@ -52,7 +52,9 @@ class SimulatedAdsSdk final : public AdsSdk, public ScreenOverlay {
   /// Advances virtual time by `unscaledDelta` and lets the network do what fell due, then runs
   /// the overlay's frame; on real time, only the overlay's frame.
   void Frame(Input& input, float unscaledDelta, Vec2 screen) override;
-  std::vector<OverlayShape> Shapes(Vec2 screen) const override { return overlay_.Shapes(screen); }
+  void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const override {
+    overlay_.ShapesInto(screen, out);
+  }
   /// Runs `task` on the SDK's thread once `delay` has passed (on virtual time: at the first
   /// Frame by which it has). Thread-safe.
   void Post(std::chrono::milliseconds delay, std::function<void()> task);

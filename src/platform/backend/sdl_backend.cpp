@@ -163,6 +163,14 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
       overlay->Frame(engine.GetInput(), delta, DrawableSize());
     engine.Step(delta);
     renderer_->Draw(engine);
+    const double overdraw = renderer_->Overdraw();
+    times_.totalOverdraw += overdraw;
+    times_.maxOverdraw = std::max(times_.maxOverdraw, overdraw);
+    if (inPlay_ && inPlay_()) {
+      ++times_.playFrames;
+      times_.totalPlayOverdraw += overdraw;
+      times_.maxPlayOverdraw = std::max(times_.maxPlayOverdraw, overdraw);
+    }
     DrawNotice();
     // The draw calls only queue their drawing; flushed here, it is done (or handed to the GPU)
     // before the clock stops, and the present that follows only shows it.

@@ -49,7 +49,10 @@ struct FrameTimes {
   uint64_t intervals = 0;            ///< present-to-present intervals measured (frames - 1)
   uint64_t missedRefreshes = 0;      ///< intervals over 1.5 refresh periods
   double slowestIntervalMs = 0;
-  double slowestMs = 0, totalMs = 0;  ///< input to the present's return, the wait included
+  double slowestMs = 0, totalMs = 0;          ///< input to the present's return, the wait included
+  double totalOverdraw = 0, maxOverdraw = 0;  ///< pixels drawn over screen pixels (Renderer::Overdraw)
+  uint64_t playFrames = 0;                    ///< frames drawn while the play watch said so
+  double totalPlayOverdraw = 0, maxPlayOverdraw = 0;
 };
 
 class SdlBackend {
@@ -74,6 +77,9 @@ class SdlBackend {
   /// A line to show over every frame while it gives a non-empty text (e.g. progress that
   /// cannot be saved); asked once per frame.
   void SetNotice(std::function<std::string()> notice) { notice_ = std::move(notice); }
+  /// Asked after each frame is drawn: whether it was a frame of play (for the frame figures
+  /// that count only those).
+  void SetPlayWatch(std::function<bool()> inPlay) { inPlay_ = std::move(inPlay); }
   /// Closes the window and what Open started. Safe to call twice.
   void Close();
 
@@ -115,6 +121,7 @@ class SdlBackend {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::function<std::string()> notice_;
+  std::function<bool()> inPlay_;
   std::unique_ptr<NoticeOverlay> overlay_;
   Engine* engine_ = nullptr;  ///< the engine of the last Run, for SaveScreenshot
   FrameTimes times_;

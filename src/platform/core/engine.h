@@ -10,6 +10,14 @@
 //      each preceded by the physics-step hooks and followed by contact and trigger hooks;
 //   4. deferred destruction, then a deferred scene load.
 
+#include "platform/common/random.h"
+#include "platform/core/component.h"
+#include "platform/core/frame_clock.h"
+#include "platform/core/hook_list.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/input.h"
+
 #include <array>
 #include <functional>
 #include <map>
@@ -17,14 +25,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/component.h"
-#include "platform/core/hook_list.h"
-#include "platform/core/frame_clock.h"
-#include "platform/ui/input.h"
-#include "platform/common/random.h"
-#include "platform/core/routine.h"
-#include "platform/core/scene.h"
 
 namespace upshot {
 
@@ -120,10 +120,17 @@ class Engine {
   template <class T>
   std::vector<T*> FindComponents() const {
     std::vector<T*> found;
+    ForEachComponent<T>([&](T& t) { found.push_back(&t); });
+    return found;
+  }
+  /// Calls `fn` for each component FindComponents would list, with no list made: for code that
+  /// looks every frame (the pilot in the boss fight), where the list's allocation would be the
+  /// frame's only one.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
     for (Component* c : order_)
       if (c && c->owner_->ActiveInHierarchy() && !c->owner_->IsPendingDestroy())
-        if (T* t = dynamic_cast<T*>(c)) found.push_back(t);
-    return found;
+        if (T* t = dynamic_cast<T*>(c)) fn(*t);
   }
   template <class T>
   T* FindComponent() const {

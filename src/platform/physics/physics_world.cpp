@@ -1,7 +1,7 @@
 #include "platform/physics/physics_world.h"
 
-#include "platform/physics/collider_2d.h"
 #include "platform/common/log.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
 #include <box2d/box2d.h>
@@ -31,11 +31,11 @@ template <class Tag, typename Tag::Type M>
 struct Expose {
   friend typename Tag::Type Member(Tag) { return M; }
 };
-#define EXPOSE(Tag, Class, field, type)   \
-  struct Tag {                            \
-    using Type = type Class::*;           \
-    friend Type Member(Tag);              \
-  };                                      \
+#define EXPOSE(Tag, Class, field, type) \
+  struct Tag {                          \
+    using Type = type Class::*;         \
+    friend Type Member(Tag);            \
+  };                                    \
   template struct Expose<Tag, &Class::field>
 EXPOSE(BodyPrev, b2Body, m_prev, b2Body*);
 EXPOSE(BodyNext, b2Body, m_next, b2Body*);
@@ -297,7 +297,7 @@ void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) return;
   SyncBeforeStep(seconds);
   contacts_.clear();
-  if (probe_) probe_->BeforeSolverStep();
+  if (probe_) probe_->BeforeSolverStep(seconds);
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
   if (probe_) probe_->AfterSolverStep();
   ++stepCount_;

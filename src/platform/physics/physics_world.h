@@ -6,9 +6,9 @@
 // callbacks.
 
 #include "platform/common/math.h"
-#include "platform/physics/body_slot.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/physics/body_slot.h"
 
 #include <array>
 #include <cstdint>
@@ -52,7 +52,8 @@ class PhysicsWorld {
   class StepProbe {
    public:
     virtual ~StepProbe() = default;
-    virtual void BeforeSolverStep() = 0;
+    /// `seconds`: the step's length, as Box2D is given it.
+    virtual void BeforeSolverStep(float seconds) = 0;
     virtual void AfterSolverStep() = 0;
   };
   /// nullptr for none (the default).
@@ -63,6 +64,9 @@ class PhysicsWorld {
   std::vector<const Rigidbody2D*> ListedBodies() const;
   /// Every body Box2D holds, in the list or not.
   int BodyCount() const;
+  /// Box2D's world as it stands, read-only: the benchmarks copy it into a bare world to time
+  /// the solver alone on the same bodies.
+  const b2World& Solver() const { return *world_; }
 
   /// World gravity in units per second squared; (0, -9.81) until set.
   Vec2 Gravity() const;
@@ -166,8 +170,8 @@ class PhysicsWorld {
   std::array<uint32_t, kLayerCount> layerMasks_;  ///< bit b of row a: a and b collide
   uint32_t matrixVersion_ = 0;
 
-  BodySlot* slots_ = nullptr;  ///< the slot of every Box2D body, newest first as in Box2D
-  bool parking_ = false;       ///< whether this Box2D's body list is the one parking knows
+  BodySlot* slots_ = nullptr;           ///< the slot of every Box2D body, newest first as in Box2D
+  bool parking_ = false;                ///< whether this Box2D's body list is the one parking knows
   std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
   std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it

@@ -24,6 +24,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <system_error>
 
@@ -79,6 +80,37 @@ FontFamily FamilyOf(TextScript script) {
   return FontFamily::Latin;
 }
 
+/// The area of triangle (a, b, c) inside [0, w] x [0, h]: the triangle clipped against each
+/// side of the box in turn (at most 7 corners remain), then the shoelace formula.
+float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
+  std::array<Vec2, 8> in{a, b, c}, out{};
+  int n = 3;
+  const auto clip = [&](auto inside, auto cross) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Vec2 p = in[i], q = in[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin && m < 8) out[m++] = p;
+      if (pin != qin && m < 8) out[m++] = cross(p, q);
+    }
+    n = m;
+    in = out;
+  };
+  const auto atX = [](float x) {
+    return [x](Vec2 p, Vec2 q) { return Vec2{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+  };
+  const auto atY = [](float y) {
+    return [y](Vec2 p, Vec2 q) { return Vec2{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+  };
+  clip([](Vec2 p) { return p.x >= 0; }, atX(0));
+  clip([w](Vec2 p) { return p.x <= w; }, atX(w));
+  clip([](Vec2 p) { return p.y >= 0; }, atY(0));
+  clip([h](Vec2 p) { return p.y <= h; }, atY(h));
+  float twice = 0;
+  for (int i = 0; i < n; ++i) twice += in[i].x * in[(i + 1) % n].y - in[(i + 1) % n].x * in[i].y;
+  return std::fabs(twice) * 0.5f;
+}
+
 }  // namespace
 
 /// Triangles waiting for one SDL_RenderGeometry call: consecutive draws that share a texture
@@ -94,6 +126,9 @@ struct Renderer::Batch {
   float screenWidth = 0, screenHeight = 0;
   Vec2 scale{1, 1};
   bool software = false;
+  /// Output pixels covered by the triangles sent since the frame began, overlaps counted as
+  /// often as they are drawn: the fill a GPU (or the software renderer) does for them.
+  double pixels = 0;
 
   void Use(SDL_Texture* t, SDL_BlendMode b) {
     if (t != texture || b != blend || vertices.size() >= kMaxBatchVertices) Flush();
@@ -110,9 +145,20 @@ struct Renderer::Batch {
       }
       SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                          static_cast<int>(indices.size()));
+      CountPixels();
     }
     vertices.clear();
     indices.clear();
+  }
+
+  void CountPixels() {
+    const float w = screenWidth * scale.x, h = screenHeight * scale.y;
+    const auto at = [&](int i) {
+      const SDL_FPoint p = vertices[static_cast<size_t>(i)].position;
+      return Vec2{p.x, p.y};
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+      pixels += ClippedTriangleArea(at(indices[i]), at(indices[i + 1]), at(indices[i + 2]), w, h);
   }
 
   int Vertex(Vec2 screen, float u, float v, SDL_Color c) {
@@ -177,7 +223,8 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target, bool vsync, bool soft
       vsync_(vsync),
       software_(software),
       textures_(std::make_unique<TextureCache>(sdl, AssetDir() / "sprites")),
-      batch_(std::make_unique<Batch>()) {
+      batch_(std::make_unique<Batch>()),
+      overlayPainter_(std::make_unique<OverlayPainter>()) {
   batch_->sdl = sdl_;
   batch_->software = software_;
   items_.reserve(1024);
@@ -188,6 +235,7 @@ Renderer::~Renderer() {
   for (auto& [label, entry] : labels_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   labels_.clear();
+  overlayPainter_->Clear();
   text_.reset();
   fonts_.reset();
   textures_.reset();
@@ -235,6 +283,7 @@ bool Renderer::MatchTargetSize(Vec2 screen) {
   for (auto& [label, entry] : labels_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   labels_.clear();
+  overlayPainter_->Clear();
   const std::filesystem::path spriteDir = textures_->SpriteDir();
   textures_.reset();
   SDL_DestroyRenderer(sdl_);
@@ -283,15 +332,23 @@ void Renderer::Draw(Engine& engine) {
   batch.scale = {output.x / screen.x, output.y / screen.y};
 
   Camera* camera = engine.MainCamera();
-  SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
-
   CollectWorld(engine);
-  if (camera) {
+  if (camera)
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
+  // A level's background covers the screen with an opaque picture: clearing under it would
+  // fill every pixel twice (a screenful of fill, which a phone's GPU pays for like any other).
+  batch.pixels = 0;
+  if (!camera || items_.empty() || items_.front().kind != kSprite ||
+      !HidesScreen(*camera, static_cast<SpriteRenderer&>(*items_.front().component))) {
+    SDL_Color bg = ToSdl(camera ? camera->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    batch.pixels = output.x * output.y;  // the clear fills the screen once
+  }
+
+  if (camera) {
     for (const DrawItem& item : items_) {
       switch (item.kind) {
         case kSprite:
@@ -312,8 +369,10 @@ void Renderer::Draw(Engine& engine) {
   DrawUi();
   batch.Flush();
   if (ScreenOverlay* overlay = engine.GetServices().overlay)
-    DrawOverlayShapes(sdl_, Text(), overlay->Shapes(screen), screen, batch.scale);
+    overlayPainter_->Draw(sdl_, Text(), *overlay, screen, batch.scale);
 
+  const double screenPixels = static_cast<double>(output.x) * output.y;
+  overdraw_ = screenPixels > 0 ? batch.pixels / screenPixels : 0;
   ++frame_;
   textures_->EndFrame();
   SweepLabels();
@@ -475,6 +534,33 @@ void Renderer::PrepareScene(Engine& engine) {
     }
   });
   textures_->FinishPreparing();
+}
+
+bool Renderer::HidesScreen(const Camera& camera, SpriteRenderer& r) {
+  // Tiled or not, the picture fills the same outline: tiles meet edge to edge.
+  if (!r.sprite || r.additive || ToSdl(r.color).a != 255) return false;
+  const Basis basis = ObjectBasis(camera, r.GetTransform());
+  const float x0 = -r.pivot.x * r.size.x, x1 = x0 + r.size.x;
+  const float y0 = -r.pivot.y * r.size.y, y1 = y0 + r.size.y;
+  const std::array<Vec2, 4> quad{basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)};
+  // Every corner of the screen on the inner side of each of the quad's edges (either winding).
+  const float w = batch_->screenWidth, h = batch_->screenHeight;
+  const std::array<Vec2, 4> corners{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
+  int sign = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 a = quad[i], b = quad[(i + 1) % 4];
+    for (const Vec2 c : corners) {
+      const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (s == 0) continue;  // on the edge: still covered
+      if (sign == 0) sign = s;
+      if (s != sign) return false;
+    }
+  }
+  if (sign == 0) return false;  // a quad of no area
+  const Vec2 px = SpritePixels(r, basis);
+  const SpriteTexture* tex = textures_->Get(r.sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+  return tex && tex->opaque;
 }
 
 void Renderer::DrawSprite(const Camera& camera, SpriteRenderer& r) {

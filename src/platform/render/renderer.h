@@ -24,6 +24,7 @@ class Camera;
 class Component;
 class Engine;
 class FontLibrary;
+class OverlayPainter;
 class Light2D;
 class ParticleSystem;
 class SceneObject;
@@ -72,6 +73,10 @@ class Renderer {
   bool IsSoftware() const { return software_; }
   /// How many texts this renderer has rendered so far (a frame where no label changed adds 0).
   uint64_t TextRenderCount() const { return textRenders_; }
+  /// The last frame's pixels drawn over the screen's pixels: the clear and every triangle's
+  /// share of the screen, overlaps counted each time (1 is one screenful). Overlay shapes drawn
+  /// after the scene (notices, the debug overlay) are left out.
+  double Overdraw() const { return overdraw_; }
   TextureCache& Textures() { return *textures_; }
   /// The SDL renderer underneath; owned by this object.
   SDL_Renderer* Native() const { return sdl_; }
@@ -105,6 +110,9 @@ class Renderer {
   bool MatchTargetSize(Vec2 screen);
 
   void CollectWorld(Engine& engine);
+  /// Whether the sprite, drawn first, covers every pixel of the screen with an opaque picture
+  /// (so the clear under it can go).
+  bool HidesScreen(const Camera& camera, SpriteRenderer& sprite);
   void DrawSprite(const Camera& camera, SpriteRenderer& sprite);
   void DrawParticles(const Camera& camera, ParticleSystem& particles);
   void DrawLight(const Camera& camera, Light2D& light);
@@ -124,11 +132,13 @@ class Renderer {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<Batch> batch_;
+  std::unique_ptr<OverlayPainter> overlayPainter_;
   std::vector<DrawItem> items_;
   std::vector<DrawItem> canvases_;
   std::unordered_map<const UiLabel*, LabelTexture> labels_;
   uint64_t frame_ = 0;
   uint64_t textRenders_ = 0;
+  double overdraw_ = 0;
   uint64_t preparedLoads_ = 0;  ///< the engine's scene load count when last prepared
 };
 

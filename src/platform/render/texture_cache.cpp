@@ -16,6 +16,20 @@ namespace {
 
 constexpr uint64_t kSweepEvery = 60;
 
+/// Whether every pixel of a 32-bit surface is fully opaque (one without alpha always is).
+bool Opaque(const SDL_Surface& surface) {
+  const Uint32 alpha = surface.format->Amask;
+  if (alpha == 0) return true;
+  if (surface.format->BytesPerPixel != 4) return false;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x)
+      if ((row[x] & alpha) != alpha) return false;
+  }
+  return true;
+}
+
 uint64_t Key(uint32_t id, int side) { return (uint64_t{id} << 32) | static_cast<uint64_t>(side); }
 
 /// From this side up, sizes step by an eighth of their octave.
@@ -131,7 +145,8 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   height = std::clamp(height, 1, maxSize_);
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
   auto known = aspects_.find(id);
-  int side = known != aspects_.end() ? sideFor(known->second) : std::min(maxSize_, RoundSize(std::max(width, height)));
+  int side = known != aspects_.end() ? sideFor(known->second)
+                                     : std::min(maxSize_, RoundSize(std::max(width, height)));
   Entry* found = FindAtLeast(id, side);
   if (!found && known != aspects_.end()) {
     const float aspect = known->second;
@@ -149,7 +164,7 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   ++drawLoads_;
   Entry entry;
   entry.lastUsed = frame_;
-  entry.tex.texture = Rasterize(id, file, side, &entry.tex.width, &entry.tex.height);
+  entry.tex.texture = Rasterize(id, file, side, &entry.tex);
   if (entry.tex.texture && known == aspects_.end()) {
     // First sight of this sprite: now that its shape is known, make the covering size.
     const float aspect = static_cast<float>(entry.tex.width) / static_cast<float>(entry.tex.height);
@@ -163,7 +178,7 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
         larger->lastUsed = frame_;
         return &larger->tex;
       }
-      entry.tex.texture = Rasterize(id, file, side, &entry.tex.width, &entry.tex.height);
+      entry.tex.texture = Rasterize(id, file, side, &entry.tex);
     }
   }
   if (!entry.tex.texture) {
@@ -240,9 +255,12 @@ std::vector<TextureCache::Queued> TextureCache::QueueOf(std::vector<Job>& jobs) 
   for (Job& job : jobs)
     for (int side : job.sides) {
       const float shorter = job.aspect > 1 ? 1 / job.aspect : job.aspect;
-      queue.push_back({&job, side, static_cast<size_t>(static_cast<float>(side) * static_cast<float>(side) * shorter) * 4});
+      queue.push_back(
+          {&job, side,
+           static_cast<size_t>(static_cast<float>(side) * static_cast<float>(side) * shorter) * 4});
     }
-  std::stable_sort(queue.begin(), queue.end(), [](const Queued& a, const Queued& b) { return a.bytes > b.bytes; });
+  std::stable_sort(queue.begin(), queue.end(),
+                   [](const Queued& a, const Queued& b) { return a.bytes > b.bytes; });
   return queue;
 }
 
@@ -343,7 +361,8 @@ std::vector<TextureCache::Job> TextureCache::PlanJobs(const std::vector<Request>
     job.aspect = known != aspects_.end() ? known->second : SvgAspect(job.text);
     job.flat = flat_.count(job.id) != 0 || IsOnePlainRectangle(job.text);
     job.maxSide = MaxSideFor(job.text);
-    if (job.aspect > 0) PlanSides(job, job.maxSide, [&](int side) { return FindAtLeast(job.id, side) != nullptr; });
+    if (job.aspect > 0)
+      PlanSides(job, job.maxSide, [&](int side) { return FindAtLeast(job.id, side) != nullptr; });
   }
   return jobs;
 }
@@ -351,7 +370,8 @@ std::vector<TextureCache::Job> TextureCache::PlanJobs(const std::vector<Request>
 void TextureCache::PlanSides(Job& job, int maxSize, const std::function<bool(int)>& loaded) {
   std::vector<std::pair<int, bool>> wanted;  // side, exact
   for (const Ask& ask : job.asks)
-    wanted.push_back({job.flat ? 8 : CoveringSide(ask.width, ask.height, job.aspect, maxSize), ask.exact && !job.flat});
+    wanted.push_back(
+        {job.flat ? 8 : CoveringSide(ask.width, ask.height, job.aspect, maxSize), ask.exact && !job.flat});
   std::sort(wanted.rbegin(), wanted.rend());
   // A size serves the asks down to a kMaxShrink-th of it; an exact ask only by itself, so that
   // the sizes between a scaled sprite's asks are served too.
@@ -372,7 +392,7 @@ void TextureCache::UploadPrepared(const Job& job, int side, std::span<SDL_Surfac
   Entry entry;
   entry.lastUsed = frame_;
   entry.kept = true;
-  entry.tex.texture = Upload(bands, tall, across, &entry.tex.width, &entry.tex.height);
+  entry.tex.texture = Upload(bands, tall, across, &entry.tex);
   if (!entry.tex.texture) return;
   if (aspects_.count(job.id) == 0)
     aspects_[job.id] = static_cast<float>(entry.tex.width) / static_cast<float>(entry.tex.height);
@@ -383,7 +403,8 @@ void TextureCache::UploadPrepared(const Job& job, int side, std::span<SDL_Surfac
   Keep(Key(job.id, side), entry);
 }
 
-SDL_Texture* TextureCache::Upload(std::span<SDL_Surface* const> bands, bool tall, int across, int* outW, int* outH) {
+SDL_Texture* TextureCache::Upload(std::span<SDL_Surface* const> bands, bool tall, int across,
+                                  SpriteTexture* out) {
   if (bands.empty() || !bands.front()) return nullptr;
   ++loads_;
   const SDL_Surface* first = bands.front();
@@ -398,8 +419,10 @@ SDL_Texture* TextureCache::Upload(std::span<SDL_Surface* const> bands, bool tall
   }
   if (!texture) return nullptr;
   const int n = static_cast<int>(bands.size());
-  *outW = n > 1 && !tall ? across * n : first->w;
-  *outH = n > 1 && tall ? across * n : first->h;
+  out->width = n > 1 && !tall ? across * n : first->w;
+  out->height = n > 1 && tall ? across * n : first->h;
+  out->opaque =
+      std::all_of(bands.begin(), bands.end(), [](const SDL_Surface* band) { return band && Opaque(*band); });
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
@@ -413,7 +436,8 @@ SDL_Texture* TextureCache::UploadBands(std::span<SDL_Surface* const> bands, bool
   if (!texture) return nullptr;
   for (int k = 0; k < n; ++k) {
     const SDL_Surface* band = bands[static_cast<size_t>(k)];
-    const SDL_Rect part = tall ? SDL_Rect{0, k * across, first->w, across} : SDL_Rect{k * across, 0, across, first->h};
+    const SDL_Rect part =
+        tall ? SDL_Rect{0, k * across, first->w, across} : SDL_Rect{k * across, 0, across, first->h};
     if (SDL_UpdateTexture(texture, &part, band->pixels, band->pitch) != 0) {
       SDL_DestroyTexture(texture);
       return nullptr;
@@ -422,8 +446,8 @@ SDL_Texture* TextureCache::UploadBands(std::span<SDL_Surface* const> bands, bool
   return texture;
 }
 
-SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& file, int side, int* outW,
-                                     int* outH) {
+SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& file, int side,
+                                     SpriteTexture* out) {
   std::string text;
   if (!ReadSvg(file, &text)) return nullptr;
   if (IsOnePlainRectangle(text)) {
@@ -435,7 +459,7 @@ SDL_Texture* TextureCache::Rasterize(uint32_t id, const std::filesystem::path& f
     side = std::min(side, maxSide);
   }
   SDL_Surface* surface = RasterizeSvg(text, side);
-  SDL_Texture* texture = Upload({&surface, 1}, true, 0, outW, outH);
+  SDL_Texture* texture = Upload({&surface, 1}, true, 0, out);
   if (surface) SDL_FreeSurface(surface);
   return texture;
 }

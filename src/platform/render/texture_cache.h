@@ -1,7 +1,7 @@
 #pragma once
 // Sprite pixels on the GPU: each SVG is rasterized at the size it is drawn, rounded up to two
-// steps per octave (eight from 256 px up), and a sprite drawn smaller than a size already loaded is drawn scaled down
-// from it, so that a sprite tweened in scale loads a handful of sizes, not one per frame. A
+// steps per octave (eight from 256 px up), and a sprite drawn smaller than a size already loaded is drawn
+// scaled down from it, so that a sprite tweened in scale loads a handful of sizes, not one per frame. A
 // sprite that is one plain rectangle of one colour is a tiny texture stretched, whatever its
 // size. The cache keeps to a memory budget, freeing the longest unused textures first. Missing
 // or broken sprites draw the placeholder and are reported once.
@@ -30,6 +30,8 @@ struct SpriteTexture {
   SDL_Texture* texture = nullptr;
   int width = 0;   ///< px
   int height = 0;  ///< px
+  /// Every pixel fully opaque: drawn over the whole screen, it hides everything under it.
+  bool opaque = false;
 };
 
 class TextureCache {
@@ -196,7 +198,8 @@ class TextureCache {
   void UploadPrepared(const Job& job, int side, std::span<SDL_Surface* const> bands, bool tall, int across);
   /// Makes a texture of a picture's bands (or its one surface), which stay the caller's;
   /// nullptr on failure.
-  SDL_Texture* Upload(std::span<SDL_Surface* const> bands, bool tall, int across, int* outW, int* outH);
+  /// Fills `out`'s size and opacity too.
+  SDL_Texture* Upload(std::span<SDL_Surface* const> bands, bool tall, int across, SpriteTexture* out);
   /// Makes a texture of several bands, each written into its part of it, without joining
   /// them in memory first; nullptr when the renderer cannot.
   SDL_Texture* UploadBands(std::span<SDL_Surface* const> bands, bool tall, int across);
@@ -213,7 +216,7 @@ class TextureCache {
   void Free(std::unordered_map<uint64_t, Entry>::iterator it);
   /// Rasterizes one file with its longer side `side` px; nullptr on failure. Marks sprites that
   /// are one plain rectangle in `flat_`.
-  SDL_Texture* Rasterize(uint32_t id, const std::filesystem::path& file, int side, int* outW, int* outH);
+  SDL_Texture* Rasterize(uint32_t id, const std::filesystem::path& file, int side, SpriteTexture* out);
   const SpriteTexture* Checker();
 
   SDL_Renderer* renderer_;
@@ -225,7 +228,7 @@ class TextureCache {
   /// Sprites whose picture needs no large texture (one plain shape, one gradient): the largest
   /// side each is rasterized at.
   std::unordered_map<uint32_t, int> capped_;
-  std::vector<Request> requests_;      ///< the scene being prepared
+  std::vector<Request> requests_;  ///< the scene being prepared
   /// The background preparation: its requests, their jobs, the sides queued and the worker.
   std::vector<Request> laterRequests_;
   std::vector<Job> laterJobs_;

@@ -29,7 +29,14 @@ class ScreenOverlay {
   /// pointer input (clearing it). `screen` is the screen size in pixels.
   virtual void Frame(Input& input, float unscaledDelta, Vec2 screen) = 0;
   /// The picture for a screen of `screen` pixels, back to front; empty when nothing shows.
-  virtual std::vector<OverlayShape> Shapes(Vec2 screen) const = 0;
+  std::vector<OverlayShape> Shapes(Vec2 screen) const {
+    std::vector<OverlayShape> shapes;
+    ShapesInto(screen, shapes);
+    return shapes;
+  }
+  /// The same into `out`, replacing what it held: a caller that keeps the list from frame to
+  /// frame reuses its room and its texts' (a banner's frames allocate nothing).
+  virtual void ShapesInto(Vec2 screen, std::vector<OverlayShape>& out) const = 0;
 };
 
 }  // namespace upshot
