@@ -62,6 +62,7 @@ TEST(ScriptedScreenshot, AWaitHoldsTheScriptUntilThePanelShowsAndQuitEndsTheGame
 
 TEST(ScriptedScreenshot, TheDumpListsTheLabelsShownAndTheDefeatSaysHowFarTheCharacterGot) {
   GameLaunch game;
+  game.Store({{"FirstRunGuide", 1}});  // the guide's magma would wait for a shot that never comes
   // Pressed as a finger does, held a few frames: the play button and the first-jump hint.
   game.Script(R"({"frame": 5, "hold": ")" + std::string(ui_names::kPlayButton) + R"("},
                  {"frame": 20, "hold": ")" +

@@ -35,7 +35,7 @@ shoot() {
   echo "$script" >"$work/$name.json"
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
     xvfb-run -a -s "-screen 0 540x960x24" "$upshot" --data-dir "$work/data-$name" --window 540x960 \
-    --frames "$frames" --script "$work/$name.json" --screenshot "$shots/$name.png" \
+    --frames "$frames" --script "$work/$name.json" --screenshot "$shots/$name.png" --dump-state "$work/$name.dump.json" \
     >/dev/null 2>"$work/stderr.txt" || fail "$name: the game failed"
   [[ -s "$shots/$name.png" ]] || fail "$name: no screenshot"
 }
@@ -49,9 +49,18 @@ region() {
     fail "$name: $what (mean colour $rgb at $geometry)"
 }
 
+# The bar fills over two seconds of game time, and a window's frames follow real time (up to a
+# tenth of a second each): 60 frames are one second only when the machine keeps up. On a loaded
+# machine the bar's progress says nothing about the game, so it is judged only at a real 60 a
+# second or close to it.
 shoot loading 60 '[]'
-region loading 100x10+90+667 'g > 0.6 && g > r + 0.3' "the bar's filled part is not mint"
-region loading 40x10+420+667 'g < 0.3' "the bar is already full after one second"
+frame_ms=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["window"]["meanFrameMs"])' "$work/loading.dump.json")
+if awk -v ms="$frame_ms" 'BEGIN { exit !(ms <= 20) }'; then
+  region loading 100x10+90+667 'g > 0.6 && g > r + 0.3' "the bar's filled part is not mint"
+  region loading 40x10+420+667 'g < 0.3' "the bar is already full after one second"
+else
+  echo "start_screens_test: the loading bar's fill not judged: frames took $frame_ms ms on average (load)"
+fi
 
 # A window's frames follow real time, and the first ones may come faster than 60 a second, so
 # each tap waits about a second longer than the screen needs at exactly 60. A fresh data
