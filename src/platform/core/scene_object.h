@@ -64,13 +64,19 @@ class SceneObject final : public Object {
     Attach(std::move(owned));
     return ref;
   }
+  template <class, class U>
+  static U* Deferred(U* p) {
+    return p;
+  }
   /// The first component of type T (or derived), or nullptr. A final class is matched by its
   /// type alone, without the cost of a cast through the class tree for every component passed.
   template <class T>
   T* GetComponent() const {
     if constexpr (std::is_final_v<T>) {
+      // Read through a template of T: Component is incomplete here, and clang will not take
+      // typeid of an incomplete class until the expression waits for T.
       for (auto& c : components_)
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (typeid(*Deferred<T>(c.get())) == typeid(T)) return static_cast<T*>(c.get());
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
