@@ -1,6 +1,7 @@
 // Keeps the game for offline play. scripts/web writes the build's version and files in here, so
 // a new build is a new worker: it fetches the new files beside the old ones and takes over on
-// the next visit, when the old files go.
+// the next visit, when the old files go. The files are asked for with a revalidation, so that
+// what the page has just loaded comes from the browser's cache, not a second download.
 'use strict';
 const version = '@VERSION@';
 const files = @FILES@;
@@ -10,7 +11,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil(
     caches
       .open(cacheName)
-      .then((cache) => cache.addAll(files.map((f) => new Request(f, { cache: 'reload' }))))
+      .then((cache) => cache.addAll(files.map((f) => new Request(f, { cache: 'no-cache' }))))
       .then(() => self.skipWaiting()),
   );
 });

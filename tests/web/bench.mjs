@@ -12,8 +12,15 @@ const site = path.resolve(process.argv[2] || path.join(here, '../../build/web/si
 
 function serve() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(here, '../../web/serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const server = spawn('python3', [path.join(here, '../../web/serve.py'), site, '--port', '0', '--count-bytes'], { stdio: ['ignore', 'pipe', 'inherit'] });
     server.stdout.on('data', (d) => {
+      for (const line of String(d).split('\n')) {
+        const sent = /^sent (\S+) (\d+)$/.exec(line);
+        if (sent) {
+          const name = sent[1].replace(/\?.*$/, '');
+          sizes.set(name, (sizes.get(name) || 0) + Number(sent[2]));
+        }
+      }
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(d));
       if (m) resolve({ server, url: m[1] });
     });
@@ -21,6 +28,8 @@ function serve() {
   });
 }
 
+// Bytes of each response body as the server sent them: the page's and its service worker's.
+const sizes = new Map();
 const { server, url } = await serve();
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -30,35 +39,29 @@ const browser = await chromium.launch({
 try {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  let transferred = 0;
-  const sizes = new Map();
-  const urls = new Map();
-  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
-  cdp.on('Network.loadingFinished', (e) => {
-    transferred += e.encodedDataLength;
-    const name = (urls.get(e.requestId) || '?').replace(url, '') || 'index';
-    sizes.set(name, (sizes.get(name) || 0) + e.encodedDataLength);
-  });
   const start = Date.now();
   await page.goto(url, { waitUntil: 'commit' });
   await page.waitForSelector('#loading', { state: 'visible' });
   const loadingScreen = await page.evaluate(() => performance.now());
+  await page.waitForFunction(() => window.upshotPage && window.upshotPage.frames > 0, undefined, { timeout: 60000, polling: 20 });
+  const firstFrame = await page.evaluate(() => performance.now());
   await page.waitForFunction(() => {
-    if (!window.Module || !Module._upshot_ui_rect || !window.upshotPage || window.upshotPage.frames < 2) return false;
-    const r = JSON.parse(Module.UTF8ToString(Module.ccall('upshot_ui_rect', 'number', ['string'], ['Canvas/BeginPanel/PlayButton'])));
-    return r && r.shows;
+    // The start screen takes a tap once the game's own loading screen has gone.
+    const d = window.upshotPage.dump();
+    return d && d.panels.UILoadingPanel === false;
   }, undefined, { timeout: 60000, polling: 50 });
   const usable = await page.evaluate(() => performance.now());
-  // What the service worker fetches for offline play comes from the HTTP cache or the network
-  // after the start screen; it is counted too.
+  // What the service worker keeps for offline play comes from the browser's cache (a 304) or
+  // the network after the start screen; it is counted too.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, undefined, { timeout: 30000 });
   await page.waitForTimeout(3000);
+  const transferred = [...sizes.values()].reduce((a, b) => a + b, 0);
   const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   console.log('browser first visit (Chromium headless, served locally with brotli)');
   for (const [name, size] of [...sizes].sort((a, b) => b[1] - a[1])) console.log(`  ${name.padEnd(24)} ${mb(size)}`);
   console.log(`  transferred               ${mb(transferred).padStart(9)}   goal <= 6 MB`);
   console.log(`  navigation -> loading     ${(loadingScreen / 1000).toFixed(2).padStart(6)} s    goal <= 3 s`);
+  console.log(`  navigation -> first frame ${(firstFrame / 1000).toFixed(2).padStart(6)} s`);
   console.log(`  navigation -> start screen${(usable / 1000).toFixed(2).padStart(6)} s    goal <= 5 s`);
   console.log(`  (wall clock of the whole visit ${((Date.now() - start) / 1000).toFixed(1)} s)`);
 } finally {

@@ -135,6 +135,21 @@ async function main() {
   const after = (await dump(page)).player.y;
   check(after > before + 0.5, `a touch aims and fires: the recoil lifts the character (${before.toFixed(1)} -> ${after.toFixed(1)})`);
 
+  // Hiding the page pauses the run, as minimizing the window does; the back gesture closes
+  // the pause panel again, as Escape does.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+  });
+  check((await dump(page)).panels.UIPausePanel === true, 'a hidden page pauses the run');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    history.back();
+  });
+  await waitFor(page, 'the back gesture to close the pause panel', () => window.upshotPage.dump().panels.UIPausePanel === false, undefined, 10000);
+  check(true, "the back gesture reaches the game's back");
+
   // The pilot plays level 1 from the start screen until it wins.
   await page.goto(url + '?autoplay&verbose&seed=4&now=' + now);
   await started(page);
@@ -154,6 +169,17 @@ async function main() {
   const kept = (await dump(page)).store;
   check(kept.MapLevel === won.MapLevel && kept.TotalCoin === won.TotalCoin,
     `the level (${kept.MapLevel}) and the coins (${kept.TotalCoin}) are kept across a reload`);
+  // Offline, once the service worker keeps the game: it starts from what it kept.
+  await waitFor(page, 'the service worker to keep the game', async () => {
+    const names = await caches.keys();
+    const cache = names.find((n) => n.startsWith('upshot-')) && (await caches.open(names.find((n) => n.startsWith('upshot-'))));
+    return cache && (await cache.keys()).length >= 10 && navigator.serviceWorker.controller !== null;
+  }, undefined, 30000);
+  await context.setOffline(true);
+  await page.goto(url + '?now=' + now);
+  await started(page);
+  check((await dump(page)).store.MapLevel === won.MapLevel, 'offline, the game starts from what the service worker kept, with its progress');
+  await context.setOffline(false);
   const audit = (await dump(page)).labelProblems;
   check(Array.isArray(audit) && audit.length === 0, 'the label audit finds no problem: ' + JSON.stringify(audit));
 
