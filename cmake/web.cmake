@@ -25,7 +25,14 @@ upshot_web_target(PkgConfig::SDL2 LIBS SDL2_image SDL2_ttf SDL2_mixer harfbuzz f
   INCLUDES "${web_include}/SDL2")
 upshot_web_target(PkgConfig::FONTCONFIG)
 upshot_web_target(PkgConfig::SQLITE LIBS sqlite3)
-upshot_web_target(PkgConfig::BOX2D LIBS box2d)
+# Built with its step timer compiled out where the desktop's patch is (scripts/web-deps): all who
+# include its headers must then see the same b2Timer. Under both names the desktop has used.
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/box2d-no-timer.patch)
+  upshot_web_target(PkgConfig::BOX2D LIBS box2d DEFINES B2_NO_TIMER)
+else()
+  upshot_web_target(PkgConfig::BOX2D LIBS box2d)
+endif()
+add_library(Box2D::box2d ALIAS PkgConfig::BOX2D)
 upshot_web_target(ICU::uc LIBS icuuc icudata DEFINES U_STATIC_IMPLEMENTATION)
 upshot_web_target(ICU::i18n LIBS icui18n DEFINES U_STATIC_IMPLEMENTATION)
 # fmt and spdlog from their headers alone: nothing of theirs to build for the browser.

@@ -230,6 +230,19 @@
           }, 500),
       ],
       onAbort: (what) => show('Upshot stopped: ' + what),
+      // F12's screenshot, saved by the game in its data directory, comes out as a download.
+      upshotDownload: (file) => {
+        try {
+          const link = document.createElement('a');
+          link.href = URL.createObjectURL(new Blob([FS.readFile(file)], { type: 'image/png' }));
+          link.download = file.split('/').pop();
+          link.click();
+          setTimeout(() => URL.revokeObjectURL(link.href), 30000);
+          FS.unlink(file);
+        } catch (e) {
+          page.errors.push('screenshot: ' + e);
+        }
+      },
     };
     // The page's own layout is settled; SDL takes the canvas's size from it.
     for (const src of ['upshot-data.js', 'upshot.js']) {

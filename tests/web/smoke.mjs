@@ -150,6 +150,10 @@ async function main() {
   await waitFor(page, 'the back gesture to close the pause panel', () => window.upshotPage.dump().panels.UIPausePanel === false, undefined, 10000);
   check(true, "the back gesture reaches the game's back");
 
+  // F12's screenshot comes out of the page as a download.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 15000 }), page.keyboard.press('F12')]);
+  check(/^screenshot-.*\.png$/.test(download.suggestedFilename()), 'F12 downloads a screenshot: ' + download.suggestedFilename());
+
   // The pilot plays level 1 from the start screen until it wins.
   await page.goto(url + '?autoplay&verbose&seed=4&now=' + now);
   await started(page);

@@ -370,6 +370,15 @@ void SdlBackend::SaveTimestampedScreenshot() {
   std::string error;
   if (renderer_->SavePng(file, &error)) {
     Log::Info("screenshot saved to {}", file.string());
+#ifdef __EMSCRIPTEN__
+    // The page's files are out of the player's reach: the page hands the picture over as a
+    // download (and drops it from the store's folder).
+    std::string quoted;
+    for (const char c : file.string())
+      quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    emscripten_run_script(
+        fmt::format("Module.upshotDownload && Module.upshotDownload(\"{}\")", quoted).c_str());
+#endif
   } else {
     Log::Warn("{}", error);
   }
