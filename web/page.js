@@ -226,7 +226,11 @@
         () =>
           setTimeout(() => {
             // main returned before its first frame: a bad flag, or the game could not start.
-            if (page.frames === 0 && !page.refused) show(stderr.join('\n') || 'Upshot stopped.');
+            // What the game said before its usage text; the address's query holds the flags.
+            if (page.frames === 0 && !page.refused) {
+              const said = stderr.slice(0, stderr.indexOf('') >= 0 ? stderr.indexOf('') : stderr.length);
+              show(said.length ? 'Upshot could not start (check the address):\n' + said.join('\n') : 'Upshot stopped.');
+            }
           }, 500),
       ],
       onAbort: (what) => show('Upshot stopped: ' + what),
