@@ -12,7 +12,7 @@
   // Where the game keeps its progress: its default data directory ($XDG_DATA_HOME/upshot).
   const dataHome = '/save';
   const dataDir = dataHome + '/upshot';
-  const page = (window.upshotPage = { frames: 0, refused: false, stored: 'loading', errors: [] });
+  const page = (window.upshotPage = { frames: 0, refused: false, stored: 'loading', errors: [], awake: false });
 
   function show(text) {
     message.textContent = text;
@@ -96,24 +96,34 @@
   }
 
   // --- the phone's browser as the game's window ------------------------------------------------
+  // The screen stays on while a run is being played (where the browser has a wake lock).
   let wakeLock = null;
-  let lastTouch = 0;
-  const wakeLockIdleMs = 120000; // menus left alone let the screen sleep again
-
-  function keepAwake() {
-    lastTouch = Date.now();
-    if (wakeLock || document.hidden || !navigator.wakeLock) return;
-    navigator.wakeLock.request('screen').then(
-      (lock) => {
-        wakeLock = lock;
-        lock.addEventListener('release', () => (wakeLock = null));
-      },
-      () => {},
-    );
+  function keepAwake(playing) {
+    if (playing && !wakeLock && !document.hidden && navigator.wakeLock) {
+      wakeLock = 'asking';
+      navigator.wakeLock.request('screen').then(
+        (lock) => {
+          wakeLock = lock;
+          page.awake = true;
+          lock.addEventListener('release', () => {
+            wakeLock = null;
+            page.awake = false;
+          });
+        },
+        (e) => {
+          wakeLock = null;
+          page.wakeLockRefused = String(e);
+        },
+      );
+    } else if (!playing && wakeLock && wakeLock !== 'asking') {
+      wakeLock.release().catch(() => {});
+    }
   }
   setInterval(() => {
-    if (wakeLock && Date.now() - lastTouch > wakeLockIdleMs) wakeLock.release().catch(() => {});
-  }, 10000);
+    if (page.frames === 0 || document.hidden) return;
+    const state = page.dump();
+    keepAwake(Boolean(state && state.isStart && !state.panels.UIPausePanel));
+  }, 5000);
 
   let backReady = false;
   function firstTouch() {
@@ -126,7 +136,6 @@
       backReady = true;
       history.pushState({ upshot: 'game' }, '');
     }
-    keepAwake();
   }
   ['pointerdown', 'touchstart', 'keydown'].forEach((type) =>
     window.addEventListener(type, firstTouch, { capture: true, passive: true }),
@@ -146,7 +155,7 @@
     if (document.hidden) {
       if (window.Module && Module._upshot_page_hidden && page.frames > 0) Module._upshot_page_hidden();
       persist();
-      if (wakeLock) wakeLock.release().catch(() => {});
+      if (wakeLock && wakeLock !== 'asking') wakeLock.release().catch(() => {});
     }
   });
   window.addEventListener('pagehide', persist);

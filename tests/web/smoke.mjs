@@ -157,6 +157,8 @@ async function main() {
   // The pilot plays level 1 from the start screen until it wins.
   await page.goto(url + '?autoplay&verbose&seed=4&now=' + now);
   await started(page);
+  await waitFor(page, 'a wake lock while the run is played', () => window.upshotPage.awake, undefined, 30000);
+  check(true, 'the screen is kept on while a run is played');
   await waitFor(page, 'the pilot to win level 1 and its coins', () => {
     const store = window.upshotPage.dump().store;
     return store.MapLevel >= 2 && store.TotalCoin > 100;
