@@ -1,51 +1,37 @@
 #include "app/game_app.h"
 
-#include "app/autopilot.h"
-#include "app/run_recorder.h"
-#include "app/scripted_input.h"
-#include "app/state_dump.h"
-#include "foundation/store_keys.h"
-#include "platform/ads/ad_settings.h"
-#include "platform/ads/simulated_ads_sdk.h"
-#include "platform/audio/audio_device.h"
-#include "platform/backend/headless_backend.h"
-#include "platform/backend/sdl_backend.h"
-#include "platform/common/log.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/system/clocks.h"
-#include "platform/system/culture.h"
-#include "platform/system/instance_lock.h"
-#include "platform/system/sqlite_store.h"
-#include "platform/ui/rect_transform.h"
-#include "scenes/scene_registry.h"
-#include "services/localization.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <system_error>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
+#include "app/autopilot.h"
+#include "app/page_bridge.h"
+#include "platform/ads/ad_settings.h"
+#include "platform/ads/simulated_ads_sdk.h"
+#include "app/run_recorder.h"
+#include "foundation/store_keys.h"
+#include "app/scripted_input.h"
+#include "app/state_dump.h"
+#include <nlohmann/json.hpp>
+#include "platform/audio/audio_device.h"
+#include "platform/system/clocks.h"
+#include "platform/system/culture.h"
+#include "platform/core/engine.h"
+#include "platform/backend/headless_backend.h"
+#include "platform/common/log.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/sqlite_store.h"
+#include "scenes/scene_registry.h"
+#include "services/localization.h"
 
 namespace upshot {
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// The browser's game never exits, so its dump is asked for by the page (upshot_dump_state),
-// as is where a UI object lies (upshot_ui_rect), for the browser test's touches.
-std::function<std::string()> pageDump;
-std::function<std::string(const std::string&)> pageRect;
-#endif
 
 /// Makes the data directory, or says why it cannot be used.
 bool PrepareDataDir(const std::filesystem::path& dir) {
@@ -310,24 +296,7 @@ int RunGame(const Options& given) {
     };
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
-#ifdef __EMSCRIPTEN__
-    pageDump = [&] { return StateDump(engine, labelProblems).dump(); };
-    pageRect = [&](const std::string& path) {
-      const SceneObject* target = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-      const auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
-      if (!rect) return std::string("null");
-      const Rect r = rect->ScreenRect();
-      const Vec2 screen = engine.ScreenSize();
-      return nlohmann::json{{"x", r.x},
-                            {"y", r.y},
-                            {"width", r.width},
-                            {"height", r.height},
-                            {"screenWidth", screen.x},
-                            {"screenHeight", screen.y},
-                            {"shows", target->ActiveInHierarchy()}}
-          .dump();
-    };
-#endif
+    ExposeToPage(engine, labelProblems);  // the browser's page asks for the dump while it runs
     backend.Run(engine, o.frames, beforeFrame);
     RememberWindow(*platform.store, backend.WindowState());
     const FrameTimes& t = backend.Times();
@@ -368,22 +337,3 @@ int RunGame(const Options& given) {
 }
 
 }  // namespace upshot
-
-#ifdef __EMSCRIPTEN__
-/// The state dump of the game as it is now, as JSON text (what --dump-state writes at exit on
-/// the desktop), with the label audit of this frame. Valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* upshot_dump_state() {
-  static std::string text;
-  text = upshot::pageDump ? upshot::pageDump() : std::string("{}");
-  return text.c_str();
-}
-
-/// Where the UI object at name path `path` lies now, in drawable pixels from the bottom left:
-/// {"x", "y", "width", "height", "screenWidth", "screenHeight", "shows"}; "null" when there
-/// is none. Valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* upshot_ui_rect(const char* path) {
-  static std::string text;
-  text = upshot::pageRect && path ? upshot::pageRect(path) : std::string("null");
-  return text.c_str();
-}
-#endif
