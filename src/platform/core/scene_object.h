@@ -64,10 +64,6 @@ class SceneObject final : public Object {
     Attach(std::move(owned));
     return ref;
   }
-  template <class, class U>
-  static U* Deferred(U* p) {
-    return p;
-  }
   /// The first component of type T (or derived), or nullptr. A final class is matched by its
   /// type alone, without the cost of a cast through the class tree for every component passed.
   template <class T>
@@ -102,6 +98,11 @@ class SceneObject final : public Object {
   bool IsPendingDestroy() const { return pendingDestroy_; }
 
  private:
+  /// `p` as it is, in an expression that depends on the first template argument.
+  template <class, class U>
+  static U* Deferred(U* p) {
+    return p;
+  }
   friend class Scene;
   friend class Engine;
   friend class Component;
