@@ -12,7 +12,7 @@
   // Where the game keeps its progress: its default data directory ($XDG_DATA_HOME/upshot).
   const dataHome = '/save';
   const dataDir = dataHome + '/upshot';
-  const page = (window.upshotPage = { frames: 0, refused: false, stored: 'loading', errors: [], awake: false });
+  const page = (window.upshotPage = { frames: 0, refused: false, stored: 'loading', errors: [], awake: false, times: {} });
 
   function show(text) {
     message.textContent = text;
@@ -219,8 +219,10 @@
           });
         },
       ],
+      onRuntimeInitialized: () => (page.times.runtime = performance.now()),
       postMainLoop: () => {
         if (page.frames++ === 0) {
+          page.times.firstFrame = performance.now();
           loading.hidden = true;
           offerFullscreen();
         }

@@ -61,7 +61,9 @@ try {
   for (const [name, size] of [...sizes].sort((a, b) => b[1] - a[1])) console.log(`  ${name.padEnd(24)} ${mb(size)}`);
   console.log(`  transferred               ${mb(transferred).padStart(9)}   goal <= 6 MB`);
   console.log(`  navigation -> loading     ${(loadingScreen / 1000).toFixed(2).padStart(6)} s    goal <= 3 s`);
-  console.log(`  navigation -> first frame ${(firstFrame / 1000).toFixed(2).padStart(6)} s`);
+  const times = await page.evaluate(() => window.upshotPage.times);
+  console.log(`  navigation -> wasm ready  ${(times.runtime / 1000).toFixed(2).padStart(6)} s    (compiled, data unpacked, store read)`);
+  console.log(`  navigation -> first frame ${(firstFrame / 1000).toFixed(2).padStart(6)} s    (the first scene's sprites drawn)`);
   console.log(`  navigation -> start screen${(usable / 1000).toFixed(2).padStart(6)} s    goal <= 5 s`);
   console.log(`  (wall clock of the whole visit ${((Date.now() - start) / 1000).toFixed(1)} s)`);
 } finally {
