@@ -2,6 +2,7 @@
 
 #include "app/autopilot.h"
 #include "app/layout_digest.h"
+#include "app/page_bridge.h"
 #include "app/run_recorder.h"
 #include "app/scripted_input.h"
 #include "app/state_dump.h"
@@ -371,6 +372,7 @@ int RunGame(const Options& given) {
     };
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
+    ExposeToPage(engine, labelProblems);  // the browser's page asks for the dump while it runs
     backend.Run(engine, o.frames, beforeFrame);
     RememberWindow(*platform.store, backend.WindowState());
     const FrameTimes& t = backend.Times();

@@ -12,6 +12,13 @@ namespace {
 /// A NaN or out-of-range volume from a caller's arithmetic must not reach the mixer.
 float ClampVolume(float volume) { return volume >= 0 ? std::min(volume, 1.0f) : 0.0f; }
 
+// The browser's page ships its sounds compressed; the desktop's are the synthesizer's own.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kClipExtension = ".ogg";
+#else
+constexpr const char* kClipExtension = ".wav";
+#endif
+
 }  // namespace
 
 std::filesystem::path AudioDevice::AssetRoot() const { return AssetDir(); }
@@ -28,7 +35,7 @@ std::filesystem::path AudioDevice::ClipFile(const std::filesystem::path& assetDi
     if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string::npos) return {};
     if (first && slash != resourcePath.size())
       std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (slash == resourcePath.size()) part += ".wav";
+    if (slash == resourcePath.size()) part += kClipExtension;
     file /= part;
     first = false;
     start = slash + 1;

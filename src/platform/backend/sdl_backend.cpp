@@ -10,6 +10,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <ctime>
 #include <system_error>
@@ -18,10 +22,12 @@ namespace upshot {
 namespace {
 
 constexpr float kMaxFrameDelta = 0.1f;
+#ifndef __EMSCRIPTEN__
 constexpr double kSleepFrameSeconds = 1.0 / 60.0;
 /// A present that returns this fast is not waiting for the display.
 constexpr double kUnpacedFrameSeconds = 0.002;
 constexpr int kUnpacedFramesBeforeSleeping = 30;
+#endif
 /// How long a window manager gets to make the window fullscreen before the game looks (ms).
 constexpr uint64_t kFullscreenSettleMs = 500;
 
@@ -137,6 +143,8 @@ Vec2 SdlBackend::FromWindow(float x, float y) const {
   return {x * sx, drawable.y - y * sy};
 }
 
+SdlBackend* SdlBackend::running_ = nullptr;
+
 void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<void(Engine&)>& beforeFrame) {
   if (!window_ || !renderer_) {
     Log::Error("the window is not open; nothing to run");
@@ -144,58 +152,89 @@ void SdlBackend::Run(Engine& engine, uint64_t maxFrames, const std::function<voi
   }
   engine_ = &engine;
   renderer_->PrepareScene(engine);  // the scene loaded before the window ran shows no loading
-  Uint64 last = SDL_GetPerformanceCounter();
-  float delta = 1.0f / 60.0f;  // the first frame has no previous one to measure from
+  loop_ = Loop{};
+  loop_.maxFrames = maxFrames;
+  loop_.beforeFrame = beforeFrame;
+  loop_.last = SDL_GetPerformanceCounter();
   times_.refreshMs = RefreshMs(window_);
-  Uint64 lastPresented = 0;
-  for (uint64_t n = 0; !quit_ && (maxFrames == 0 || n < maxFrames); ++n) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    engine.GetInput().BeginFrame();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event, engine);
-    if (quit_) break;
-    if (beforeFrame) beforeFrame(engine);
-    const Uint64 workStart = SDL_GetPerformanceCounter();
-    controls_.Frame(engine.GetInput().GetControls());
-    CheckFullscreenTook();
-    engine.SetScreenSize(DrawableSize());
-    if (ScreenOverlay* overlay = engine.GetServices().overlay)
-      overlay->Frame(engine.GetInput(), delta, DrawableSize());
-    engine.Step(delta);
-    renderer_->Draw(engine);
-    const double overdraw = renderer_->Overdraw();
-    times_.totalOverdraw += overdraw;
-    times_.maxOverdraw = std::max(times_.maxOverdraw, overdraw);
-    if (inPlay_ && inPlay_()) {
-      ++times_.playFrames;
-      times_.totalPlayOverdraw += overdraw;
-      times_.maxPlayOverdraw = std::max(times_.maxPlayOverdraw, overdraw);
-    }
-    DrawNotice();
-    // The draw calls only queue their drawing; flushed here, it is done (or handed to the GPU)
-    // before the clock stops, and the present that follows only shows it.
-    if (renderer_->Native()) SDL_RenderFlush(renderer_->Native());
-    const Uint64 workEnd = SDL_GetPerformanceCounter();
-    if (screenshotPending_) SaveTimestampedScreenshot();
-    renderer_->Present();
-    ++frames_;
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    const double frameSeconds = Seconds(now - frameStart);
-    NoteFrame(Seconds(workEnd - workStart) * 1000.0, Seconds(now - workStart) * 1000.0,
-              lastPresented ? Seconds(now - lastPresented) * 1000.0 : 0.0);
-    lastPresented = now;
-    // Some drivers accept vsync and then do not wait (a hidden window, a virtual display):
-    // after a run of instant frames, fall back to sleeping so as not to spin a core.
-    fastFrames_ = frameSeconds < kUnpacedFrameSeconds ? fastFrames_ + 1 : 0;
-    if (fastFrames_ >= kUnpacedFramesBeforeSleeping) paceBySleep_ = true;
-    if (paceBySleep_ && frameSeconds < kSleepFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((kSleepFrameSeconds - frameSeconds) * 1000.0));
-      now = SDL_GetPerformanceCounter();
-    }
-    delta = std::clamp(static_cast<float>(Seconds(now - last)), 0.0f, kMaxFrameDelta);
-    last = now;
+  running_ = this;
+#ifdef __EMSCRIPTEN__
+  // The page's refresh calls the frames: a loop here would freeze the page. Leaving through
+  // the simulated infinite loop keeps the caller's stack frame (see app/main.cpp).
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        if (!static_cast<SdlBackend*>(self)->Frame()) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+#else
+  while (Frame()) {
   }
+#endif
+  running_ = nullptr;
+}
+
+void SdlBackend::FrameNow() {
+  if (running_ == this && !quit_) Frame();
+}
+
+bool SdlBackend::Frame() {
+  if (quit_ || (loop_.maxFrames != 0 && loop_.n >= loop_.maxFrames)) return false;
+  ++loop_.n;
+  Engine& engine = *engine_;
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
+  engine.GetInput().BeginFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event, engine);
+  if (backPending_) engine.GetInput().KeyDown(InputKey::Back);
+  backPending_ = false;
+  if (quit_) return false;
+  if (loop_.beforeFrame) loop_.beforeFrame(engine);
+  const Uint64 workStart = SDL_GetPerformanceCounter();
+  const float delta = loop_.delta;
+  controls_.Frame(engine.GetInput().GetControls());
+  CheckFullscreenTook();
+  engine.SetScreenSize(DrawableSize());
+  if (ScreenOverlay* overlay = engine.GetServices().overlay)
+    overlay->Frame(engine.GetInput(), delta, DrawableSize());
+  engine.Step(delta);
+  renderer_->Draw(engine);
+  const double overdraw = renderer_->Overdraw();
+  times_.totalOverdraw += overdraw;
+  times_.maxOverdraw = std::max(times_.maxOverdraw, overdraw);
+  if (inPlay_ && inPlay_()) {
+    ++times_.playFrames;
+    times_.totalPlayOverdraw += overdraw;
+    times_.maxPlayOverdraw = std::max(times_.maxPlayOverdraw, overdraw);
+  }
+  DrawNotice();
+  // The draw calls only queue their drawing; flushed here, it is done (or handed to the GPU)
+  // before the clock stops, and the present that follows only shows it.
+  if (renderer_->Native()) SDL_RenderFlush(renderer_->Native());
+  const Uint64 workEnd = SDL_GetPerformanceCounter();
+  if (screenshotPending_) SaveTimestampedScreenshot();
+  renderer_->Present();
+  ++frames_;
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  const double frameSeconds = Seconds(now - frameStart);
+  NoteFrame(Seconds(workEnd - workStart) * 1000.0, Seconds(now - workStart) * 1000.0,
+            loop_.lastPresented ? Seconds(now - loop_.lastPresented) * 1000.0 : 0.0);
+  loop_.lastPresented = now;
+#ifndef __EMSCRIPTEN__  // the page's refresh paces the browser's frames, and a sleep would spin
+  // Some drivers accept vsync and then do not wait (a hidden window, a virtual display):
+  // after a run of instant frames, fall back to sleeping so as not to spin a core.
+  fastFrames_ = frameSeconds < kUnpacedFrameSeconds ? fastFrames_ + 1 : 0;
+  if (fastFrames_ >= kUnpacedFramesBeforeSleeping) paceBySleep_ = true;
+  if (paceBySleep_ && frameSeconds < kSleepFrameSeconds) {
+    SDL_Delay(static_cast<Uint32>((kSleepFrameSeconds - frameSeconds) * 1000.0));
+    now = SDL_GetPerformanceCounter();
+  }
+#else
+  (void)frameSeconds;
+#endif
+  loop_.delta = std::clamp(static_cast<float>(Seconds(now - loop_.last)), 0.0f, kMaxFrameDelta);
+  loop_.last = now;
+  return true;
 }
 
 void SdlBackend::NoteFrame(double workMs, double wholeMs, double intervalMs) {
@@ -381,6 +420,15 @@ void SdlBackend::SaveTimestampedScreenshot() {
   std::string error;
   if (renderer_->SavePng(file, &error)) {
     Log::Info("screenshot saved to {}", file.string());
+#ifdef __EMSCRIPTEN__
+    // The page's files are out of the player's reach: the page hands the picture over as a
+    // download (and drops it from the store's folder).
+    std::string quoted;
+    for (const char c : file.string())
+      quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    emscripten_run_script(
+        fmt::format("Module.upshotDownload && Module.upshotDownload(\"{}\")", quoted).c_str());
+#endif
   } else {
     Log::Warn("{}", error);
   }

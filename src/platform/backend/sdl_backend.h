@@ -68,7 +68,16 @@ class SdlBackend {
   /// Runs frames until the window closes, Ctrl+Q, RequestQuit() or `maxFrames` frames
   /// (0 = no limit). Each frame: input is gathered, `beforeFrame` runs (may be empty), the
   /// engine steps by the real frame time (clamped to 0..0.1 s), the frame is drawn and shown.
+  /// In the browser the frames run on the page's display refresh and Run never returns (the
+  /// caller's stack stays as it is, for the frames that use it).
   void Run(Engine& engine, uint64_t maxFrames, const std::function<void(Engine&)>& beforeFrame);
+  /// The backend whose Run is running, or nullptr; the browser page reaches the game by it.
+  static SdlBackend* Running() { return running_; }
+  /// Runs a frame now, outside the refresh: the page is being hidden, and its refresh stops
+  /// before the game would see that and pause.
+  void FrameNow();
+  /// The page's back gesture or button: the game's back at the next frame.
+  void PressBack() { backPending_ = true; }
   /// Ends Run after the current frame; a quit stays requested.
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
@@ -97,6 +106,8 @@ class SdlBackend {
   WindowOptions WindowState() const;
 
  private:
+  /// One frame of Run; false once the run is over.
+  bool Frame();
   void HandleEvent(const SDL_Event& event, Engine& engine);
   void DrawNotice();
   /// Adds a frame to the run's times; `intervalMs` since the last present (0 for the first).
@@ -136,6 +147,15 @@ class SdlBackend {
   uint64_t frames_ = 0;
   uint64_t fullscreenCheckAt_ = 0;  ///< SDL ticks at which CheckFullscreenTook looks (0: no check due)
   bool fullscreenByHand_ = false;   ///< the window covers the screen without being fullscreen
+  bool backPending_ = false;
+  /// What Run keeps from frame to frame.
+  struct Loop {
+    uint64_t maxFrames = 0, n = 0;
+    std::function<void(Engine&)> beforeFrame;
+    uint64_t last = 0, lastPresented = 0;  ///< performance counter ticks
+    float delta = 1.0f / 60.0f;            ///< the first frame has no previous one to measure from
+  } loop_;
+  static SdlBackend* running_;
 };
 
 }  // namespace upshot

@@ -10,12 +10,12 @@
 // deactivated or destroyed. Waits count scaled game time (bullet time slows them, pause stops
 // them); NextFrame resumes on the following frame.
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
+#include "platform/core/ref.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/ref.h"
 
 namespace upshot {
 

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace upshot {
 namespace {
 
@@ -14,8 +16,12 @@ size_t PixelBytes(const SDL_Surface* s) {
 }  // namespace
 
 BackgroundRaster::BackgroundRaster(std::vector<Picture> pictures, size_t threads, size_t batchBytes)
-    : pictures_(std::move(pictures)) {
-  if (!pictures_.empty()) worker_ = std::thread([this, threads, batchBytes] { Work(threads, batchBytes); });
+    : pictures_(std::move(pictures)), threads_(threads), batchBytes_(batchBytes) {
+#ifdef __EMSCRIPTEN__
+  inline_ = true;
+#endif
+  if (!pictures_.empty() && !inline_)
+    worker_ = std::thread([this, threads, batchBytes] { Work(threads, batchBytes); });
 }
 
 BackgroundRaster::~BackgroundRaster() {
@@ -37,21 +43,23 @@ void BackgroundRaster::Work(size_t threads, size_t batchBytes) {
       changed_.wait(lock, [&] { return stop_ || finished_.empty(); });
       if (stop_) return;
     }
-    RasterBatch batch;
-    size_t end = start, bytes = 0;
-    for (; end < pictures_.size(); ++end) {
-      if (end > start && bytes + pictures_[end].bytes > batchBytes) break;
-      bytes += pictures_[end].bytes;
-      batch.Add(pictures_[end].svg, pictures_[end].side);
-    }
-    batch.Run(threads);
-    {
-      const std::lock_guard lock(mutex_);
-      for (size_t i = start; i < end; ++i) finished_.push_back({i, batch.Take(i - start)});
-    }
+    start = RasterNextBatch(start, threads, batchBytes);
     changed_.notify_all();
-    start = end;
   }
+}
+
+size_t BackgroundRaster::RasterNextBatch(size_t start, size_t threads, size_t batchBytes) {
+  RasterBatch batch;
+  size_t end = start, bytes = 0;
+  for (; end < pictures_.size(); ++end) {
+    if (end > start && bytes + pictures_[end].bytes > batchBytes) break;
+    bytes += pictures_[end].bytes;
+    batch.Add(pictures_[end].svg, pictures_[end].side);
+  }
+  batch.Run(threads);
+  const std::lock_guard lock(mutex_);
+  for (size_t i = start; i < end; ++i) finished_.push_back({i, batch.Take(i - start)});
+  return end;
 }
 
 size_t BackgroundRaster::Hand(std::unique_lock<std::mutex>& lock, size_t bytes, const Take& take) {
@@ -72,6 +80,9 @@ size_t BackgroundRaster::Hand(std::unique_lock<std::mutex>& lock, size_t bytes, 
 }
 
 size_t BackgroundRaster::TakeSome(size_t bytes, const Take& take) {
+  // Without a worker a frame rasterizes what it takes, a batch no larger than it uploads.
+  if (inline_ && finished_.empty() && nextStart_ < pictures_.size())
+    nextStart_ = RasterNextBatch(nextStart_, threads_, std::min(bytes, batchBytes_));
   std::unique_lock lock(mutex_);
   return Hand(lock, bytes, take);
 }

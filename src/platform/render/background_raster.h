@@ -1,7 +1,8 @@
 #pragma once
 // Pictures a scene may show later (hidden panels, pooled copies) rasterized on a worker thread
 // while the scene's first frames are drawn, in batches of bounded memory: the thread that made
-// it takes the finished pictures a few at a time and uploads them between frames.
+// it takes the finished pictures a few at a time and uploads them between frames. Where there
+// are no threads (the browser build) the taker rasterizes each batch itself, between frames.
 
 #include <condition_variable>
 #include <cstddef>
@@ -49,6 +50,8 @@ class BackgroundRaster {
   };
 
   void Work(size_t threads, size_t batchBytes);
+  /// Rasterizes the batch that starts at `start`; returns where the next one starts.
+  size_t RasterNextBatch(size_t start, size_t threads, size_t batchBytes);
   size_t Hand(std::unique_lock<std::mutex>& lock, size_t bytes, const Take& take);
 
   std::vector<Picture> pictures_;
@@ -57,6 +60,8 @@ class BackgroundRaster {
   std::deque<Finished> finished_;
   size_t taken_ = 0;
   bool stop_ = false;
+  bool inline_ = false;  ///< no worker: TakeSome rasterizes
+  size_t nextStart_ = 0, threads_ = 1, batchBytes_ = 0;
   std::thread worker_;
 };
 

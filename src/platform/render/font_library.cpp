@@ -3,7 +3,9 @@
 #include <strings.h>
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace upshot {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Letters that a face must have to stand in for a family fontconfig did not find by name:
 // the ones the game's own texts of that language use.
 std::vector<FcChar32> SampleLetters(FontFamily family) {
@@ -39,6 +42,8 @@ bool CoversSamples(FcPattern* pattern, FontFamily family) {
                      [&](FcChar32 c) { return FcCharSetHasChar(charset, c) == FcTrue; });
 }
 
+#endif
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -56,6 +61,21 @@ const char* FontFamilyName(FontFamily family) {
   return "DejaVu Sans";
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: it ships each family's face, cut down to the letters the game
+// writes, at a fixed place of its file system.
+std::optional<FontFile> FontLibrary::FindWithFontconfig(FontFamily family) {
+  switch (family) {
+    case FontFamily::Latin:
+      return FontFile{"/fonts/latin.ttf", 0};
+    case FontFamily::Chinese:
+      return FontFile{"/fonts/chinese.ttf", 0};
+    case FontFamily::Arabic:
+      return FontFile{"/fonts/arabic.ttf", 0};
+  }
+  return std::nullopt;
+}
+#else
 std::optional<FontFile> FontLibrary::FindWithFontconfig(FontFamily family) {
   const char* name = FontFamilyName(family);
   FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name, FC_WEIGHT,
@@ -83,6 +103,7 @@ std::optional<FontFile> FontLibrary::FindWithFontconfig(FontFamily family) {
   FcPatternDestroy(match);
   return found;
 }
+#endif
 
 FontLibrary::FontLibrary() : FontLibrary(&FontLibrary::FindWithFontconfig) {}
 

@@ -25,7 +25,9 @@ const char* FontFamilyName(FontFamily family);
 struct FontFile {
   std::string path;
   int index = 0;
-  auto operator<=>(const FontFile&) const = default;
+  // Spelled out: the browser's standard library has no three-way comparison of strings.
+  bool operator==(const FontFile& o) const { return index == o.index && path == o.path; }
+  bool operator<(const FontFile& o) const { return path != o.path ? path < o.path : index < o.index; }
 };
 
 /// Opens and caches the UI fonts. Main thread only. Calls TTF_Init itself when nobody has

@@ -106,8 +106,13 @@ class TextureCache {
   static constexpr int kPassingSide = 96;
   /// Bytes of textures kept before the longest unused ones are freed.
   static constexpr size_t kBudgetBytes = size_t{64} << 20;
-  /// Threads that rasterize a scene's sprites (the calling one included).
+  /// Threads that rasterize a scene's sprites (the calling one included). The browser build
+  /// runs without threads (a plain static server cannot grant them), so there it is one.
+#ifdef __EMSCRIPTEN__
+  static constexpr size_t kPrepareThreads = 1;
+#else
   static constexpr size_t kPrepareThreads = 4;
+#endif
   /// Pixel bytes of pictures a scene's preparation has in progress at once (one at least):
   /// each is uploaded as soon as it is done, but a batch ends before the next starts.
   static constexpr size_t kPrepareBatchBytes = size_t{8} << 20;

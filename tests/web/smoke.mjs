@@ -1,0 +1,210 @@
+// The browser build played in Debian's chromium, headless, as on a phone: the day's sign-in
+// claimed by touch, Play touched and a first shot aimed by touch, level 1 won with the pilot
+// (?autoplay), the coins and the level found again after a reload, a second tab refused, the
+// screenshots not blank and the label audit clean. Usage: node smoke.mjs SITE_DIR [SHOT_DIR]
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || path.join(here, '../../build/web/site'));
+const shots = path.resolve(process.argv[3] || path.join(here, '../../build/web/smoke'));
+const now = '2026-12-23T09:00:00';
+const deadline = setTimeout(() => fail('took longer than 6 minutes'), 6 * 60 * 1000);
+let server;
+let browser;
+let current; // the page being tested, for a picture of a failure
+
+function fail(why) {
+  console.error('web smoke: FAILED: ' + why);
+  cleanup().finally(() => process.exit(1));
+}
+async function cleanup() {
+  clearTimeout(deadline);
+  if (browser) await browser.close().catch(() => {});
+  if (server) server.kill();
+}
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+  console.log('web smoke: ok: ' + what);
+}
+
+/// Serves the site on a free port; resolves to its address.
+function serve() {
+  return new Promise((resolve, reject) => {
+    server = spawn('python3', [path.join(here, '../../web/serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (d) => {
+      const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(d));
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+}
+
+async function waitFor(page, what, predicate, arg, timeout = 60000) {
+  try {
+    await page.waitForFunction(predicate, arg, { timeout, polling: 100 });
+  } catch (e) {
+    throw new Error('waiting for ' + what + ': ' + e.message.split('\n')[0]);
+  }
+}
+const dump = (page) => page.evaluate(() => window.upshotPage.dump());
+/// Past the game's own loading screen, with a moment for the panels' opening.
+async function started(page) {
+  await waitFor(page, 'the start screen', () => {
+    const d = window.upshotPage && window.upshotPage.frames > 5 && window.upshotPage.dump();
+    return d && d.panels.UILoadingPanel === false;
+  });
+  await page.waitForTimeout(800);
+}
+
+/// The centre of the UI object at `name` in CSS pixels, once it shows.
+async function centreOf(page, name) {
+  await waitFor(page, name + ' to show', (n) => {
+    const r = JSON.parse(Module.UTF8ToString(Module.ccall('upshot_ui_rect', 'number', ['string'], [n])));
+    return r && r.shows;
+  }, name);
+  return page.evaluate((n) => {
+    const r = JSON.parse(Module.UTF8ToString(Module.ccall('upshot_ui_rect', 'number', ['string'], [n])));
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const sx = box.width / r.screenWidth;
+    const sy = box.height / r.screenHeight;
+    return { x: box.left + (r.x + r.width / 2) * sx, y: box.top + (r.screenHeight - r.y - r.height / 2) * sy };
+  }, name);
+}
+async function touch(page, name) {
+  const at = await centreOf(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(400);
+}
+
+/// A screenshot that shows something: more than a handful of colours.
+async function shot(page, name) {
+  const file = path.join(shots, name + '.png');
+  await page.screenshot({ path: file });
+  const colours = Number(execFileSync('identify', ['-format', '%k', file]).toString());
+  check(colours > 50, `screenshot ${name} shows the game (${colours} colours)`);
+}
+
+async function main() {
+  mkdirSync(shots, { recursive: true });
+  const url = await serve();
+  browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  current = page;
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+
+  // The first visit: the sign-in is due; claimed by touch.
+  await page.goto(url + '?now=' + now);
+  await started(page);
+  await page.evaluate(() => document.getElementById('no-fullscreen').click());
+  await shot(page, '1-start');
+  await touch(page, 'Canvas/SignInPanel/Win/Days/Day0');
+  await waitFor(page, 'the sign-in to be stored', () => window.upshotPage.dump().store.SignNum === 1);
+  check((await dump(page)).totalCoin === 100, "the day's reward is claimed by touch");
+  await touch(page, 'Canvas/SignInPanel/Win/CloseButton');
+  await waitFor(page, 'the sign-in to close', () => window.upshotPage.dump().panels.UISignInPanel === false);
+  await page.waitForTimeout(1000);
+
+  // Play by touch, and a first shot: press, hold to aim below, release.
+  await touch(page, 'Canvas/BeginPanel/PlayButton');
+  await page.waitForTimeout(1000);
+  const before = (await dump(page)).player.y;
+  const client = await context.newCDPSession(page);
+  const at = { x: 195, y: 700 };
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  for (let i = 0; i < 5; ++i) {
+    await page.waitForTimeout(60);
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 195, y: 720 + 10 * i }] });
+  }
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFor(page, 'the run to start', () => window.upshotPage.dump().isStart, undefined, 10000);
+  await page.waitForTimeout(300);
+  await shot(page, '2-first-shot');
+  const after = (await dump(page)).player.y;
+  check(after > before + 0.5, `a touch aims and fires: the recoil lifts the character (${before.toFixed(1)} -> ${after.toFixed(1)})`);
+
+  // Hiding the page pauses the run, as minimizing the window does; the back gesture closes
+  // the pause panel again, as Escape does.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+  });
+  check((await dump(page)).panels.UIPausePanel === true, 'a hidden page pauses the run');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    history.back();
+  });
+  await waitFor(page, 'the back gesture to close the pause panel', () => window.upshotPage.dump().panels.UIPausePanel === false, undefined, 10000);
+  check(true, "the back gesture reaches the game's back");
+
+  // F12's screenshot comes out of the page as a download.
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 15000 }), page.keyboard.press('F12')]);
+  check(/^screenshot-.*\.png$/.test(download.suggestedFilename()), 'F12 downloads a screenshot: ' + download.suggestedFilename());
+
+  // The pilot plays level 1 from the start screen until it wins.
+  await page.goto(url + '?autoplay&verbose&seed=4&now=' + now);
+  await started(page);
+  await waitFor(page, 'a wake lock while the run is played', () => window.upshotPage.awake, undefined, 30000);
+  check(true, 'the screen is kept on while a run is played');
+  await waitFor(page, 'the pilot to win level 1 and its coins', () => {
+    const store = window.upshotPage.dump().store;
+    return store.MapLevel >= 2 && store.TotalCoin > 100;
+  }, undefined, 180000);
+  await shot(page, '3-won');
+  // Frozen, written out, then reloaded: the coins and the level are found again.
+  await page.evaluate(() => Module.pauseMainLoop());
+  await page.evaluate(() => window.upshotPage.persist());
+  await waitFor(page, 'the store to be written', () => !window.upshotPage.syncing());
+  const won = (await dump(page)).store;
+  check(won.TotalCoin > 100, `level 1 won with coins (${won.TotalCoin})`);
+  await page.goto(url + '?now=' + now);
+  await started(page);
+  const kept = (await dump(page)).store;
+  check(kept.MapLevel === won.MapLevel && kept.TotalCoin === won.TotalCoin,
+    `the level (${kept.MapLevel}) and the coins (${kept.TotalCoin}) are kept across a reload`);
+  // Offline, once the service worker keeps the game: it starts from what it kept.
+  await waitFor(page, 'the service worker to keep the game', async () => {
+    const names = await caches.keys();
+    const cache = names.find((n) => n.startsWith('upshot-')) && (await caches.open(names.find((n) => n.startsWith('upshot-'))));
+    return cache && (await cache.keys()).length >= 10 && navigator.serviceWorker.controller !== null;
+  }, undefined, 30000);
+  await context.setOffline(true);
+  await page.goto(url + '?now=' + now);
+  await started(page);
+  check((await dump(page)).store.MapLevel === won.MapLevel, 'offline, the game starts from what the service worker kept, with its progress');
+  await context.setOffline(false);
+  const audit = (await dump(page)).labelProblems;
+  check(Array.isArray(audit) && audit.length === 0, 'the label audit finds no problem: ' + JSON.stringify(audit));
+
+  // A second tab of the game is refused plainly.
+  const second = await context.newPage();
+  current = second;
+  await second.goto(url);
+  await waitFor(second, 'the refusal', () => !document.getElementById('message').hidden);
+  const said = await second.textContent('#message');
+  check(/already open in another tab/.test(said), 'a second tab is refused: ' + said);
+  await shot(second, '4-second-tab');
+
+  const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
+  check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
+  await cleanup();
+  console.log('web smoke: passed');
+}
+
+main().catch(async (e) => {
+  if (current) await current.screenshot({ path: path.join(shots, 'failure.png') }).catch(() => {});
+  fail(e.message + (current ? ' (see failure.png)' : ''));
+});
