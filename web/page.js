@@ -21,10 +21,19 @@
   }
 
   // ?autoplay&seed=4&system-language=Arabic -> --autoplay --seed 4 --system-language Arabic
+  // Only flags that change how the game plays: an address is anyone's to write and share, so
+  // none of it may name a file or folder of the page's store (--data-dir, --script, --record...).
+  const addressFlags = new Set([
+    'autoplay', 'seed', 'now', 'system-language', 'scene', 'frames', 'verbose', 'layout-digest',
+    'ads-fill', 'ads-latency', 'ads-close-early',
+  ]);
   function flagsFromQuery(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {
-      if (!/^[a-z][a-z0-9-]*$/.test(name)) continue;
+      if (!addressFlags.has(name)) {
+        page.errors.push('ignored in the address: ' + name.slice(0, 40));
+        continue;
+      }
       args.push('--' + name);
       if (value !== '') args.push(value);
     }

@@ -198,6 +198,26 @@ async function main() {
   check(/already open in another tab/.test(said), 'a second tab is refused: ' + said);
   await shot(second, '4-second-tab');
 
+  // One seed lays out one level the same here as on the desktop: the game draws its own random
+  // numbers, the same with emscripten's libc++ as with the desktop's libstdc++.
+  const native = process.env.UPSHOT_NATIVE;
+  check(!!native, 'a desktop build to compare the layouts with (UPSHOT_NATIVE): ' + native);
+  const layouts = await browser.newContext();
+  for (const [level, seed] of [[9, 4], [48, 7]]) {
+    const flags = ['--layout-digest', String(level), '--seed', String(seed)];
+    const desktop = execFileSync(native, flags, { encoding: 'utf8' }).trim();
+    const tab = await layouts.newPage();
+    current = tab;
+    const lines = [];
+    tab.on('console', (m) => lines.push(m.text()));
+    await tab.goto(url + `?layout-digest=${level}&seed=${seed}`);
+    await waitFor(tab, 'the layout digest', () => window.upshotPage.exited === true || document.getElementById('message').hidden === false, undefined, 60000).catch(() => {});
+    const browserLine = lines.find((l) => l.startsWith('layout-digest ')) || '(none)';
+    check(browserLine === desktop, `level ${level} at seed ${seed} is laid out as on the desktop: ${browserLine}`);
+    await tab.close();
+  }
+  current = second;
+
   const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
   check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.join(' | ') : ''));
   await cleanup();
