@@ -517,6 +517,13 @@ TEST_F(SqliteStoreTest, AHeldValueGoesToDiskWithTheNextCommit) {
   ASSERT_TRUE(store->CommitSoon());
   EXPECT_TRUE(store->Unsaved().empty());
   EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 4);
+  // One integer is held the same way without a batch; the newer of two held values is the one saved.
+  store->SetIntSoon("GoldTask", 5);
+  store->SetIntSoon("GoldTask", 6);
+  EXPECT_EQ(store->GetInt("GoldTask", 0), 6);
+  EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 4);
+  ASSERT_TRUE(store->CommitSoon());
+  EXPECT_EQ(OpenOrFail(File())->GetInt("GoldTask", 0), 6);
 }
 
 // What stands where the store is expected, made by a test: a name for the message and a

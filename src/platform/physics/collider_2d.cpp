@@ -1,7 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
-#include "platform/core/engine.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 
@@ -57,7 +57,9 @@ float Collider2D::SafeExtent(float length) {
 
 void Collider2D::SetTrigger(bool trigger) {
   if (trigger_ == trigger) return;
+  if (world_) world_->ListTrigger(*this, false);
   trigger_ = trigger;
+  if (world_ && listIndex_ >= 0) world_->ListTrigger(*this, trigger);
   if (!fixture_) return;
   fixture_->SetSensor(trigger);
   fixture_->SetDensity(trigger ? 0.0f : 1.0f);  // triggers carry none of the body's mass

@@ -107,6 +107,7 @@ class Collider2D : public Component {
   BodySlot ownSlot_;             ///< its place in Box2D's body list
   Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
   int listIndex_ = -1;           ///< place in the world's list while taking part
+  int triggerIndex_ = -1;        ///< place in the world's list of triggers while taking part
   uint32_t seenVersion_ = 0;
   uint32_t shapeVersion_ = 0;  ///< counts the fixtures made and reshaped
   Placement built_;

@@ -77,10 +77,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   layerMasks_.fill(~0u);
   bodies_.reserve(kReserve);
   colliders_.reserve(kReserve);
+  triggers_.reserve(kReserve);
   contacts_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
-  listed_.reserve(kReserve);
   movers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
   // Parking knows Box2D 2.4's body list; another version keeps every body listed.
@@ -252,6 +252,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
   if (collider.listIndex_ >= 0) return;
   collider.listIndex_ = static_cast<int>(colliders_.size());
   colliders_.push_back(&collider);
+  ListTrigger(collider, collider.trigger_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -261,6 +262,21 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
   last->listIndex_ = collider.listIndex_;
   colliders_.pop_back();
   collider.listIndex_ = -1;
+  ListTrigger(collider, false);
+}
+
+void PhysicsWorld::ListTrigger(Collider2D& collider, bool listed) {
+  if (listed == (collider.triggerIndex_ >= 0)) return;
+  if (listed) {
+    collider.triggerIndex_ = static_cast<int>(triggers_.size());
+    triggers_.push_back(&collider);
+    return;
+  }
+  Collider2D* last = triggers_.back();
+  triggers_[collider.triggerIndex_] = last;
+  last->triggerIndex_ = collider.triggerIndex_;
+  triggers_.pop_back();
+  collider.triggerIndex_ = -1;
 }
 
 void PhysicsWorld::ForgetTriggerPairs(const Collider2D& collider) {
@@ -344,47 +360,39 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
 
 void PhysicsWorld::FindTriggerOverlaps() {
   found_.clear();
-  // Each trigger meets the shapes in play whose broad-phase boxes its own box meets: through a
-  // query of the broad phase's tree, or among the listed shapes when they are few, which finds
-  // the same. A pair needs a moving side, so a trigger on a static body (a coin, a pickup)
-  // looks only at the shapes on moving bodies. The pairs are sorted below: the order the tests
-  // run in does not matter.
-  // The broad-phase boxes are read once, into a row the tests run along: the queries change
-  // nothing in the broad phase.
-  listed_.clear();
+  // Each trigger meets the shapes in play whose broad-phase boxes its own box meets. A pair
+  // needs a moving side, so a trigger on a static body (a coin, a pickup: most of them) looks
+  // only at the shapes on moving bodies, a few listed here from the bodies in play with their
+  // broad-phase boxes read once; a trigger on a moving body asks the broad phase's tree, which
+  // tests the same boxes. The pairs are sorted below: the order the tests run in does not
+  // matter.
   movers_.clear();
-  for (Collider2D* collider : colliders_) {
-    b2Fixture* fixture = collider->fixture_;
+  for (Rigidbody2D* rigidbody : bodies_) {
+    const b2Body& body = *rigidbody->body_;
+    if (!body.IsEnabled() || body.GetType() == b2_staticBody) continue;
+    for (Collider2D* collider : rigidbody->colliders_) {
+      b2Fixture* fixture = collider->fixture_;
+      if (!fixture || collider->listIndex_ < 0 || fixture->GetBody() != &body) continue;
+      const b2AABB& box = BroadPhaseBox(*fixture);
+      movers_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, collider});
+    }
+  }
+  for (Collider2D* trigger : triggers_) {
+    b2Fixture* fixture = trigger->fixture_;
     if (!fixture) continue;
     const b2Body& body = *fixture->GetBody();
     if (!body.IsEnabled()) continue;
-    const b2AABB& box = BroadPhaseBox(*fixture);
     const bool still = body.GetType() == b2_staticBody;
-    const ListedShape shape{box.lowerBound.x,
-                            box.lowerBound.y,
-                            box.upperBound.x,
-                            box.upperBound.y,
-                            collider,
-                            collider->trigger_,
-                            still};
-    listed_.push_back(shape);
-    if (!still) movers_.push_back(shape);
-  }
-  for (const ListedShape& listed : listed_) {
-    if (!listed.trigger) continue;
-    Collider2D* trigger = listed.collider;
-    b2Fixture& fixture = *trigger->fixture_;
     querying_ = trigger;
-    const b2AABB& box = fixture.GetAABB(0);
-    const std::vector<ListedShape>& near = listed.still ? movers_ : listed_;
-    if (near.size() > kFewShapes) {
+    const b2AABB& box = fixture->GetAABB(0);
+    if (!still || movers_.size() > kFewShapes) {
       world_->QueryAABB(callbacks_.get(), box);
       continue;
     }
     // Box2D's own box test, term for term.
     const float lowX = box.lowerBound.x, lowY = box.lowerBound.y;
     const float highX = box.upperBound.x, highY = box.upperBound.y;
-    for (const ListedShape& other : near) {
+    for (const ListedShape& other : movers_) {
       if (other.lowX - highX > 0.0f || other.lowY - highY > 0.0f) continue;
       if (lowX - other.highX > 0.0f || lowY - other.highY > 0.0f) continue;
       ReportOverlap(*other.collider->fixture_);

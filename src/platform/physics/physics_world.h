@@ -133,6 +133,8 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody2D& body);
   void AddCollider(Collider2D& collider);
   void RemoveCollider(Collider2D& collider);
+  /// Puts a trigger taking part in the list of triggers tested each step, or takes it out.
+  void ListTrigger(Collider2D& collider, bool listed);
   /// Forgets every trigger overlap of a collider that leaves play.
   void ForgetTriggerPairs(const Collider2D& collider);
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
@@ -174,6 +176,7 @@ class PhysicsWorld {
   bool parking_ = false;                ///< whether this Box2D's body list is the one parking knows
   std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
   std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
+  std::vector<Collider2D*> triggers_;   ///< those of them that are triggers, in no fixed order
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
@@ -181,11 +184,8 @@ class PhysicsWorld {
   struct ListedShape {
     float lowX, lowY, highX, highY;
     Collider2D* collider;
-    bool trigger;
-    bool still;  ///< on a static body
   };
-  std::vector<ListedShape> listed_;  ///< this step's colliders in the broad phase
-  std::vector<ListedShape> movers_;  ///< those of them on moving bodies
+  std::vector<ListedShape> movers_;  ///< this step's colliders in the broad phase on moving bodies
   std::vector<TriggerEvent> triggerEvents_;
 };
 

@@ -42,6 +42,9 @@ class KeyValueStore {
   /// CommitSoon: for counters that change inside the physics step, where a commit would stall
   /// the frame. A kill may lose such values from the last moments.
   virtual void WriteSoon(const StoreBatch& batch) { Write(batch); }
+  /// One integer, as WriteSoon would hold it: a counter bumped inside the physics step builds
+  /// no batch, so a store that already knows the key takes it without a heap allocation.
+  virtual void SetIntSoon(std::string_view key, int value) { WriteSoon({{std::string(key), value}}); }
   /// Commits what WriteSoon held back; true when nothing is left unsaved.
   virtual bool CommitSoon() { return true; }
   /// Whether any value, integer or text, is stored under `key`.
@@ -56,6 +59,7 @@ class MemoryStore final : public KeyValueStore {
  public:
   int GetInt(std::string_view key, int defaultValue) const override;
   bool SetInt(std::string_view key, int value) override;
+  void SetIntSoon(std::string_view key, int value) override { SetInt(key, value); }
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
   using KeyValueStore::GetString;
   bool SetString(std::string_view key, std::string_view value) override;

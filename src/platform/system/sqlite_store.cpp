@@ -618,6 +618,11 @@ void SqliteStore::WriteSoon(const StoreBatch& batch) {
   }
 }
 
+void SqliteStore::SetIntSoon(std::string_view key, int value) {
+  cache_.SetInt(key, value);
+  Hold(key, value);
+}
+
 bool SqliteStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
 
 std::vector<std::pair<std::string, StoredValue>> SqliteStore::All() const { return cache_.All(); }

@@ -66,6 +66,7 @@ class SqliteStore final : public KeyValueStore {
   bool Write(const StoreBatch& batch) override;
   /// Held in memory (as unsaved, without an error) until the next commit or CommitSoon.
   void WriteSoon(const StoreBatch& batch) override;
+  void SetIntSoon(std::string_view key, int value) override;
   bool CommitSoon() override { return SaveUnsaved(); }
   bool HasKey(std::string_view key) const override;
   std::vector<std::pair<std::string, StoredValue>> All() const override;
