@@ -20,9 +20,9 @@ inline constexpr std::string_view Shock = "Shock";                ///< int 0/1 v
 inline constexpr std::string_view Language = "Language";          ///< int LanguageType, read if present
 inline constexpr std::string_view LanguageType = "LanguageType";  ///< text language name, read if present
 inline constexpr std::string_view LastTime = "LastTime";          ///< text stored date, default 01/01/2021
-inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
-inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
-inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+inline constexpr std::string_view SignNum = "SignNum";            ///< int sign-in claims, default 0
+inline constexpr std::string_view BoxCount = "BoxCount";          ///< int ball boxes given, default 0
+inline constexpr std::string_view TaskList = "TaskList";          ///< base of the daily int-array key
 /// text stored date: the newest day that daily keys were written for; the trusted clock's
 /// date never goes back before it. Absent until this store's dates were read at a start.
 inline constexpr std::string_view LatestDay = "LatestDay";
@@ -36,6 +36,14 @@ inline constexpr std::string_view FirstRunGuide =
     "FirstRunGuide";  ///< int 0/1 the first-run guide was done or skipped, default 0
 /// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).
 inline constexpr std::string_view AdCoinViews = "AdCoinViews";
+
+// Today's climb. Each day's results are day keys (the base followed by the stored date).
+inline constexpr std::string_view DailyTime = "DailyTime";        ///< base: int best finish, centiseconds
+inline constexpr std::string_view DailyHeight = "DailyHeight";    ///< base: int best height of a defeat
+inline constexpr std::string_view DailyStreak = "DailyStreak";    ///< int days played in a row, default 0
+inline constexpr std::string_view DailyLastDay = "DailyLastDay";  ///< text stored date last played
+/// text stored date: the last day whose first finish was paid; no day up to it pays again.
+inline constexpr std::string_view DailyRewardDay = "DailyRewardDay";
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540

@@ -1,13 +1,14 @@
 #include "level/obstacle_manager.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "foundation/pool_manager.h"
-#include "platform/core/engine.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "run/game_manager.h"
+
+#include <climits>
+
+#include <algorithm>
 
 namespace upshot {
 
@@ -31,8 +32,13 @@ void ObstacleManager::Initialize() {
   beginPositionY = tuning.startHeight;
   // A damaged stored level (0 or below) still gets a playable level of the first size, and a
   // huge one cannot overflow the row count.
-  const long long level = std::max(GameManager::mapLevel, 1);
-  const long long rows = std::min<long long>(level + tuning.extraRows, INT_MAX / 8);
+  const long long level = daily ? 1 : std::max(GameManager::mapLevel, 1);
+  long long rows = level + tuning.extraRows;
+  if (daily) {
+    dailyRandom_.Seed(daily->seed);
+    rows = std::max(daily->rows, 1);
+  }
+  rows = std::min<long long>(rows, INT_MAX / 8);
   waveCount = static_cast<int>(rows);
   interval = IntervalForLevel(static_cast<int>(level));
   totalDistance = interval * static_cast<float>(rows) + static_cast<float>(tuning.gaugeExtra);
@@ -40,7 +46,8 @@ void ObstacleManager::Initialize() {
 
 float ObstacleManager::IntervalForLevel(int level) const {
   if (tuning.firstInterval <= 0) return interval;
-  const float closed = tuning.firstInterval - tuning.intervalPerLevel * static_cast<float>(std::max(level - 1, 0));
+  const float closed =
+      tuning.firstInterval - tuning.intervalPerLevel * static_cast<float>(std::max(level - 1, 0));
   return std::max(closed, tuning.leastInterval);
 }
 
@@ -48,7 +55,7 @@ void ObstacleManager::SpawnObstacle() {
   // After the last batch the split line is gone; a stray trigger must not lay out more rows.
   if (waveCount <= 0) return;
   const int batch = waveCount < 2 * tuning.rowsPerBatch ? waveCount : tuning.rowsPerBatch;
-  const int goldRow = GetEngine().GetRandom().Range(0, batch);
+  const int goldRow = Draws().Range(0, batch);
   for (int i = 0; i < batch; ++i) {
     beginPositionY += interval;
     if (i == goldRow)
@@ -76,7 +83,10 @@ void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
   const int level = GameManager::mapLevel;
   const int size = static_cast<int>(allList.size());
   int range = size;
-  if (level < 10) range = std::min(std::max(level, 5), size);
+  if (daily)
+    range = std::min(std::max(daily->templates, 1), size);
+  else if (level < 10)
+    range = std::min(std::max(level, 5), size);
   SpawnRow(count, positionY, allList, range);
 }
 
@@ -86,7 +96,7 @@ void ObstacleManager::SpawnGoldByPosition(int count, float positionY) {
 
 void ObstacleManager::SpawnEnemyByLevel() {
   const int level = GameManager::mapLevel;
-  if (level < 8 || level % 10 < 8) return;
+  if (daily || level < 8 || level % 10 < 8) return;
   if (enemyList.empty()) {
     Log::Error("ObstacleManager: level {} wants enemies but enemyList is empty", level);
     return;
@@ -104,7 +114,7 @@ void ObstacleManager::SpawnEnemyByLevel() {
 
 void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<const Template*>& list,
                                int templateRange) {
-  Random& random = GetEngine().GetRandom();
+  Random& random = Draws();
   if (count <= 0) count = random.Range(1, 4);
   struct Span {
     float min, max;
@@ -144,6 +154,8 @@ void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<con
     Spawn(list[static_cast<size_t>(index)], x, positionY + offset);
   }
 }
+
+Random& ObstacleManager::Draws() { return daily ? dailyRandom_ : GetEngine().GetRandom(); }
 
 void ObstacleManager::Spawn(const Template* tpl, float x, float y) {
   tempList.emplace_back(PoolManager::GetPreparedObject(tpl, Vec3{x, y, 0}));

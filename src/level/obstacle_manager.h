@@ -5,10 +5,13 @@
 // batch the finish line stands above the top row. Everything comes from the pools and is
 // remembered in tempList, so a whole level is put away in one pass.
 
-#include <vector>
-
 #include "foundation/singleton.h"
+#include "platform/common/random.h"
 #include "platform/core/ref.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace upshot {
 
@@ -54,6 +57,17 @@ class ObstacleManager : public Singleton<ObstacleManager> {
     float leastInterval = 0;
   } tuning;
 
+  /// Today's climb instead of level mapLevel: its rows, how many of allList's kinds they may
+  /// draw, and the seed of its own random numbers, so its layout depends on the date alone
+  /// (not on what else drew from the engine's numbers). Ordinary rows only, no enemies.
+  struct DailyLayout {
+    int rows = 11;
+    int templates = 5;
+    uint64_t seed = 0;
+  };
+  /// Set before the scene loads a daily climb, cleared for an ordinary level.
+  static inline std::optional<DailyLayout> daily;
+
   /// The row spacing of `level` by the tuning's pace (the scene's `interval` without one).
   float IntervalForLevel(int level) const;
 
@@ -83,6 +97,10 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   void SpawnRow(int count, float positionY, const std::vector<const Template*>& list, int templateRange);
   /// Spawns `tpl` from its pool at `position` and remembers the result (even an empty one).
   void Spawn(const Template* tpl, float x, float y);
+  /// The layout's random numbers: the daily climb's own stream, else the engine's.
+  Random& Draws();
+
+  Random dailyRandom_;
 };
 
 }  // namespace upshot

@@ -3,6 +3,10 @@
 
 #include "level/obstacle_manager.h"
 
+#include "foundation/store_keys.h"
+#include "level/spawn_split.h"
+#include "platform/common/log.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +14,7 @@
 #include <map>
 #include <set>
 
-#include "foundation/store_keys.h"
-#include "level/spawn_split.h"
 #include "level_fixture.h"
-#include "platform/common/log.h"
 
 namespace upshot {
 namespace {
@@ -212,8 +213,7 @@ TEST_P(LevelLayoutTest, LaysOutTheLevelBatchByBatch) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLayoutTest,
                          ::testing::Values(LevelCase{1, {5, 6}, 0, 0},  //
                                            LevelCase{4, {5, 9}, 0, 0},  //
-                                           LevelCase{5, {5, 5, 5}, 0, 0},
-                                           LevelCase{9, {5, 5, 9}, 1, 1},
+                                           LevelCase{5, {5, 5, 5}, 0, 0}, LevelCase{9, {5, 5, 9}, 1, 1},
                                            LevelCase{11, {5, 5, 5, 6}, 0, 0},
                                            LevelCase{17, {5, 5, 5, 5, 7}, 0, 0},
                                            LevelCase{18, {5, 5, 5, 5, 8}, 1, 1},
@@ -364,6 +364,40 @@ TEST_F(ObstacleManagerTest, ClimbingThroughTheSplitLinesLaysOutTheWholeLevel) {
   EXPECT_EQ(waves, (std::vector<int>{16, 11, 6, 0}));
   EXPECT_TRUE(finishLine->ActiveSelf());
   EXPECT_FALSE(splitLine->ActiveSelf());
+}
+
+/// A daily climb's layout: every spawned object's kind and place.
+class DailyLayoutTest : public ObstacleManagerTest {
+ protected:
+  ~DailyLayoutTest() override { ObstacleManager::daily.reset(); }
+
+  std::vector<std::pair<int, Vec3>> LayOut(ObstacleManager::DailyLayout layout, int engineDraws) {
+    ObstacleManager::daily = layout;
+    LoadLevel(18);  // a level with enemies: the climb must bring none
+    // What else draws from the engine's numbers must not move the climb's rows.
+    for (int i = 0; i < engineDraws; ++i) engine.GetRandom().Next();
+    manager->Reload();
+    while (manager->waveCount > 0) manager->SpawnObstacle();
+    std::vector<std::pair<int, Vec3>> out;
+    for (const Spawned& s : Since(0)) {
+      EXPECT_NE(s.kind, Spawned::Enemy);
+      EXPECT_NE(s.kind, Spawned::Empty);
+      if (s.kind == Spawned::Block) {
+        EXPECT_LT(s.blockIndex, layout.templates);
+      }
+      out.emplace_back(s.kind == Spawned::Gold ? -1 : s.blockIndex, s.position);
+    }
+    return out;
+  }
+};
+
+TEST_F(DailyLayoutTest, TheSeedAloneDecidesTheRowsAndTheClimbHasItsOwnLength) {
+  const ObstacleManager::DailyLayout day{17, 6, 12345};
+  const auto first = LayOut(day, 0);
+  EXPECT_EQ(first, LayOut(day, 7));
+  EXPECT_NE(first, LayOut({17, 6, 12346}, 0));
+  EXPECT_FLOAT_EQ(finishLine->GetTransform().Position().y, 10 + 17 * kInterval + 4);
+  EXPECT_EQ(std::lround((first.back().second.y - 10) / kInterval), 17) << "the last row is the climb's 17th";
 }
 
 }  // namespace
