@@ -109,6 +109,9 @@ void Autopilot::Report(Engine& engine, const Player* player) {
     phase_ = Phase::Idle;
   }
   if (GameManager::isStart && !wasRunning_) {
+    // scripts/balance stops a process here once it has played its levels: by now the coins of
+    // the last win are banked and the upgrades they bought are stored.
+    Log::Info("pilot: level {} begins", GameManager::mapLevel);
     doubleTried_ = false;
     runStart_ = frame;
     runStartTime_ = engine.Clock().Time();
