@@ -20,9 +20,9 @@ inline constexpr std::string_view Shock = "Shock";                ///< int 0/1 v
 inline constexpr std::string_view Language = "Language";          ///< int LanguageType, read if present
 inline constexpr std::string_view LanguageType = "LanguageType";  ///< text language name, read if present
 inline constexpr std::string_view LastTime = "LastTime";          ///< text stored date, default 01/01/2021
-inline constexpr std::string_view SignNum = "SignNum";    ///< int sign-in claims, default 0
-inline constexpr std::string_view BoxCount = "BoxCount";  ///< int ball boxes given, default 0
-inline constexpr std::string_view TaskList = "TaskList";  ///< base of the daily int-array key
+inline constexpr std::string_view SignNum = "SignNum";            ///< int sign-in claims, default 0
+inline constexpr std::string_view BoxCount = "BoxCount";          ///< int ball boxes given, default 0
+inline constexpr std::string_view TaskList = "TaskList";          ///< base of the daily int-array key
 /// text stored date: the newest day that daily keys were written for; the trusted clock's
 /// date never goes back before it. Absent until this store's dates were read at a start.
 inline constexpr std::string_view LatestDay = "LatestDay";
@@ -32,6 +32,10 @@ inline constexpr std::string_view BossBoxLevel = "BossBoxLevel";
 /// int: the coins of a sign-in coin box opened but not yet claimed (stored with the day's
 /// claim, cleared with the box's); 0 or absent when none is. Shown again at the next start.
 inline constexpr std::string_view SignInBoxCoin = "SignInBoxCoin";
+/// int: the extra coins the victory's double pays when its advert's reward arrives (stored when
+/// the advert is asked for, cleared with the payment in one commit); 0 or absent when none is.
+/// The reward pays it whatever scene is loaded by then; a later ask writes it anew.
+inline constexpr std::string_view DoubleOwed = "DoubleOwed";
 inline constexpr std::string_view FirstRunGuide =
     "FirstRunGuide";  ///< int 0/1 the first-run guide was done or skipped, default 0
 /// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).

@@ -399,6 +399,47 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
   }
 }
 
+// After a boss both ways on load "Main" (Home at once, Next two seconds on) while the five-second
+// advert still plays: the reward it earns arrives with the boss's panel gone, and is paid all
+// the same, once.
+TEST_F(SettleTest, TheDoublesRewardIsPaidOnceWhenItArrivesAfterTheBossSceneWent) {
+  UseAdNetwork();
+  UseMainAsBoss();
+  for (const bool home : {true, false}) {
+    SCOPED_TRACE(home ? "home" : "next");
+    store.SetInt("MapLevel", 10);
+    engine.LoadScene("Boss");
+    Frame();
+    Hud().HideJumpPanel();
+    Run(1);  // the advert loads
+    Game().collectedCoin = 80;
+    Game().BankVictory(true);
+    GameManager::isStart = false;
+    Victory().Active();
+    Run(0.6f);
+    ASSERT_TRUE(Victory().IsOpen());
+    const int runCoins = Game().collectedCoin;
+    const int won = StoredCoins();
+    Victory().ViewAd();
+    ASSERT_TRUE(adNetwork->Overlay().IsShowing());
+    EXPECT_EQ(store.GetInt("DoubleOwed", 0), runCoins) << "owed before the advert plays";
+    // A press that reached the window as the advert came up.
+    home ? Victory().BackHome() : Victory().NextLevel();
+    Run(2.5f);
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
+    EXPECT_EQ(StoredCoins(), won);
+    Run(6);
+    EXPECT_EQ(StoredCoins(), won + runCoins) << "the reward arrived in \"Main\"";
+    EXPECT_EQ(CoinManager::totalCoin, StoredCoins());
+    EXPECT_EQ(store.GetInt("DoubleOwed", -1), 0) << "cleared with the payment";
+
+    // Nothing is paid again: not by the reward of a later showing, nor by this scene's panel.
+    Victory().DoubleCollected();
+    EXPECT_EQ(UISuccessSettlePanel::PayOwedDouble(), 0);
+    EXPECT_EQ(StoredCoins(), won + runCoins);
+  }
+}
+
 TEST_F(SettleTest, TheBossLevelsWindowsShowTheBossThatWasFought) {
   UseMainAsBoss();
   struct Case {

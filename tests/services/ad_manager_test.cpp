@@ -196,6 +196,26 @@ TEST_F(AdManagerTest, AGrantWhosePanelWentWithItsSceneIsDropped) {
   EXPECT_EQ(rig.panel->granted, 1);
 }
 
+// A reward that lasts beyond its panel (the double's coins) is taken by its lasting grant when
+// the panel that asked is gone, and only then: once, and never beside the panel's own grant.
+TEST_F(AdManagerTest, ALastingGrantTakesTheRewardOnlyWhenThePanelThatAskedIsGone) {
+  int lasting = 0;
+  GoogleAdManager::RegisterLastingGrant(AdType::Double, [&lasting] { ++lasting; });
+  Settle();
+  Ads().ShowRewardAd(AdType::Double);
+  Frames(60 * 6);
+  EXPECT_EQ(rig.panel->granted, 1);
+  EXPECT_EQ(lasting, 0);
+
+  Ads().ShowRewardAd(AdType::Double);
+  Frames(2);
+  engine->LoadScene("Boss");
+  Frames(60 * 12);
+  EXPECT_EQ(rig.panel->granted, 0) << "the new panel did not ask";
+  EXPECT_EQ(lasting, 1);
+  GoogleAdManager::RegisterLastingGrant(AdType::Double, nullptr);
+}
+
 TEST_F(AdManagerTest, ExactlyOneManagerSurvivesSceneLoads) {
   Settle();
   GoogleAdManager* first = &Ads();
