@@ -1,11 +1,11 @@
 #include "foundation/prefs.h"
 
-#include <charconv>
-#include <exception>
-
+#include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/system/key_value_store.h"
-#include "platform/common/log.h"
+
+#include <charconv>
+#include <exception>
 
 namespace upshot {
 
@@ -29,6 +29,8 @@ bool Prefs::SetString(std::string_view key, std::string_view value) { return Sto
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
 void Prefs::SetIntSoon(std::string_view key, int value) { Store().WriteSoon({{std::string(key), value}}); }
+
+void Prefs::QuietMoment() { Store().Checkpoint(); }
 
 PrefsBatch& PrefsBatch::SetInt(std::string_view key, int value) {
   writes_.emplace_back(std::string(key), value);

@@ -4,6 +4,7 @@
 #include "foundation/stored_dates.h"
 
 #include "foundation/store_keys.h"
+#include "platform/counting_store.h"
 #include "platform/system/key_value_store.h"
 
 #include <gtest/gtest.h>
@@ -91,48 +92,17 @@ TEST(StoredDates, TheNewestDaysTaskKeysOfEveryFormAreGathered) {
   EXPECT_EQ(store.GetInt("GoldTask12/23/2026", -1), 20);
 }
 
-/// Counts the commits a store is asked for; the values live in memory.
-class CountingStore final : public KeyValueStore {
- public:
-  int GetInt(std::string_view key, int defaultValue) const override {
-    return values.GetInt(key, defaultValue);
-  }
-  bool SetInt(std::string_view key, int value) override {
-    ++commits;
-    return values.SetInt(key, value);
-  }
-  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-    return values.GetString(key, defaultValue);
-  }
-  using KeyValueStore::GetString;
-  bool SetString(std::string_view key, std::string_view value) override {
-    ++commits;
-    return values.SetString(key, value);
-  }
-  bool Write(const StoreBatch& batch) override {
-    ++commits;
-    for (const auto& [key, value] : batch) written.push_back(key);
-    return values.Write(batch);
-  }
-  bool HasKey(std::string_view key) const override { return values.HasKey(key); }
-  std::vector<std::pair<std::string, StoredValue>> All() const override { return values.All(); }
-
-  MemoryStore values;
-  int commits = 0;
-  std::vector<std::string> written;
-};
-
 // A start cut short must leave the earlier version's texts or the rewritten ones, never some of
 // each: everything the start rewrites is one commit, and a start with nothing to rewrite makes none.
 TEST(StoredDates, TheStartsRewritesAreOneCommit) {
   struct Case {
     const char* name;
     bool latestDayKnown;
-    std::vector<std::string> written;
+    std::vector<std::vector<std::string>> commits;
   };
   const Case cases[] = {
-      {"first start", false, {"LastTime", "TaskList12/23/2026", "GoldTask12/23/2026", "LatestDay"}},
-      {"a later start", true, {"LastTime"}},
+      {"first start", false, {{"LastTime", "TaskList12/23/2026", "GoldTask12/23/2026", "LatestDay"}}},
+      {"a later start", true, {{"LastTime"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,13 +112,12 @@ TEST(StoredDates, TheStartsRewritesAreOneCommit) {
     store.values.SetString("TaskList23.12.2026", "0|1|0|0|0");
     if (c.latestDayKnown) store.values.SetString(StoreKey::LatestDay, "12/23/2026");
     StoredDates::Migrate(store, kToday);
-    EXPECT_EQ(store.commits, 1);
-    EXPECT_EQ(store.written, c.written);
+    EXPECT_EQ(store.commits, c.commits);
     EXPECT_EQ(store.GetString(StoreKey::LastTime), "12/23/2026");
 
-    store.commits = 0;
+    store.commits.clear();
     StoredDates::Migrate(store, kToday);
-    EXPECT_EQ(store.commits, 0) << "nothing left to rewrite";
+    EXPECT_TRUE(store.commits.empty()) << "nothing left to rewrite";
   }
 }
 
