@@ -4,6 +4,7 @@
 
 #include "level/level_support.h"
 #include "level/obstacle_manager.h"
+#include "platform/counting_store.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -318,6 +319,33 @@ TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   Lose();
   Run(0.3f);
   EXPECT_EQ(DefeatPoints(), "ox") << "the earlier mark is gone";
+}
+
+// The store folds its journal in (waiting on the disk) only while nobody plays: at the scene's
+// load, the start screen and the pause; a run, its victory and the settlement's commits never.
+TEST_F(SettleTest, TheStoreWaitsOnTheDiskOnlyWhileNobodyPlays) {
+  CountingStore counting;
+  counting.values.SetInt("MapLevel", 3);
+  engine.GetServices().store = &counting;
+  MainSceneRig::LoadMain();
+  const int loaded = counting.checkpoints;
+  EXPECT_GE(loaded, 2) << "the scene loads and the start screen";
+  StartAttempt();
+  Run(1);
+  Tap(names::kPauseButton);
+  EXPECT_EQ(counting.checkpoints, loaded + 1) << "the pause";
+  Frames(40);  // the window pops in
+  Tap(names::kResumeButton);
+  for (int i = 0; i < 600 && engine.Clock().TimeScale() == 0; ++i) Frame();  // the resume's count
+  ASSERT_NE(engine.Clock().TimeScale(), 0);
+  Win(40);
+  ASSERT_TRUE(Shown(names::kSuccessSettlePanel));
+  Tap(names::kSuccessHomeButton);
+  EXPECT_EQ(counting.checkpoints, loaded + 1) << "play and its victory wait on nothing";
+  Run(0.6f);
+  EXPECT_TRUE(Shown(names::kBeginPanel));
+  EXPECT_EQ(counting.checkpoints, loaded + 2) << "the start screen again";
+  engine.GetServices().store = &store;
 }
 
 TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
