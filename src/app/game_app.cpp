@@ -228,14 +228,17 @@ WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
   return window;
 }
 
+// One commit: a window size kept without its place (or the other way) would reopen the
+// window somewhere it never was.
 void RememberWindow(KeyValueStore& store, const WindowOptions& window) {
-  store.SetInt(StoreKey::WindowWidth, window.width);
-  store.SetInt(StoreKey::WindowHeight, window.height);
+  StoreBatch batch = {{std::string(StoreKey::WindowWidth), window.width},
+                      {std::string(StoreKey::WindowHeight), window.height},
+                      {std::string(StoreKey::WindowFullscreen), window.fullscreen ? 1 : 0}};
   if (window.x && window.y) {
-    store.SetInt(StoreKey::WindowX, *window.x);
-    store.SetInt(StoreKey::WindowY, *window.y);
+    batch.emplace_back(std::string(StoreKey::WindowX), *window.x);
+    batch.emplace_back(std::string(StoreKey::WindowY), *window.y);
   }
-  store.SetInt(StoreKey::WindowFullscreen, window.fullscreen ? 1 : 0);
+  store.Write(batch);
 }
 
 }  // namespace

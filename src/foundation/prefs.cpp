@@ -30,6 +30,8 @@ bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
 void Prefs::SetIntSoon(std::string_view key, int value) { Store().SetIntSoon(key, value); }
 
+void Prefs::QuietMoment() { Store().Checkpoint(); }
+
 PrefsBatch& PrefsBatch::SetInt(std::string_view key, int value) {
   writes_.emplace_back(std::string(key), value);
   return *this;

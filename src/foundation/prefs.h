@@ -3,11 +3,11 @@
 // absent key never fails. Without a configured store (a bare test, a tool) values live in a
 // process-wide memory store instead, so game code never has to check for one.
 
+#include "platform/system/key_value_store.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/system/key_value_store.h"
 
 namespace upshot {
 
@@ -48,6 +48,9 @@ class Prefs {
   /// Stores an integer for reading at once and on disk with the next commit (at the latest
   /// within a second): for counters bumped inside the physics step, which must not wait on disk.
   static void SetIntSoon(std::string_view key, int value);
+  /// Says that the player is not playing right now (the pause, the start screen): the store may
+  /// wait on the disk, folding its journal into its file (see KeyValueStore::Checkpoint).
+  static void QuietMoment();
 
   /// Stores the array as its decimals joined by "|" ([0,1,0] as "0|1|0"). An empty array is not
   /// written and gives false, leaving the key as it was. A store that cannot write it gives false

@@ -32,6 +32,10 @@ inline constexpr std::string_view BossBoxLevel = "BossBoxLevel";
 /// int: the coins of a sign-in coin box opened but not yet claimed (stored with the day's
 /// claim, cleared with the box's); 0 or absent when none is. Shown again at the next start.
 inline constexpr std::string_view SignInBoxCoin = "SignInBoxCoin";
+/// int: the extra coins the victory's double pays when its advert's reward arrives (stored when
+/// the advert is asked for, cleared with the payment in one commit); 0 or absent when none is.
+/// The reward pays it whatever scene is loaded by then; a later ask writes it anew.
+inline constexpr std::string_view DoubleOwed = "DoubleOwed";
 inline constexpr std::string_view FirstRunGuide =
     "FirstRunGuide";  ///< int 0/1 the first-run guide was done or skipped, default 0
 /// Base of the day key counting today's paid views of the coins-for-advert offer (int, default 0).

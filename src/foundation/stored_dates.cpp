@@ -63,7 +63,8 @@ std::vector<DailyValue> ReadDailyKeys(const KeyValueStore& store, sys_days today
 
 // Whatever form each was written in, a day's keys say together: the most progress counted,
 // and a reward taken under any of them is taken (the taken mark is the highest value).
-void MergeDay(KeyValueStore& store, const std::vector<DailyValue>& values, sys_days day) {
+void MergeDay(const KeyValueStore& store, const std::vector<DailyValue>& values, sys_days day,
+              StoreBatch& writes) {
   const StoredDate date{std::chrono::year_month_day(day)};
   for (std::size_t b = 0; b < kDailyBases.size(); ++b) {
     const std::string key = StoreKey::DayKey(kDailyBases[b], date.Text());
@@ -77,7 +78,7 @@ void MergeDay(KeyValueStore& store, const std::vector<DailyValue>& values, sys_d
         for (std::size_t i = 0; i < list.size(); ++i) merged[i] = std::max(merged[i], list[i]);
       }
       const std::string encoded = Prefs::EncodeIntArray(merged);
-      if (!merged.empty() && store.GetString(key) != encoded) store.SetString(key, encoded);
+      if (!merged.empty() && store.GetString(key) != encoded) writes.emplace_back(key, encoded);
       continue;
     }
     bool any = false;
@@ -88,11 +89,11 @@ void MergeDay(KeyValueStore& store, const std::vector<DailyValue>& values, sys_d
       merged = std::max(merged, *number);
       any = true;
     }
-    if (any && (!store.HasKey(key) || store.GetInt(key, INT_MIN) != merged)) store.SetInt(key, merged);
+    if (any && (!store.HasKey(key) || store.GetInt(key, INT_MIN) != merged)) writes.emplace_back(key, merged);
   }
 }
 
-void MigrateLastTime(KeyValueStore& store, sys_days today, bool firstStart) {
+void MigrateLastTime(const KeyValueStore& store, sys_days today, bool firstStart, StoreBatch& writes) {
   if (!store.HasKey(StoreKey::LastTime)) return;
   const std::string text = store.GetString(StoreKey::LastTime);
   // After the first start, a text in the stored form was written by this version and is
@@ -107,7 +108,7 @@ void MigrateLastTime(KeyValueStore& store, sys_days today, bool firstStart) {
   }
   const StoredDate date{std::chrono::year_month_day(*day)};
   if (date.Text() == text) return;
-  store.SetString(StoreKey::LastTime, date.Text());
+  writes.emplace_back(std::string(StoreKey::LastTime), std::string(date.Text()));
   Log::Info("progress store: the last sign-in date \"{}\" is now stored as {}", Quoted(text), date.Text());
 }
 
@@ -115,8 +116,14 @@ void MigrateLastTime(KeyValueStore& store, sys_days today, bool firstStart) {
 
 void StoredDates::Migrate(KeyValueStore& store, sys_days today) {
   const bool firstStart = !store.HasKey(StoreKey::LatestDay);
-  MigrateLastTime(store, today, firstStart);
-  if (!firstStart) return;
+  // Every rewrite goes into one commit: a start cut short leaves the earlier version's texts
+  // whole, to be read again, never the sign-in date rewritten without the day it implies.
+  StoreBatch writes;
+  MigrateLastTime(store, today, firstStart, writes);
+  if (!firstStart) {
+    if (!writes.empty()) store.Write(writes);
+    return;
+  }
   const std::vector<DailyValue> values = ReadDailyKeys(store, today);
   sys_days newest = today;
   if (!values.empty()) {
@@ -124,10 +131,12 @@ void StoredDates::Migrate(KeyValueStore& store, sys_days today) {
                return a.day < b.day;
              })->day;
     // Only the newest day's keys can be read again: older days are never shown.
-    MergeDay(store, values, newest);
+    MergeDay(store, values, newest, writes);
   }
-  // Last: until it is written, a start that was cut short does all of this again.
-  store.SetString(StoreKey::LatestDay, StoredDate(std::chrono::year_month_day(newest)).Text());
+  // Until it is written, a start that was cut short does all of this again.
+  writes.emplace_back(std::string(StoreKey::LatestDay),
+                      std::string(StoredDate(std::chrono::year_month_day(newest)).Text()));
+  store.Write(writes);
 }
 
 std::optional<sys_days> StoredDates::LatestDay(const KeyValueStore& store) {

@@ -33,9 +33,10 @@ void CoinManager::OnCreated() {
   GoogleAdManager::RegisterGrant(AdType::AddCoin, *this, [this] {
     // An advert that was started before the day's last paid view ended pays nothing more.
     if (AdCoinViewsLeft() > 0) {
+      // The view counted with its coins, in one commit: a kill between would spend a view of
+      // the day and pay nothing for it.
       const std::string key = Common::TodayKey(StoreKey::AdCoinViews);
-      Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
-      CoinCount(kAdCoinReward);
+      CoinCount(kAdCoinReward, PrefsBatch().SetInt(key, Prefs::GetInt(key, 0) + 1));
     }
     CloseViewAd();
   });

@@ -1,5 +1,6 @@
 #include "screens/ui_begin_panel.h"
 
+#include "foundation/prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
@@ -37,6 +38,7 @@ void UIBeginPanel::StopSlides() {
 }
 
 void UIBeginPanel::Initialize() {
+  Prefs::QuietMoment();
   upgradeTips = BeginLinks::TipsOf(upgradeBtn);
   StopSlides();
   Owner().SetActive(true);

@@ -1,5 +1,6 @@
 #include "screens/ui_pause_panel.h"
 
+#include "foundation/prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "screens/panel_window.h"
@@ -10,6 +11,7 @@ namespace upshot {
 
 void UIPausePanel::Active() {
   isOpen_ = true;
+  Prefs::QuietMoment();
   hiding_.Kill();
   if (ResumeCountdown* count = countdown.Get()) count->Cancel();
   PanelWindow::Show(Owner(), win.Get(), WindowStyle::Pause());

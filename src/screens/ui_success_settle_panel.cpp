@@ -29,6 +29,11 @@ using Settlement::SetShown;
 
 void UISuccessSettlePanel::OnCreated() {
   GoogleAdManager::RegisterGrant(AdType::Double, *this, [this] { DoubleCollected(); });
+  // After a boss both ways on load "Main" (Home at once, Next two seconds later), and the
+  // advert's reward may arrive after that: the coins it earned are the player's all the same.
+  GoogleAdManager::RegisterLastingGrant(AdType::Double, [] {
+    if (const int paid = PayOwedDouble(); paid > 0) CoinManager::ShowCredit(paid);
+  });
 }
 
 void UISuccessSettlePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Double, *this); }
@@ -138,9 +143,21 @@ void UISuccessSettlePanel::CountCoins(int from, int to) {
 }
 
 void UISuccessSettlePanel::ViewAd() {
-  if (!IsOpen()) return;
+  GameManager* gm = Settlement::Game();
+  if (!IsOpen() || !gm) return;
   isDoubleAsked_ = true;
+  // Owed in the store before the advert plays, so that its reward pays it whether or not this
+  // panel is still there when the reward arrives, and the payment clears it in the same commit.
+  const int single = gm->collectedCoin;
+  Prefs::SetInt(StoreKey::DoubleOwed, CoinManager::SaturatedAdd(single, single) - single);
   Settlement::ShowRewardAd(AdType::Double);
+}
+
+int UISuccessSettlePanel::PayOwedDouble() {
+  const int extra = Prefs::GetInt(StoreKey::DoubleOwed, 0);
+  if (extra <= 0) return 0;
+  CoinManager::Bank(extra, PrefsBatch().SetInt(StoreKey::DoubleOwed, 0));
+  return extra;
 }
 
 void UISuccessSettlePanel::DoubleCollected() {
@@ -149,10 +166,10 @@ void UISuccessSettlePanel::DoubleCollected() {
   // after Next was pressed, while the level is being changed.
   if (!gm || !isDoubleAsked_ || isDoublePaid_) return;
   isDoublePaid_ = true;
+  const int extra = PayOwedDouble();
+  if (extra <= 0) return;
   const int single = gm->collectedCoin;
-  gm->collectedCoin = CoinManager::SaturatedAdd(single, single);
-  const int extra = gm->collectedCoin - single;
-  CoinManager::Bank(extra, PrefsBatch());
+  gm->collectedCoin = CoinManager::SaturatedAdd(single, extra);
   if (!IsOpen()) {
     CoinManager::ShowCredit(extra);
     return;

@@ -52,6 +52,10 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   /// The advert's reward: the run's coins doubled (the extra stored at once), then the next
   /// level; paid once, also after Next was pressed.
   void DoubleCollected();
+  /// The double's reward when no settlement that asked for it is left (a scene was loaded before
+  /// the reward arrived): pays the extra coins owed since the advert was asked for, once, and
+  /// shows them joining the balance. Returns the coins paid (0 when none were owed).
+  static int PayOwedDouble();
   /// The next-level button: coins credited, the screen covered, the next level laid out (or the
   /// boss scene, or back to "Main" after a boss).
   void NextLevel();

@@ -30,6 +30,11 @@ void GoogleAdManager::UnregisterGrant(AdType type, const Component& panel) {
   if (entry.panel.Get() == &panel) entry = {};
 }
 
+void GoogleAdManager::RegisterLastingGrant(AdType type, Grant grant) {
+  const size_t i = static_cast<size_t>(type);
+  if (i < _lastingGrants.size()) _lastingGrants[i] = std::move(grant);
+}
+
 // --- lifecycle -------------------------------------------------------------------------------
 
 void GoogleAdManager::OnCreated() {
@@ -220,10 +225,17 @@ void GoogleAdManager::GrantReward() {
       // (its coin manager's), not the one registered when the showing started.
       if (const GrantEntry& now = GrantFor(AdType::AddCoin); now.panel && now.grant) now.grant();
       return;
-    default:
-      // A panel gone with its scene gets nothing, and nobody gets it instead.
-      if (grant.panel && grant.grant) grant.grant();
+    default: {
+      // A panel gone with its scene gets nothing, and nobody gets it instead, unless the reward
+      // lasts beyond the panel.
+      if (grant.panel && grant.grant) {
+        grant.grant();
+        return;
+      }
+      const size_t i = static_cast<size_t>(showingType_);
+      if (i < _lastingGrants.size() && _lastingGrants[i]) _lastingGrants[i]();
       return;
+    }
   }
 }
 

@@ -53,6 +53,10 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   static void RegisterGrant(AdType type, Component& panel, Grant grant);
   /// Drops `panel`'s grant of kind `type` (nothing when another panel holds it now).
   static void UnregisterGrant(AdType type, const Component& panel);
+  /// Registers `grant` as the reward of kind `type` that holds for the whole run, whatever scene
+  /// is loaded: it runs when the panel that asked is gone by the time the reward is earned (a
+  /// scene loaded meanwhile), for a reward the player keeps all the same. Replaces any other.
+  static void RegisterLastingGrant(AdType type, Grant grant);
 
   /// The manager that carries the adverts across scene loads, or nullptr while none does (a
   /// scene without adverts, a test). Never makes one. Transient.
@@ -96,6 +100,7 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   };
   static GrantEntry& GrantFor(AdType type);
   static inline std::array<GrantEntry, 6> _grants;
+  static inline std::array<Grant, 6> _lastingGrants;
   static inline Ref<GoogleAdManager> _kept;
 
   AdsSdk* Sdk() const;

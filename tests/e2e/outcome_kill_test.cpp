@@ -100,6 +100,7 @@ struct Scenario {
   std::string script;  ///< events; empty: the pilot plays
   uint64_t frames = 0;
   uint64_t seed = 1;
+  bool doubles = false;  ///< the pilot watches the double's advert at its victory
 
   /// The store as the scenario starts.
   void Prepare(GameLaunch& game) const {
@@ -112,6 +113,7 @@ struct Scenario {
   /// Plays on whatever the store holds; killed right after commit `killAfter` if given.
   GameRun Play(GameLaunch& game, std::optional<size_t> killAfter, uint64_t frameCount) const {
     game.Env("UPSHOT_PILOT_UPGRADES", "1");
+    game.Env("UPSHOT_PILOT_DOUBLE", doubles ? "1" : "0");
     game.Env("UPSHOT_STORE_KILL_AFTER_COMMIT", killAfter ? std::to_string(*killAfter) : "0");
     std::vector<std::string> args = {"--verbose", "--now", kNow};
     if (script.empty())
@@ -258,6 +260,44 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfPurchasesTakesNoPriceWithoutItsItem) {
     const GameRun again = game.Run(20, 1, {"--now", kNow});
     ASSERT_EQ(again.exitCode, 0) << again.errors;
     EXPECT_EQ(again.dump["totalCoin"], killed.at("TotalCoin"));
+  };
+  SweepKills(scenario, outcomes, restart);
+}
+
+// Level 1 won and its coins doubled by the advert: the extra coins are owed from the ask and
+// paid with the mark cleared in one commit; killed anywhere, a start pays nothing again.
+TEST(OutcomeKills, AKillAfterAnyCommitOfTheDoublePaysItOnceOrNotAtAll) {
+  Scenario scenario;
+  scenario.ints = {{"MapLevel", 1}, {"FirstRunGuide", 1}};
+  scenario.frames = 1500;  // the victory, its advert and the next level's start
+  scenario.doubles = true;
+  auto outcomes = [](const std::vector<Commit>& commits) {
+    long long owed = 0;
+    bool paid = false;
+    for (const Commit& c : commits) {
+      if (!c.ints.count("DoubleOwed")) continue;
+      if (c.ints.at("DoubleOwed") > 0) {
+        owed = c.ints.at("DoubleOwed");
+        EXPECT_FALSE(c.Has("TotalCoin")) << "asking pays nothing";
+      } else {
+        EXPECT_TRUE(c.Has("TotalCoin")) << "the mark cleared without its coins";
+        EXPECT_GT(owed, 0) << "paid before it was asked for";
+        paid = true;
+      }
+    }
+    EXPECT_TRUE(paid) << "the run must double its coins";
+  };
+  auto restart = [&](const Values& killed, GameLaunch& game) {
+    Scenario again = scenario;
+    again.doubles = false;
+    const GameRun run = again.Play(game, std::nullopt, 600);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (const Commit& c : Commits(run.errors))
+      EXPECT_FALSE(c.Has("DoubleOwed")) << "an owed double is paid only by its advert; " << Show(killed);
+    const Values after = Stored(game.DataDir());
+    EXPECT_LE(after.count("TotalCoin") ? after.at("TotalCoin") : 0,
+              killed.count("TotalCoin") ? killed.at("TotalCoin") : 0)
+        << "nothing credited before the next level is won; " << Show(killed);
   };
   SweepKills(scenario, outcomes, restart);
 }

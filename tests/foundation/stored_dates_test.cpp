@@ -4,6 +4,7 @@
 #include "foundation/stored_dates.h"
 
 #include "foundation/store_keys.h"
+#include "platform/counting_store.h"
 #include "platform/system/key_value_store.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -86,6 +90,35 @@ TEST(StoredDates, TheNewestDaysTaskKeysOfEveryFormAreGathered) {
   store.SetInt("GoldTask12/23/2026", 20);
   StoredDates::Migrate(store, kToday);
   EXPECT_EQ(store.GetInt("GoldTask12/23/2026", -1), 20);
+}
+
+// A start cut short must leave the earlier version's texts or the rewritten ones, never some of
+// each: everything the start rewrites is one commit, and a start with nothing to rewrite makes none.
+TEST(StoredDates, TheStartsRewritesAreOneCommit) {
+  struct Case {
+    const char* name;
+    bool latestDayKnown;
+    std::vector<std::vector<std::string>> commits;
+  };
+  const Case cases[] = {
+      {"first start", false, {{"LastTime", "TaskList12/23/2026", "GoldTask12/23/2026", "LatestDay"}}},
+      {"a later start", true, {{"LastTime"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingStore store;
+    store.values.SetString(StoreKey::LastTime, "23.12.2026");
+    store.values.SetInt("GoldTask23.12.2026", 12);
+    store.values.SetString("TaskList23.12.2026", "0|1|0|0|0");
+    if (c.latestDayKnown) store.values.SetString(StoreKey::LatestDay, "12/23/2026");
+    StoredDates::Migrate(store, kToday);
+    EXPECT_EQ(store.commits, c.commits);
+    EXPECT_EQ(store.GetString(StoreKey::LastTime), "12/23/2026");
+
+    store.commits.clear();
+    StoredDates::Migrate(store, kToday);
+    EXPECT_TRUE(store.commits.empty()) << "nothing left to rewrite";
+  }
 }
 
 TEST(StoredDates, TheNewestRecordedDayMayLieAheadOfTheDevice) {

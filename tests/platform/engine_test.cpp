@@ -1,12 +1,14 @@
 // The engine's object, hook, frame and scene rules, which every game component relies on.
 
+#include "platform/core/engine.h"
+
+#include "platform/core/frame_clock.h"
+#include "platform/counting_store.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/engine.h"
-#include "platform/core/frame_clock.h"
 
 namespace upshot {
 namespace {
@@ -240,6 +242,20 @@ TEST(FrameClockTest, ScaledAndUnscaledDeltas) {
   clock.SetTimeScale(0);
   clock.BeginFrame(0.5f);
   EXPECT_FLOAT_EQ(clock.Time(), 0.05f);
+}
+
+// Loading a scene is a pause in play: the store folds its journal in then, once per load, and
+// not during the frames of play between loads.
+TEST(EngineStore, EverySceneLoadIsAQuietMomentForTheStore) {
+  CountingStore store;
+  Engine engine(Services{.store = &store});
+  engine.RegisterScene("Main", [](Scene&) {});
+  engine.LoadScene("Main");
+  EXPECT_EQ(store.checkpoints, 1);
+  for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60);
+  EXPECT_EQ(store.checkpoints, 1);
+  engine.LoadScene("Main");
+  EXPECT_EQ(store.checkpoints, 2);
 }
 
 }  // namespace

@@ -576,17 +576,64 @@ TEST_F(SqliteStoreTest, SomethingOtherThanAFileIsMovedAsideWithoutBeingRead) {
   }
 }
 
-TEST_F(SqliteStoreTest, AJournalThatIsNoFileIsMovedAsideAndTheStoreKept) {
-  OpenOrFail(File())->SetInt("MapLevel", 4);
+// The journal and its index (-shm) as something other than a file: each is named, moved aside
+// as it is, and the store opened with its values, never refused with SQLite's own words.
+TEST_F(SqliteStoreTest, AJournalOrItsIndexThatIsNoFileIsMovedAsideAndTheStoreKept) {
+  for (const char* companion : {"-wal", "-shm"})
+    for (const OddStore& odd : OddStores()) {
+      SCOPED_TRACE(::testing::Message() << companion << " as " << odd.name);
+      fs::remove_all(dir_.path());
+      fs::create_directories(dir_.path());
+      OpenOrFail(File())->SetInt("MapLevel", 4);
+      const fs::path beside = fs::path(File()) += companion;
+      fs::remove(beside);
+      odd.make(beside);
+      const fs::file_type type = fs::symlink_status(beside).type();
+      std::string message;
+      auto store = SqliteStore::Open(File(), &message);
+      ASSERT_NE(store, nullptr) << message;
+      EXPECT_NE(message.find(beside.string() + " " + odd.said), std::string::npos) << message;
+      EXPECT_EQ(store->GetInt("MapLevel", 1), 4);
+      EXPECT_TRUE(DamagedCopies().empty()) << "the store itself stays";
+      std::vector<fs::path> aside;
+      for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+          aside.push_back(entry.path());
+      ASSERT_EQ(aside.size(), 1U) << message;
+      EXPECT_TRUE(aside[0].string().ends_with(companion));
+      EXPECT_NE(message.find(aside[0].string()), std::string::npos) << message;
+      EXPECT_EQ(fs::symlink_status(aside[0]).type(), type) << "moved as it was";
+      EXPECT_TRUE(store->SetInt("MapLevel", 5));
+    }
+}
+
+// A checkpoint waits on the disk, so no commit makes one by itself: the file stays as it was
+// while the journal grows past the mark where SQLite's own checkpoint would have run, until a
+// quiet moment folds the journal in. Only a journal at its bound is folded in by a commit.
+TEST_F(SqliteStoreTest, CommitsFoldTheJournalInOnlyAtItsBound) {
+  auto store = OpenOrFail(File());
+  store->SetInt("TotalCoin", 0);
+  store->Checkpoint();
   const fs::path journal = fs::path(File()) += "-wal";
-  fs::remove(journal);
-  ASSERT_EQ(::mkfifo(journal.c_str(), 0644), 0);
-  std::string message;
-  auto store = SqliteStore::Open(File(), &message);
-  ASSERT_NE(store, nullptr) << message;
-  EXPECT_NE(message.find("is a FIFO"), std::string::npos) << message;
-  EXPECT_EQ(store->GetInt("MapLevel", 1), 4);
-  EXPECT_TRUE(DamagedCopies().empty()) << "the store itself stays";
+  EXPECT_EQ(fs::file_size(journal), 0U);
+  const std::string folded = ReadBytes(File());
+  int i = 0;
+  while (store->JournalFrames() <= 1000) ASSERT_TRUE(store->SetInt("TotalCoin", ++i));
+  EXPECT_EQ(ReadBytes(File()), folded) << "no commit folded the journal in";
+  store->Checkpoint();
+  EXPECT_EQ(store->JournalFrames(), 0);
+  EXPECT_EQ(fs::file_size(journal), 0U);
+  const fs::path copy = dir_.path() / "copy.sqlite3";
+  fs::copy_file(File(), copy);
+  EXPECT_EQ(OpenOrFail(copy)->GetInt("TotalCoin", 0), i) << "the file alone holds every commit";
+
+  int most = 0;
+  for (int n = 0; n < 2000; ++n) {
+    ASSERT_TRUE(store->SetInt("TotalCoin", ++i));
+    most = std::max(most, store->JournalFrames());
+  }
+  EXPECT_LT(most, SqliteStore::kJournalBoundFrames + 20) << "the journal stays within its bound";
+  EXPECT_NE(ReadBytes(File()), folded);
 }
 
 // Only the pages the open needs are read: a store with gigabytes of slack after its last page

@@ -4,6 +4,7 @@
 
 #include "level/level_support.h"
 #include "level/obstacle_manager.h"
+#include "platform/counting_store.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -320,6 +321,33 @@ TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   EXPECT_EQ(DefeatPoints(), "ox") << "the earlier mark is gone";
 }
 
+// The store folds its journal in (waiting on the disk) only while nobody plays: at the scene's
+// load, the start screen and the pause; a run, its victory and the settlement's commits never.
+TEST_F(SettleTest, TheStoreWaitsOnTheDiskOnlyWhileNobodyPlays) {
+  CountingStore counting;
+  counting.values.SetInt("MapLevel", 3);
+  engine.GetServices().store = &counting;
+  MainSceneRig::LoadMain();
+  const int loaded = counting.checkpoints;
+  EXPECT_GE(loaded, 2) << "the scene loads and the start screen";
+  StartAttempt();
+  Run(1);
+  Tap(names::kPauseButton);
+  EXPECT_EQ(counting.checkpoints, loaded + 1) << "the pause";
+  Frames(40);  // the window pops in
+  Tap(names::kResumeButton);
+  for (int i = 0; i < 600 && engine.Clock().TimeScale() == 0; ++i) Frame();  // the resume's count
+  ASSERT_NE(engine.Clock().TimeScale(), 0);
+  Win(40);
+  ASSERT_TRUE(Shown(names::kSuccessSettlePanel));
+  Tap(names::kSuccessHomeButton);
+  EXPECT_EQ(counting.checkpoints, loaded + 1) << "play and its victory wait on nothing";
+  Run(0.6f);
+  EXPECT_TRUE(Shown(names::kBeginPanel));
+  EXPECT_EQ(counting.checkpoints, loaded + 2) << "the start screen again";
+  engine.GetServices().store = &store;
+}
+
 TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   LoadMain(6);
   StartAttempt();
@@ -396,6 +424,47 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     EXPECT_EQ(engine.ActiveScene()->Name(), c.loads);
     EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
     EXPECT_EQ(CoinManager::totalCoin - balance, c.credits ? runCoins : 0);
+  }
+}
+
+// After a boss both ways on load "Main" (Home at once, Next two seconds on) while the five-second
+// advert still plays: the reward it earns arrives with the boss's panel gone, and is paid all
+// the same, once.
+TEST_F(SettleTest, TheDoublesRewardIsPaidOnceWhenItArrivesAfterTheBossSceneWent) {
+  UseAdNetwork();
+  UseMainAsBoss();
+  for (const bool home : {true, false}) {
+    SCOPED_TRACE(home ? "home" : "next");
+    store.SetInt("MapLevel", 10);
+    engine.LoadScene("Boss");
+    Frame();
+    Hud().HideJumpPanel();
+    Run(1);  // the advert loads
+    Game().collectedCoin = 80;
+    Game().BankVictory(true);
+    GameManager::isStart = false;
+    Victory().Active();
+    Run(0.6f);
+    ASSERT_TRUE(Victory().IsOpen());
+    const int runCoins = Game().collectedCoin;
+    const int won = StoredCoins();
+    Victory().ViewAd();
+    ASSERT_TRUE(adNetwork->Overlay().IsShowing());
+    EXPECT_EQ(store.GetInt("DoubleOwed", 0), runCoins) << "owed before the advert plays";
+    // A press that reached the window as the advert came up.
+    home ? Victory().BackHome() : Victory().NextLevel();
+    Run(2.5f);
+    ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
+    EXPECT_EQ(StoredCoins(), won);
+    Run(6);
+    EXPECT_EQ(StoredCoins(), won + runCoins) << "the reward arrived in \"Main\"";
+    EXPECT_EQ(CoinManager::totalCoin, StoredCoins());
+    EXPECT_EQ(store.GetInt("DoubleOwed", -1), 0) << "cleared with the payment";
+
+    // Nothing is paid again: not by the reward of a later showing, nor by this scene's panel.
+    Victory().DoubleCollected();
+    EXPECT_EQ(UISuccessSettlePanel::PayOwedDouble(), 0);
+    EXPECT_EQ(StoredCoins(), won + runCoins);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "level/coin_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
+#include "platform/counting_store.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/system/key_value_store.h"
@@ -96,7 +97,7 @@ class AdManagerTest : public ::testing::Test {
     return n;
   }
 
-  MemoryStore store;
+  CountingStore store;  ///< the commits show that a reward is one outcome
   FakeClock clock;
   Culture culture{"en_US"};
   std::unique_ptr<SimulatedAdsSdk> sdk;
@@ -168,6 +169,16 @@ TEST_F(AdManagerTest, AddCoinPaysTheDaysViewsAndNoMore) {
     EXPECT_EQ(CoinManager::totalCoin, before + paid) << "view " << view;
     EXPECT_EQ(store.GetInt(StoreKey::TotalCoin, 0), before + paid);
   }
+  // Each paid view is counted in the commit that pays its coins: never one without the other.
+  const std::string views = Common::TodayKey(StoreKey::AdCoinViews);
+  int paying = 0;
+  for (const std::vector<std::string>& commit : store.commits) {
+    const bool coins = std::count(commit.begin(), commit.end(), StoreKey::TotalCoin) > 0;
+    const bool counted = std::count(commit.begin(), commit.end(), views) > 0;
+    EXPECT_EQ(coins, counted);
+    paying += coins ? 1 : 0;
+  }
+  EXPECT_EQ(paying, CoinManager::kAdCoinViewsPerDay);
   EXPECT_EQ(CoinManager::AdCoinViewsLeft(), 0);
 }
 
@@ -194,6 +205,26 @@ TEST_F(AdManagerTest, AGrantWhosePanelWentWithItsSceneIsDropped) {
   Ads().ShowRewardAd(AdType::Double);
   Frames(60 * 6);
   EXPECT_EQ(rig.panel->granted, 1);
+}
+
+// A reward that lasts beyond its panel (the double's coins) is taken by its lasting grant when
+// the panel that asked is gone, and only then: once, and never beside the panel's own grant.
+TEST_F(AdManagerTest, ALastingGrantTakesTheRewardOnlyWhenThePanelThatAskedIsGone) {
+  int lasting = 0;
+  GoogleAdManager::RegisterLastingGrant(AdType::Double, [&lasting] { ++lasting; });
+  Settle();
+  Ads().ShowRewardAd(AdType::Double);
+  Frames(60 * 6);
+  EXPECT_EQ(rig.panel->granted, 1);
+  EXPECT_EQ(lasting, 0);
+
+  Ads().ShowRewardAd(AdType::Double);
+  Frames(2);
+  engine->LoadScene("Boss");
+  Frames(60 * 12);
+  EXPECT_EQ(rig.panel->granted, 0) << "the new panel did not ask";
+  EXPECT_EQ(lasting, 1);
+  GoogleAdManager::RegisterLastingGrant(AdType::Double, nullptr);
 }
 
 TEST_F(AdManagerTest, ExactlyOneManagerSurvivesSceneLoads) {

@@ -1,11 +1,12 @@
 #include "platform/core/engine.h"
 
-#include <algorithm>
-
-#include "platform/render/camera.h"
 #include "platform/common/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/core/tween_manager.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/system/key_value_store.h"
+
+#include <algorithm>
 
 namespace upshot {
 namespace {
@@ -98,6 +99,9 @@ void Engine::PerformSceneLoad(const std::string& name) {
   std::vector<SceneObject*> roots = active_->Roots();
   for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
   ++sceneLoads_;
+  // A scene load is a pause in play already: the store's journal is folded in now, not in a
+  // commit during play.
+  if (services_.store) services_.store->Checkpoint();
 }
 
 SceneObject& Engine::Instantiate(const Template& tpl, SceneObject* parent) {

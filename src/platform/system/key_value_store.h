@@ -47,6 +47,10 @@ class KeyValueStore {
   virtual void SetIntSoon(std::string_view key, int value) { WriteSoon({{std::string(key), value}}); }
   /// Commits what WriteSoon held back; true when nothing is left unsaved.
   virtual bool CommitSoon() { return true; }
+  /// A moment when waiting on the disk costs the player nothing (a scene load, the pause, the
+  /// start screen): a durable store folds its journal into its file now rather than inside a
+  /// commit made during play.
+  virtual void Checkpoint() {}
   /// Whether any value, integer or text, is stored under `key`.
   virtual bool HasKey(std::string_view key) const = 0;
   /// Every key and value, sorted by key (for state dumps).

@@ -162,6 +162,13 @@ std::optional<Attempt> Configure(sqlite3* db) {
   if (code != SQLITE_OK) {
     return FailFrom(db, code, "cannot set synchronous writes");
   }
+  // A checkpoint waits on the disk (it flushes the journal and the file): SQLite's own one
+  // would run inside whichever commit of play crosses its mark. The game checkpoints at its
+  // quiet moments instead (SqliteStore::Checkpoint).
+  code = sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    return FailFrom(db, code, "cannot set the journal's checkpoints");
+  }
   return std::nullopt;
 }
 
@@ -380,55 +387,6 @@ Attempt TryOpen(const fs::path& file) {
   return attempt;
 }
 
-// Moves the file and whichever companions exist to one free damaged name, keeping
-// SQLite's naming beside it, so that renaming the copy back brings its journal with it.
-std::optional<fs::path> MoveAside(const fs::path& file, std::initializer_list<const char*> companions,
-                                  std::string* error) {
-  const std::optional<fs::path> aside = FreeAsideName(file);
-  if (!aside) {
-    *error = "no free name to move it to";
-    return std::nullopt;
-  }
-  for (const char* companion : companions) {
-    const fs::path from = WithSuffix(file, companion);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec))) {
-      continue;
-    }
-    fs::rename(from, WithSuffix(*aside, companion), ec);
-    if (ec) {
-      *error = fmt::format("cannot rename {}: {}", from.string(), ec.message());
-      return std::nullopt;
-    }
-  }
-  return aside;
-}
-
-// A journal whose header is not one, or that is no file at all, is kept aside; the store
-// opens without it.
-bool KeepGarbageJournalAside(const fs::path& file, std::vector<std::string>& notes) {
-  const fs::path journal = JournalOf(file);
-  const StoreFileLook look = LookAtJournal(journal);
-  if (look.verdict == StoreFileLook::Verdict::kUnreadable) {
-    notes.push_back(
-        fmt::format("cannot open the progress store's journal {}: it {}", journal.string(), look.problem));
-    return false;
-  }
-  if (look.verdict != StoreFileLook::Verdict::kDamaged) {
-    return true;
-  }
-  std::string why;
-  const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
-  if (!aside) {
-    notes.push_back(
-        fmt::format("the journal {} {} and cannot be moved aside ({})", journal.string(), look.problem, why));
-    return false;
-  }
-  notes.push_back(fmt::format("the journal {} {}; it was moved to {}-wal", journal.string(), look.problem,
-                              aside->string()));
-  return true;
-}
-
 // Creating a file is the one test that holds for every user, root included; permission
 // bits alone would say yes to root on a read-only mount.
 bool ProbeWritable(const fs::path& directory, std::string* error) {
@@ -442,6 +400,12 @@ bool ProbeWritable(const fs::path& directory, std::string* error) {
   std::error_code ignored;
   fs::remove(probe, ignored);
   return true;
+}
+
+// Told the journal's length after each commit.
+int NoteJournalFrames(void* frames, sqlite3* /*db*/, const char* /*name*/, int count) {
+  *static_cast<int*>(frames) = count;
+  return SQLITE_OK;
 }
 
 const void* BytesOf(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
@@ -476,7 +440,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::string
     report = fmt::format("{}", fmt::join(notes, "\n"));
   };
   if (LookAtStoreFile(file).verdict != StoreFileLook::Verdict::kDamaged &&
-      !KeepGarbageJournalAside(file, notes)) {
+      !KeepOddCompanionsAside(file, notes)) {
     finish("");
     return nullptr;
   }
@@ -526,12 +490,35 @@ SqliteStore::SqliteStore(fs::path file, DatabasePtr db, StatementPtr writeInt, S
       writeText_(std::move(writeText)),
       cache_(std::move(cache)) {
   NoteFileInPlace();
+  WatchJournal();
   if (const char* kill = std::getenv("UPSHOT_STORE_KILL_AFTER_COMMIT")) {
     killAfterCommit_ = std::strtoll(kill, nullptr, 10);
   }
 }
 
 SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::WatchJournal() {
+  // Replaces SQLite's own checkpointing hook too, which the pragma has turned off already.
+  if (db_) sqlite3_wal_hook(db_.get(), NoteJournalFrames, &journalFrames_);
+  journalFrames_ = -1;
+}
+
+void SqliteStore::Checkpoint() {
+  if (!db_ || journalFrames_ == 0) {
+    return;
+  }
+  // TRUNCATE: the journal's file goes back to nothing, so a long session leaves no large file.
+  const int code =
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code == SQLITE_OK) {
+    journalFrames_ = 0;
+    return;
+  }
+  // Nothing is lost: the journal holds every commit, and the next quiet moment tries again.
+  Log::Info("progress store {}: the journal was not folded in: {}", file_.string(),
+            sqlite3_errmsg(db_.get()));
+}
 
 void SqliteStore::NoteFileInPlace() {
   struct stat info {};
@@ -576,6 +563,7 @@ bool SqliteStore::MakeAgain(std::string* error) {
   writeText_ = std::move(fresh->writeText_);
   device_ = fresh->device_;
   inode_ = fresh->inode_;
+  WatchJournal();
   for (auto& [key, value] : cache_.All()) unsaved_.try_emplace(key, std::move(value));
   ++remade_;
   return true;
@@ -659,6 +647,9 @@ bool SqliteStore::SaveUnsaved() {
       ::raise(SIGKILL);
     }
     Log::Info("progress store: commit {}", commits_);
+    if (journalFrames_ >= kJournalBoundFrames) {
+      Checkpoint();
+    }
     for (const auto& [key, value] : unsaved_) {
       // After the commit: a line here means the value is on disk (the kill test reads them).
       if (const int* number = std::get_if<int>(&value))

@@ -68,6 +68,12 @@ class SqliteStore final : public KeyValueStore {
   void WriteSoon(const StoreBatch& batch) override;
   void SetIntSoon(std::string_view key, int value) override;
   bool CommitSoon() override { return SaveUnsaved(); }
+  /// Copies the journal's commits into the file and empties the journal, waiting on the disk.
+  /// Commits never do this by themselves, except once the journal holds
+  /// kJournalBoundFrames pages: then the next commit does it, so that the journal cannot grow
+  /// without end when no quiet moment comes.
+  void Checkpoint() override;
+  static constexpr int kJournalBoundFrames = 2000;
   bool HasKey(std::string_view key) const override;
   std::vector<std::pair<std::string, StoredValue>> All() const override;
 
@@ -81,6 +87,8 @@ class SqliteStore final : public KeyValueStore {
   /// How often the file was found removed or replaced at a write and made again (with
   /// everything held in memory written into it).
   int TimesRemade() const { return remade_; }
+  /// The pages the journal holds since the last checkpoint (-1 when not known: just opened).
+  int JournalFrames() const { return journalFrames_; }
 
  private:
   SqliteStore(std::filesystem::path file, sqlite_detail::DatabasePtr db, sqlite_detail::StatementPtr writeInt,
@@ -92,6 +100,7 @@ class SqliteStore final : public KeyValueStore {
   void NoteFileInPlace();
   bool StillInPlace() const;
   bool MakeAgain(std::string* error);
+  void WatchJournal();
 
   std::filesystem::path file_;
   // Declared before the statements so that they are finalized before it closes.
@@ -110,6 +119,7 @@ class SqliteStore final : public KeyValueStore {
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   int remade_ = 0;
+  int journalFrames_ = -1;
 };
 
 }  // namespace upshot

@@ -1,5 +1,6 @@
 #include "platform/system/store_files.h"
 
+#include "platform/system/file_aside.h"
 #include "platform/system/plain_file.h"
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@ namespace upshot {
 namespace {
 
 using Verdict = StoreFileLook::Verdict;
+namespace fs = std::filesystem;
 
 constexpr std::string_view kDatabaseMagic("SQLite format 3\0", 16);
 // A WAL file starts with a 32-byte header (https://www.sqlite.org/fileformat.html#walformat).
@@ -83,6 +85,83 @@ StoreFileLook LookAtJournal(const std::filesystem::path& journal) {
   if (look.verdict == Verdict::kDatabase && !IsJournalHeader(head))
     return {Verdict::kDamaged, "is not a journal"};
   return look;
+}
+
+// Moves the file and whichever companions exist to one free damaged name, keeping
+// SQLite's naming beside it, so that renaming the copy back brings its journal with it.
+std::optional<fs::path> MoveAside(const fs::path& file, std::initializer_list<const char*> companions,
+                                  std::string* error) {
+  const std::optional<fs::path> aside = FreeAsideName(file);
+  if (!aside) {
+    *error = "no free name to move it to";
+    return std::nullopt;
+  }
+  for (const char* companion : companions) {
+    const fs::path from = WithSuffix(file, companion);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) {
+      continue;
+    }
+    fs::rename(from, WithSuffix(*aside, companion), ec);
+    if (ec) {
+      *error = fmt::format("cannot rename {}: {}", from.string(), ec.message());
+      return std::nullopt;
+    }
+  }
+  return aside;
+}
+
+namespace {
+
+// A journal whose header is not one, or that is no file at all, is kept aside; the store
+// opens without it.
+bool KeepGarbageJournalAside(const fs::path& file, std::vector<std::string>& notes) {
+  const fs::path journal = WithSuffix(file, "-wal");
+  const StoreFileLook look = LookAtJournal(journal);
+  if (look.verdict == StoreFileLook::Verdict::kUnreadable) {
+    notes.push_back(
+        fmt::format("cannot open the progress store's journal {}: it {}", journal.string(), look.problem));
+    return false;
+  }
+  if (look.verdict != StoreFileLook::Verdict::kDamaged) {
+    return true;
+  }
+  std::string why;
+  const std::optional<fs::path> aside = MoveAside(file, {"-wal", "-shm"}, &why);
+  if (!aside) {
+    notes.push_back(
+        fmt::format("the journal {} {} and cannot be moved aside ({})", journal.string(), look.problem, why));
+    return false;
+  }
+  notes.push_back(fmt::format("the journal {} {}; it was moved to {}-wal", journal.string(), look.problem,
+                              aside->string()));
+  return true;
+}
+
+// The index is SQLite's scratch, rebuilt from the journal: its bytes are not judged, but where
+// no file stands SQLite cannot open the store at all.
+bool KeepOddIndexAside(const fs::path& file, std::vector<std::string>& notes) {
+  const fs::path index = WithSuffix(file, "-shm");
+  const std::string kind = SpecialKind(index);
+  if (kind.empty()) {
+    return true;
+  }
+  std::string why;
+  const std::optional<fs::path> aside = MoveAside(file, {"-shm"}, &why);
+  if (!aside) {
+    notes.push_back(fmt::format("the journal's index {} is {}, not a file, and cannot be moved aside ({})",
+                                index.string(), kind, why));
+    return false;
+  }
+  notes.push_back(fmt::format("the journal's index {} is {}, not a file; it was moved to {}-shm",
+                              index.string(), kind, aside->string()));
+  return true;
+}
+
+}  // namespace
+
+bool KeepOddCompanionsAside(const fs::path& file, std::vector<std::string>& notes) {
+  return KeepGarbageJournalAside(file, notes) && KeepOddIndexAside(file, notes);
 }
 
 std::string FileUri(const std::filesystem::path& file) {
