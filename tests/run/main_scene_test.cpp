@@ -394,7 +394,8 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
     for (UiImage* image : engine.FindComponents<UiImage>()) {
       const bool plate =
           image->sprite.Name() == "hud_plate" || &image->Owner() == scene.Find(ui_names::kHudBand);
-      if (plate && image->color.a > 0.8f &&
+      // Opaque: a bright block behind a plate at 96% still showed as a grey patch.
+      if (plate && image->color.a == 1 &&
           image->Owner().GetComponent<RectTransform>()->ScreenRect().Contains(middle))
         return testing::AssertionSuccess();
     }
