@@ -14,7 +14,9 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace upshot {
@@ -109,10 +111,17 @@ std::string Common::GetStrByIntger(int value) {
   const float v = static_cast<float>(value);
   // Below 100,000 the exact amount fits and is what prices are compared with: a balance of
   // 1040 against a price of 1000 must not read "1.0K".
-  if (value >= kExactBelow && value <= 999999) return Compact(v / 1000.0f, 'K');
-  if (value >= 1000000 && value <= 999999999) return Compact(v / 1000.0f / 1000.0f, 'M');
-  if (value >= 1000000000) return Compact(v / 1000.0f / 1000.0f / 1000.0f, 'B');
-  return std::to_string(value);
+  if (value < kExactBelow) return std::to_string(value);
+  // An amount whose one decimal would read a thousand of one unit is written in the next ("1.0M",
+  // never "1000.0K"), judged on the same single-precision quotient that is written.
+  static constexpr char kUnits[] = {'K', 'M', 'B'};
+  float scaled = v / 1000.0f;
+  std::size_t unit = 0;
+  while (unit + 1 < std::size(kUnits) && std::round(static_cast<double>(scaled) * 10) >= 10000) {
+    scaled /= 1000.0f;
+    ++unit;
+  }
+  return Compact(scaled, kUnits[unit]);
 }
 
 int Common::TaskMaxNum(std::string_view name) {

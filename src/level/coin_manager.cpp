@@ -133,7 +133,8 @@ void CoinManager::ShowCounting(float value) {
                                                : static_cast<long long>(floored);
   if (shown == shownCount_) return;
   shownCount_ = shown;
-  if (UiLabel* label = totalCoinText.Get()) label->SetText(std::to_string(shown));
+  // The form the balance settles in: a large balance does not flash its raw digits as it counts.
+  if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(static_cast<int>(shown)));
 }
 
 void CoinManager::ShowTips() { RunScreens::SetPanelShown(viewAdPanel, true); }

@@ -73,7 +73,7 @@ class CoinManager : public Singleton<CoinManager> {
  private:
   /// The counter shows the compact text of the balance.
   void ShowBalance();
-  /// The counter shows `value` in plain digits (only when the digits change).
+  /// The counter shows `value` as the balance is shown (only when the digits change).
   void ShowCounting(float value);
   void RunCount(float from, int coin);
 

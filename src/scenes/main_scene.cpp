@@ -126,15 +126,19 @@ Magma& BuildMagma(Scene& scene) {
 
 SceneObject& BuildLine(Scene& scene, std::string name, std::string_view sprite, float thickness) {
   SceneObject& line = scene.CreateObject(std::move(name));
-  kit::Draw(line, sprite, {2 * T::kWallInnerX, thickness}, DO::kLevelLine);
+  // Drawn on a child: the finish line's picture may stand apart from its trigger.
+  kit::Draw(kit::Child(line, "Picture"), sprite, {2 * T::kWallInnerX, thickness}, DO::kLevelLine);
   line.AddComponent<BoxCollider2D>(Vec2{2 * T::kWallInnerX, thickness}).SetTrigger(true);
   line.SetActive(false);
   return line;
 }
 
 FinishLine& BuildFinishLine(Scene& scene) {
-  SceneObject& line = BuildLine(scene, "FinishLine", "finish_line", 1.2f);
+  constexpr float kThickness = 1.2f;
+  SceneObject& line = BuildLine(scene, "FinishLine", "finish_line", kThickness);
   auto& finish = line.AddComponent<FinishLine>();
+  finish.picture = line.FindChild("Picture");
+  finish.tuning.halfThickness = kThickness / 2;
   for (float x : {-5.0f, 0.0f, 5.0f}) {
     SceneObject& burst = kit::Child(line, "Burst");
     burst.GetTransform().SetLocalPosition({x, 0, 0});
@@ -227,6 +231,12 @@ SceneConfig MainSceneConfig() {
     SceneObject& hud = parts.hud->Owner();
     hud.SetParent(nullptr);
     hud.SetParent(parts.canvas);
+    // The finish line's picture keeps below the HUD's band, where it can be seen.
+    Scene& scene = hud.GetScene();
+    if (SceneObject* line = scene.Find("FinishLine"))
+      if (auto* finish = line->GetComponent<FinishLine>())
+        if (SceneObject* band = scene.Find(ui_names::kHudBand))
+          finish->band = band->GetComponent<RectTransform>();
     BuildProgression(begin, *parts.canvas, theme);
     BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;

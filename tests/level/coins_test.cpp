@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "level_fixture.h"
 
@@ -80,6 +82,22 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   Run(0.6f);
   EXPECT_EQ(Counter(), "3000");
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 7) << "a second commit of the same credit";
+}
+
+// A large balance counts in the form it settles in: no raw digits flash between "999.0K" and
+// "1.0M".
+TEST_F(CoinsTest, ALargeBalanceCountsInItsCompactForm) {
+  Prefs::SetInt(StoreKey::TotalCoin, 999000);
+  LoadCoins();
+  CoinManager::CoinCount(2000);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 150; ++i) {
+    Frame();
+    if (seen.empty() || seen.back() != Counter()) seen.push_back(Counter());
+  }
+  EXPECT_EQ(seen.front(), "999.0K");
+  EXPECT_EQ(seen.back(), "1.0M");
+  for (const std::string& text : seen) EXPECT_TRUE(text.back() == 'K' || text.back() == 'M') << text;
 }
 
 TEST_F(CoinsTest, DebitShowsNoFlightAndCountsDown) {

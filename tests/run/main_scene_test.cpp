@@ -8,11 +8,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
 #include "run/background.h"
+#include "run/finish_line.h"
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
 #include "scenes/main_templates.h"
@@ -20,6 +22,7 @@
 #include "screens/resume_countdown.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace upshot {
@@ -391,7 +394,8 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
     for (UiImage* image : engine.FindComponents<UiImage>()) {
       const bool plate =
           image->sprite.Name() == "hud_plate" || &image->Owner() == scene.Find(ui_names::kHudBand);
-      if (plate && image->color.a > 0.8f &&
+      // Opaque: a bright block behind a plate at 96% still showed as a grey patch.
+      if (plate && image->color.a == 1 &&
           image->Owner().GetComponent<RectTransform>()->ScreenRect().Contains(middle))
         return testing::AssertionSuccess();
     }
@@ -422,6 +426,51 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
   Tap(std::string(ui_names::kResumeButton));
   Frames(40);
   EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
+}
+
+// The finish line's picture shows below the HUD's band at the top: behind the band it waits
+// just under it; elsewhere it is drawn where its trigger is, and the trigger never moves.
+TEST_F(MainSceneTest, TheFinishLineShowsBelowTheBandAtTheTop) {
+  store.SetInt("FirstRunGuide", 1);
+  struct Case {
+    const char* where;
+    float screenY;  // the trigger's height, as a share of the band's from the screen's top
+    bool pinned;
+  };
+  const Case cases[] = {
+      {"behind the band", 0.5f, true},  {"just behind its lower edge", 0.95f, true},
+      {"at the top edge", 0.0f, true},  {"below the band", 3.0f, false},
+      {"above the view", -2.0f, false},
+  };
+  for (int load = 0; load < 2; ++load) {  // a second scene load is wired the same
+    LoadMain();
+    StartAttempt();
+    Game().followCamera->SetFollow(nullptr);  // a still view
+    Frame();
+    Camera& camera = *engine.MainCamera();
+    SceneObject* line = engine.ActiveScene()->Find("FinishLine");
+    ASSERT_NE(line, nullptr);
+    line->SetActive(true);
+    FinishLine* finish = line->GetComponent<FinishLine>();
+    const Rect band =
+        engine.ActiveScene()->Find(ui_names::kHudBand)->GetComponent<RectTransform>()->ScreenRect();
+    const float top = engine.ScreenSize().y;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.where) + ", load " + std::to_string(load + 1));
+      const float y = camera.ScreenToWorldPoint({0, top - c.screenY * band.height, 0}).y;
+      finish->GetTransform().SetPosition({0, y, 0});
+      Frame();
+      EXPECT_FLOAT_EQ(finish->GetTransform().Position().y, y) << "the trigger stays";
+      if (!c.pinned) {
+        EXPECT_FLOAT_EQ(finish->PictureY(), y);
+        continue;
+      }
+      const float pictureTop =
+          camera.WorldToScreenPoint({0, finish->PictureY() + finish->tuning.halfThickness, 0}).y;
+      EXPECT_LE(pictureTop, band.y + 0.5f) << "clear of the band";
+      EXPECT_GE(pictureTop, band.y - 2) << "right under it";
+    }
+  }
 }
 
 TEST_F(MainSceneTest, TheHeightGaugeFadesWhileTheBallIsUnderItAndComesBack) {

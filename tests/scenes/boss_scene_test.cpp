@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/controls.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -162,9 +163,17 @@ TEST_F(BossScene, BulletsBeatTheBossThroughDropsAndTrapsAndTheBoxFollows) {
     ASSERT_TRUE(box->Owner().ActiveInHierarchy());
     Frames(40);
     EXPECT_EQ(engine.GetServices().store->GetInt("Skin1", -1), 0);
-    Click(ui_names::kOpenBoxSkip);
+    if (attempt == 0) {
+      Click(ui_names::kOpenBoxSkip);
+    } else {  // back on the box is its skip, never the claim's advert
+      Controls& keys = engine.GetInput().GetControls();
+      keys.KeyDown(Key::Escape);
+      Frames(1);
+      keys.KeyUp(Key::Escape);
+    }
     Frames(40);
     EXPECT_FALSE(box->Owner().ActiveInHierarchy());
+    EXPECT_EQ(engine.GetServices().store->GetInt("Skin1", -1), 0) << "skipped, still locked";
     GameManager::isStart = false;
   }
 }

@@ -6,6 +6,7 @@
 #include "level/obstacle_manager.h"
 #include "platform/counting_store.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -15,6 +16,7 @@
 #include "screens/settle_fixture.h"
 #include "services/localization.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -372,6 +374,49 @@ TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   EXPECT_EQ(StoredCoins(), 40) << "a lost run's coins are not credited";
   StartAttempt();
   EXPECT_TRUE(GameManager::isStart);
+}
+
+// Back (Escape, the pad's east button) on a settlement is its Home button: never the revive's
+// advert or a fresh attempt, and the won run's coins are credited once however often it comes.
+TEST_F(SettleTest, BackOnASettlementGoesHomeAsItsHomeButton) {
+  Controls& keys = engine.GetInput().GetControls();
+  const std::function<void()> ways[] = {
+      [&] {
+        keys.KeyDown(Key::Escape);
+        Frame();
+        keys.KeyUp(Key::Escape);
+        Frame();
+      },
+      [&] {
+        keys.PadButtonDown(PadButton::East);
+        Frame();
+        keys.PadButtonUp(PadButton::East);
+        Frame();
+      },
+  };
+  LoadMain(6);
+  int coins = 0;
+  for (const auto& back : ways) {
+    StartAttempt();
+    Win(40);
+    back();
+    back();  // a second press while the window closes
+    coins += 40;
+    EXPECT_EQ(StoredCoins(), coins);
+    Run(0.6f + 1.1f);
+    EXPECT_TRUE(Shown(names::kBeginPanel));
+    EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
+    EXPECT_EQ(CoinManager::totalCoin, coins) << "shown as paid";
+
+    StartAttempt();
+    Lose();
+    back();
+    Run(0.6f + 1.1f);
+    EXPECT_TRUE(Shown(names::kBeginPanel));
+    EXPECT_FALSE(Shown(names::kFailSettlePanel));
+    EXPECT_FALSE(GameManager::isStart) << "no fresh attempt, no revive";
+    EXPECT_EQ(StoredCoins(), coins);
+  }
 }
 
 TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {

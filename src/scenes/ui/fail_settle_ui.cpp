@@ -44,8 +44,11 @@ UIFailSettlePanel& BuildFailSettle(SceneObject& canvas, const UiTheme& theme, Ad
       .AddClickListener([&panel] { panel.ViewAd(); });
   settle_ui::RoundButton(win, LeafOf(names::kFailRestartButton), "settle_btn_restart", {120, -390})
       .AddClickListener([&panel] { panel.Restart(); });
-  settle_ui::RoundButton(win, LeafOf(names::kFailHomeButton), "settle_btn_home", {-120, -390})
-      .AddClickListener([&panel] { panel.BackHome(); });
+  // Back goes home, never to the revive's advert nor to a fresh attempt.
+  UiButton& home =
+      settle_ui::RoundButton(win, LeafOf(names::kFailHomeButton), "settle_btn_home", {-120, -390});
+  home.isBack = true;
+  home.AddClickListener([&panel] { panel.BackHome(); });
   return panel;
 }
 

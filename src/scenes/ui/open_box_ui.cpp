@@ -92,6 +92,8 @@ UIOpenBoxPanel& BuildOpenBox(SceneObject& canvas, const UiTheme& theme, std::vec
   panel.coinAdBtn = &coinAdBtn;
   SceneObject& skip =
       PillButton(win, names::kOpenBoxSkip, "settle_btn_skip", {0, -440}, {320, 110}, "box.skip", theme);
+  // Back is the skip: it never starts the claim's advert.
+  skip.GetComponent<UiButton>()->isBack = true;
   skip.GetComponent<UiButton>()->AddClickListener([self] {
     if (UIOpenBoxPanel* p = self.Get()) p->UnActive();
   });

@@ -47,7 +47,8 @@ void BuildPoints(SceneObject& map, UISuccessSettlePanel& panel, const UiTheme& t
   }
 }
 
-void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& theme, AdBtnManager& adButtons) {
+void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& theme,
+                  AdBtnManager& adButtons) {
   SceneObject& plate = kit::UiNode(win, "Collected", {kCentre, {0, -80}, {460, 120}});
   kit::Picture(plate, "settle_coin_plate");
   UiLabel& coins =
@@ -61,8 +62,11 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
   settle_ui::WideButton(win, LeafOf(names::kSuccessNextButton), "settle_btn_next", "victory.next", {70, -380},
                         -25, theme)
       .AddClickListener([&panel] { panel.NextLevel(); });
-  settle_ui::RoundButton(win, LeafOf(names::kSuccessHomeButton), "settle_btn_home", {-250, -380})
-      .AddClickListener([&panel] { panel.BackHome(); });
+  // Back leaves for home: the run's coins are banked already, and the way home shows them.
+  UiButton& home =
+      settle_ui::RoundButton(win, LeafOf(names::kSuccessHomeButton), "settle_btn_home", {-250, -380});
+  home.isBack = true;
+  home.AddClickListener([&panel] { panel.BackHome(); });
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ struct UiTheme {
   Color heightFill = Color::Hex(0x6ee7f2, 0.85f);
   Color tapShade = Color::Hex(0x0b0820, 0.01f);  ///< all but clear: a full-screen tap target
   Color shade = Color::Hex(0x0b0820, 0.6f);      ///< dims the screen under a window
-  Color band = Color::Hex(0x0f1428, 0.96f);      ///< behind the HUD's strip and counters
+  Color band =
+      Color::Hex(0x0f1428);  ///< behind the HUD's strip and counters: opaque, the level never shows through
   Color slowTint = Color::Hex(0x6ee7f2, 0.16f);  ///< the screen while time is slowed
 
   // Text styles.

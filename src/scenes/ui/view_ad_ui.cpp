@@ -19,8 +19,9 @@ namespace names = ui_names;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kWindowSize{780, 720};
-constexpr Vec2 kTextAt{0, -30}, kTextSize{660, 150};
-constexpr Vec2 kLimitAt{0, -135}, kLimitSize{660, 60};
+// Under the coin pile of the window's picture, which reaches just below the middle.
+constexpr Vec2 kTextAt{0, -60}, kTextSize{660, 150};
+constexpr Vec2 kLimitAt{0, -150}, kLimitSize{660, 60};
 constexpr float kButtonY = -245;
 constexpr Vec2 kButtonSize{330, 110};
 
