@@ -80,6 +80,14 @@ async function touch(page, name) {
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForTimeout(400);
 }
+/// A finger's press on the UI object at `name`, held `ms` (several frames) before it lifts.
+async function hold(page, client, name, ms = 150) {
+  const at = await centreOf(page, name);
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await page.waitForTimeout(ms);
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForTimeout(400);
+}
 
 /// A screenshot that shows something: more than a handful of colours.
 async function shot(page, name) {
@@ -113,15 +121,17 @@ async function main() {
   await touch(page, 'Canvas/SignInPanel/Win/Days/Day0');
   await waitFor(page, 'the sign-in to be stored', () => window.upshotPage.dump().store.SignNum === 1);
   check((await dump(page)).totalCoin === 100, "the day's reward is claimed by touch");
-  await touch(page, 'Canvas/SignInPanel/Win/CloseButton');
-  await waitFor(page, 'the sign-in to close', () => window.upshotPage.dump().panels.UISignInPanel === false);
+  // Closed as a finger does, the press held for several frames before it lifts.
+  const client = await context.newCDPSession(page);
+  await hold(page, client, 'Canvas/SignInPanel/Win/CloseButton');
+  await waitFor(page, 'the sign-in to close on a held press', () => window.upshotPage.dump().panels.UISignInPanel === false);
+  check(true, 'a press held for several frames closes the sign-in');
   await page.waitForTimeout(1000);
 
   // Play by touch, and a first shot: press, hold to aim below, release.
   await touch(page, 'Canvas/BeginPanel/PlayButton');
   await page.waitForTimeout(1000);
   const before = (await dump(page)).player.y;
-  const client = await context.newCDPSession(page);
   const at = { x: 195, y: 700 };
   await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
   for (let i = 0; i < 5; ++i) {
