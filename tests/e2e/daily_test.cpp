@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
-#include "platform/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace upshot::e2e {
 namespace {

@@ -1,7 +1,7 @@
 // The settlements in whole-game runs: the pilot wins or loses a level headless, and the stored
 // progress and the scene asked for show what the victory and defeat settlements did.
 
-#include "platform/scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

@@ -4,7 +4,7 @@
 #include "foundation/stored_dates.h"
 
 #include "foundation/store_keys.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 #include "platform/system/key_value_store.h"
 
 #include <gtest/gtest.h>

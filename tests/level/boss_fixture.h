@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

@@ -30,7 +30,7 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

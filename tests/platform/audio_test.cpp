@@ -6,7 +6,7 @@
 #include "platform/common/assets.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
-#include "platform/scoped_env.h"
+#include "support/scoped_env.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

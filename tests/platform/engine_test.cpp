@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 
 #include "platform/core/frame_clock.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 
 #include <gtest/gtest.h>
 

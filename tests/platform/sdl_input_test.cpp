@@ -8,7 +8,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 
 #include <SDL.h>

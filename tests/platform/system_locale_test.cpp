@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scoped_env.h"
-#include "platform/fake_bridge.h"
+#include "support/scoped_env.h"
+#include "support/fake_bridge.h"
 #include "platform/system/system_locale.h"
 
 namespace upshot {

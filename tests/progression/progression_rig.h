@@ -17,7 +17,7 @@
 #include "progression/ui_sign_in_panel.h"
 #include "progression/ui_task_panel.h"
 #include "progression/upgrade.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "scenes/ui/ui_names.h"
 
 namespace upshot {

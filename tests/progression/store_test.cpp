@@ -12,7 +12,7 @@
 #include "progression/skin.h"
 #include "progression/ui_store_panel.h"
 #include "progression/ui_view_ad_panel.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 #include "scenes/main_templates.h"
 #include "scenes/ui/ui_names.h"

@@ -11,7 +11,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/controls.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 
 namespace upshot {

@@ -5,7 +5,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 
 #include <gtest/gtest.h>
 

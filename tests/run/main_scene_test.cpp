@@ -16,7 +16,7 @@
 #include "run/background.h"
 #include "run/finish_line.h"
 #include "run/magma.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "scenes/main_templates.h"
 #include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "run/player_projectile.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

@@ -7,7 +7,7 @@
 #include "level/coin_manager.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"  // the rig reads layer names through it
-#include "run/main_scene_rig.h"
+#include "support/main_scene_rig.h"
 #include "scenes/main_scene.h"
 #include "scenes/scene_builder.h"
 #include "scenes/ui/ui_names.h"

@@ -4,7 +4,7 @@
 
 #include "level/level_support.h"
 #include "level/obstacle_manager.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_image.h"

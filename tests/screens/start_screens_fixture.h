@@ -17,7 +17,7 @@
 #include "scenes/scene_registry.h"
 #include "scenes/ui/ui_names.h"
 #include "services/localization.h"
-#include "test_services.h"
+#include "support/test_services.h"
 
 namespace upshot {
 

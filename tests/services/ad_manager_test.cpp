@@ -7,7 +7,7 @@
 #include "level/coin_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
 #include "platform/system/key_value_store.h"

@@ -11,7 +11,7 @@
 #include "platform/system/localization_package.h"
 #include "platform/common/log.h"
 #include "platform/ui/ui_label.h"
-#include "platform/fake_bridge.h"
+#include "support/fake_bridge.h"
 #include "services/localization.h"
 
 namespace upshot {
