@@ -2,18 +2,22 @@
 // An engine with the platform services the foundation reaches: an in-memory store, fake device
 // and trusted clocks, and the US English culture. One scene, "Main", is loaded.
 
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "support/scene_driver.h"
 #include "support/test_services.h"
 
 namespace upshot {
 
-class GameFixture : public ::testing::Test, protected TestServices {
+class GameFixture : public ::testing::Test, protected TestServices, protected SceneDriver {
  protected:
-  GameFixture() {
+  using SceneDriver::Run;  // not the test's own Run()
+
+  GameFixture() : SceneDriver(engine) {
     engine.RegisterScene("Main", [](Scene&) {});
     engine.LoadScene("Main");
   }
@@ -21,7 +25,6 @@ class GameFixture : public ::testing::Test, protected TestServices {
   SceneObject& Make(const std::string& name, SceneObject* parent = nullptr) {
     return engine.ActiveScene()->CreateObject(name, parent);
   }
-  void Frame(float seconds = 1.0f / 60) { engine.Step(seconds); }
 
   Engine engine{Wire()};
 };

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scene_driver.h"
 #include "support/test_services.h"
 
 namespace upshot {
@@ -55,11 +56,13 @@ struct BossRig {
   Ref<UiLabel> boxCoinText;
 };
 
-class BossFixture : public ::testing::Test, protected TestServices {
+class BossFixture : public ::testing::Test, protected TestServices, protected SceneDriver {
  protected:
   static constexpr int kTiers = 5;
 
-  BossFixture() {
+  using SceneDriver::Run;  // not the test's own Run()
+
+  BossFixture() : SceneDriver(engine) {
     GameManager::isStart = false;
     GameManager::mapLevel = 10;
   }
@@ -75,13 +78,6 @@ class BossFixture : public ::testing::Test, protected TestServices {
     });
     engine.LoadScene("Boss");
     Frame();
-  }
-
-  void Frame(float seconds = 1.0f / 60) { engine.Step(seconds); }
-  /// Frames until `seconds` of game time have passed.
-  void Run(float seconds) {
-    const float until = engine.Clock().Time() + seconds;
-    while (engine.Clock().Time() + 1e-6f < until) Frame();
   }
 
   /// A bullet laid on the boss: its contact begins at the next physics step, which the next two
@@ -110,22 +106,6 @@ class BossFixture : public ::testing::Test, protected TestServices {
     Recover();
   }
 
-  std::vector<std::string> TakeSoundNames() {
-    std::vector<std::string> out;
-    for (const auto& p : audio.OneShots()) out.push_back(p.name);
-    audio.ClearPlayed();
-    return out;
-  }
-
-  int ActiveCopies(const Template& tpl) const {
-    int n = 0;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-      if (o.SourceTemplate() == &tpl && o.ActiveInHierarchy()) ++n;
-      for (SceneObject* c : o.Children()) walk(*c);
-    };
-    for (SceneObject* root : engine.ActiveScene()->Roots()) walk(*root);
-    return n;
-  }
   int Drops() const { return ActiveCopies(heartDrop) + ActiveCopies(coinDrop); }
   int Traps() const { return ActiveCopies(bombTrap) + ActiveCopies(spikeTrap); }
   int StatusInt() const { return rig.animator->GetInteger("Status_Int"); }

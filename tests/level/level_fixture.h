@@ -5,13 +5,6 @@
 // velocity); the HUD (to count bullets) behind the panel registry; the audio manager; and the
 // buff manager with its three timers and five tips. A test adds what else it needs.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "foundation/common.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
@@ -19,10 +12,10 @@
 #include "level/ui_prop_item.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
-#include "platform/physics/box_collider_2d.h"
 #include "platform/core/engine.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "run/game_manager.h"
@@ -30,6 +23,15 @@
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "support/scene_driver.h"
 #include "support/test_services.h"
 
 namespace upshot {
@@ -53,11 +55,13 @@ struct LevelRig {
   Ref<PoolManager> pools;
 };
 
-class LevelFixture : public ::testing::Test, protected TestServices {
+class LevelFixture : public ::testing::Test, protected TestServices, protected SceneDriver {
  protected:
   using Builder = std::function<void(Scene&)>;
 
-  LevelFixture() {
+  using SceneDriver::Run;  // not the test's own Run()
+
+  LevelFixture() : SceneDriver(engine) {
     GameManager::isStart = false;
     GameManager::mapLevel = 1;
   }
@@ -73,42 +77,16 @@ class LevelFixture : public ::testing::Test, protected TestServices {
     Frame();
   }
 
-  void Frame(float seconds = 1.0f / 60) { engine.Step(seconds); }
-  /// Runs frames until `seconds` of game time have passed.
-  void Run(float seconds) {
-    const float until = engine.Clock().Time() + seconds;
-    while (engine.Clock().Time() + 1e-6f < until) Frame();
-  }
-
   /// Pools the templates the test's objects spawn; call before Load.
-  void Pool(const Template& tpl, int size = 1) { pooled.push_back(&tpl); sizes.push_back(size); }
+  void Pool(const Template& tpl, int size = 1) {
+    pooled.push_back(&tpl);
+    sizes.push_back(size);
+  }
 
   SceneObject& Make(const std::string& name, const std::string& tag = "Untagged") {
     SceneObject& o = engine.ActiveScene()->CreateObject(name);
     o.SetTag(tag);
     return o;
-  }
-
-  /// Names of the one-shots played since the last call, each with its volume.
-  std::vector<std::pair<std::string, float>> TakeSounds() {
-    std::vector<std::pair<std::string, float>> out;
-    for (const auto& p : audio.OneShots()) out.emplace_back(p.name, p.volume);
-    audio.ClearPlayed();
-    return out;
-  }
-
-  /// Copies of `tpl` active in the scene right now.
-  int ActiveCopies(const Template& tpl) const {
-    int n = 0;
-    ForEachCopy(tpl, [&](SceneObject&) { ++n; });
-    return n;
-  }
-  void ForEachCopy(const Template& tpl, const std::function<void(SceneObject&)>& fn) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-      if (o.SourceTemplate() == &tpl && o.ActiveInHierarchy()) fn(o);
-      for (SceneObject* c : o.Children()) walk(*c);
-    };
-    for (SceneObject* root : engine.ActiveScene()->Roots()) walk(*root);
   }
 
   /// Today's progress of a daily task.

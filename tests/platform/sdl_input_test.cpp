@@ -8,7 +8,6 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
-#include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 
 #include <SDL.h>
@@ -20,6 +19,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 namespace {
@@ -130,10 +131,6 @@ class SdlInputTest : public MainSceneRig {
     Pump(30);
   }
   UiFocus& Focus() { return *engine.FindComponent<UiFocus>(); }
-  bool Shown(std::string_view path) {
-    SceneObject* o = engine.ActiveScene()->Find(path);
-    return o && o->ActiveInHierarchy();
-  }
   size_t Bullets() { return engine.FindComponents<PlayerProjectile>().size(); }
   float VelocityCos(Vec2 direction) {
     const Vec2 v = P().rig->Velocity();
@@ -304,7 +301,7 @@ TEST_F(SdlInputTest, OneConfirmPlaysAndOneStartsTheRunWhileArrowsOnlyShowTheFocu
     if (!onPad) {
       Type(SDLK_DOWN);
       EXPECT_TRUE(Focus().Shown());
-      EXPECT_TRUE(PlayShown()) << "a move only shows the focus";
+      EXPECT_TRUE(Shown(ui_names::kPlayButton)) << "a move only shows the focus";
       PushMouseMove(20, 20);
       Pump();
       ASSERT_FALSE(Focus().Shown());

@@ -67,6 +67,19 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_TRUE(ShownTaken(0));
 }
 
+TEST_F(SignInTest, AFingerHeldAsLongAsAPhonesTapClaimsAndCloses) {
+  // A phone's tap lasts about 150 ms: several frames between the press and the release.
+  constexpr int kPhoneTapFrames = 9;
+  OpenSignIn();
+  Hold(DayPath(0), kPhoneTapFrames);
+  Frames(5);
+  EXPECT_EQ(CoinManager::totalCoin, 100);
+  EXPECT_TRUE(ShownTaken(0));
+  Hold(ui_names::kSignInClose, kPhoneTapFrames);
+  Frames(40);
+  EXPECT_FALSE(IsOpen(ui_names::kSignInPanel));
+}
+
 TEST_F(SignInTest, TheClaimableEntrySaysClaimAndPulsesUntilTaken) {
   OpenSignIn();
   auto badgeShown = [&](int i) {

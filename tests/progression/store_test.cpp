@@ -12,7 +12,6 @@
 #include "progression/skin.h"
 #include "progression/ui_store_panel.h"
 #include "progression/ui_view_ad_panel.h"
-#include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 #include "scenes/main_templates.h"
 #include "scenes/ui/ui_names.h"
@@ -23,6 +22,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 namespace {
@@ -58,12 +59,6 @@ class StoreTest : public MainSceneRig {
            StoreKey::ItemKey(isSkin ? "Skin" : "Ball", position) + "/" + std::string(part);
   }
   int Stored(std::string_view key) { return Prefs::GetInt(key, -1); }
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const auto& played : audio.OneShots()) names.push_back(played.name);
-    audio.ClearPlayed();
-    return names;
-  }
   /// Fires one shot from the running attempt and returns the template of the bullet it made.
   const Template* FiredBullet() {
     const Vec2 field{engine.ScreenSize().x * 0.5f, engine.ScreenSize().y * 0.35f};
@@ -88,7 +83,7 @@ TEST_F(StoreTest, BuyingSpendsThePriceOnlyWhenTheBalanceCoversIt) {
   EXPECT_EQ(CoinManager::totalCoin, 599);
   EXPECT_EQ(Stored("Skin1"), -1);
   EXPECT_EQ(item.CurrentLook(), Skin::Look::Locked);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"Active"});
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"Active"});
 
   Offer().UnActive();
   Frames(40);
@@ -100,7 +95,7 @@ TEST_F(StoreTest, BuyingSpendsThePriceOnlyWhenTheBalanceCoversIt) {
   EXPECT_EQ(Stored("TotalCoin"), 0);
   EXPECT_EQ(Stored("Skin1"), 1);
   EXPECT_EQ(item.CurrentLook(), Skin::Look::Unlocked);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"Buy"});
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"Buy"});
   // Bought, not selected: the starting skin stays on the character.
   EXPECT_EQ(Store().selectedSkin.Get(), &Item(true, 0));
   EXPECT_EQ(Stored("NowSkin"), 0);
@@ -127,7 +122,7 @@ TEST_F(StoreTest, ClosingTheOfferLeavesEverythingAsItWas) {
   EXPECT_FALSE(OfferShown());
   EXPECT_EQ(CoinManager::totalCoin, 50);
   EXPECT_EQ(Item(false, 6).CurrentLook(), Skin::Look::Locked);
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Active", "UnActive"}));
+  EXPECT_EQ(TakeSoundNames(), (std::vector<std::string>{"Active", "UnActive"}));
 }
 
 TEST_F(StoreTest, EachItemLooksAsItsKeySays) {
@@ -167,7 +162,7 @@ TEST_F(StoreTest, SelectingASkinDressesTheCharacterAndThePreview) {
   EXPECT_EQ(Store().selectedSkin.Get(), &Item(true, 4));
   EXPECT_EQ(Store().modelAni->GetInteger("SkinNum"), 4);
   EXPECT_EQ(Stored("NowSkin"), 4);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"Click"});
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"Click"});
   // The next load of the scene starts on it.
   LoadMain();
   EXPECT_EQ(P().skinIndex, 4);

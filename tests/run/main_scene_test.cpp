@@ -16,7 +16,6 @@
 #include "run/background.h"
 #include "run/finish_line.h"
 #include "run/magma.h"
-#include "support/main_scene_rig.h"
 #include "scenes/main_templates.h"
 #include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"
@@ -24,6 +23,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 namespace {
@@ -39,14 +40,6 @@ class MainSceneTest : public MainSceneRig {
  protected:
   /// A screen point over the level, clear of every UI element.
   Vec2 OpenField() { return {engine.ScreenSize().x * 0.5f, engine.ScreenSize().y * 0.35f}; }
-  void Press(Vec2 at) {
-    engine.GetInput().PointerDown(at);
-    Frame();
-  }
-  void Release(Vec2 at) {
-    engine.GetInput().PointerUp(at);
-    Frame();
-  }
   Vec3 CharacterAt() { return P().GetTransform().Position(); }
 };
 

@@ -6,13 +6,14 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
-#include "support/main_scene_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <string>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 namespace {
@@ -34,10 +35,6 @@ class MenuFocusTest : public MainSceneRig {
     Frame();
   }
   std::string FocusedName() { return Focus().Focused() ? Focus().Focused()->Owner().Name() : ""; }
-  bool Shown(std::string_view path) {
-    SceneObject* o = engine.ActiveScene()->Find(path);
-    return o && o->ActiveInHierarchy();
-  }
 };
 
 TEST_F(MenuFocusTest, TheDpadWalksEverySettingsButtonAndBack) {

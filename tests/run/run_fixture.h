@@ -3,16 +3,11 @@
 // game manager, the character with its aim line and a pooled bullet, and the HUD, all built
 // by hand. A test adds what else it needs through `extra`, or builds its own scene.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "foundation/pool_manager.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -24,6 +19,13 @@
 #include "run/player_projectile.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/scene_driver.h"
 #include "support/test_services.h"
 
 namespace upshot {
@@ -43,11 +45,13 @@ struct RunRig {
   Ref<UiImage> healthBar;
 };
 
-class RunFixture : public ::testing::Test, protected TestServices {
+class RunFixture : public ::testing::Test, protected TestServices, protected SceneDriver {
  protected:
   using Builder = std::function<void(Scene&)>;
 
-  RunFixture() {
+  using SceneDriver::Run;  // not the test's own Run()
+
+  RunFixture() : SceneDriver(engine) {
     // The statics outlive scenes, and so they outlive tests too.
     GameManager::isStart = false;
     GameManager::mapLevel = 1;
@@ -68,20 +72,6 @@ class RunFixture : public ::testing::Test, protected TestServices {
       BuildRun(scene);
       if (extra) extra(scene);
     });
-  }
-
-  /// One frame of `seconds` real time; the input fed before it counts for it alone.
-  void Frame(float seconds = 1.0f / 60) {
-    engine.Step(seconds);
-    engine.GetInput().BeginFrame();
-  }
-  void Frames(int n, float seconds = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) Frame(seconds);
-  }
-  /// Runs frames until `seconds` of game time have passed (time scale as it stands).
-  void Run(float seconds) {
-    const float until = engine.Clock().Time() + seconds;
-    while (engine.Clock().Time() + 1e-6f < until) Frame();
   }
 
   /// The screen pixel that shows world point `world`.

@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "support/scene_driver.h"
 #include "support/test_services.h"
 
 namespace upshot {
@@ -19,20 +20,8 @@ namespace upshot {
 /// bar, then the one-second slide.
 constexpr int kStartScreenFrames = 185;
 
-struct Game : TestServices {
-  Game() { RegisterScenes(engine); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60);
-      engine.GetInput().BeginFrame();
-    }
-  }
-  void Click(std::string_view path) {
-    SceneObject* object = engine.ActiveScene()->Find(path);
-    ASSERT_NE(object, nullptr) << path;
-    ASSERT_NE(object->GetComponent<UiButton>(), nullptr) << path;
-    object->GetComponent<UiButton>()->Click();
-  }
+struct Game : TestServices, SceneDriver {
+  Game() : SceneDriver(engine) { UseGameScenes(); }
 
   SilentAudioDevice audio;
   Engine engine{Wire(&audio)};

@@ -6,8 +6,6 @@
 
 #include "level/coin_manager.h"
 #include "platform/core/scene.h"
-#include "platform/physics/physics_world.h"  // the rig reads layer names through it
-#include "support/main_scene_rig.h"
 #include "scenes/main_scene.h"
 #include "scenes/scene_builder.h"
 #include "scenes/ui/ui_names.h"
@@ -19,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 
@@ -43,12 +43,6 @@ class SettleFixture : public MainSceneRig {
     store.SetInt("MapLevel", level);
     MainSceneRig::LoadMain();
   }
-  /// Frames until `seconds` of game time have passed.
-  void Run(float seconds) {
-    const float until = engine.Clock().Time() + seconds;
-    while (engine.Clock().Time() + 1e-5f < until) Frame();
-  }
-  void Tap(std::string_view path) { MainSceneRig::Tap(std::string(path)); }
   /// Wins the run under way with `coins` collected, as the finish line does, and runs until the
   /// victory settlement has popped in (its level number raised).
   void Win(int coins) {
@@ -60,10 +54,6 @@ class SettleFixture : public MainSceneRig {
   void Lose() {
     P().SetDeath();
     Run(0.55f);
-  }
-  bool Shown(std::string_view path) {
-    SceneObject* o = engine.ActiveScene()->Find(path);
-    return o && o->ActiveInHierarchy();
   }
 
   UIMrg& Mrg() { return *Game().uIMrg; }

@@ -40,9 +40,9 @@ TEST_F(StartScreensFixture, AFreshInstallLoadsForTwoSecondsThenSlidesTheStartScr
     EXPECT_NEAR(frames * kFrame, 2.0f, 2 * kFrame) << "the bar fills in two seconds";
     EXPECT_TRUE(Shown(names::kBeginPanel)) << "the start screen comes in at once";
     EXPECT_FALSE(Shown(names::kPlayButton));
-    Run(0.95f);
+    RunRealTime(0.95f);
     EXPECT_FALSE(Shown(names::kPlayButton)) << "not while the parts still slide";
-    Run(0.1f);
+    RunRealTime(0.1f);
     EXPECT_TRUE(Shown(names::kPlayButton));
     const float settingIn = At(names::kSettingButton)->GetComponent<RectTransform>()->anchoredPosition.y;
     EXPECT_FLOAT_EQ(settingIn, At(names::kBeginPanel)->GetComponent<UIBeginPanel>()->tuning.setting.in);
@@ -95,7 +95,7 @@ TEST_F(StartScreensFixture, MusicOffThenOnRestartsTheMusicFromItsBeginningWhileT
   Tap(names::kPauseButton);
   ASSERT_EQ(TimeScale(), 0);
   Tap(names::kPauseSettingButton);
-  Run(0.6f);
+  RunRealTime(0.6f);
   ASSERT_FLOAT_EQ(WindowScale(names::kSettingWindow), 1) << "pops in over the frozen game";
   RectTransform& knob = *At(std::string(names::kVoiceSwitch) + "/Knob")->GetComponent<RectTransform>();
   auto& settings = *At(names::kSettingPanel)->GetComponent<UISettingPanel>();
@@ -104,7 +104,7 @@ TEST_F(StartScreensFixture, MusicOffThenOnRestartsTheMusicFromItsBeginningWhileT
     SCOPED_TRACE(round);
     Tap(names::kVoiceSwitch);
     EXPECT_EQ(audio.MusicName(), "Main") << "the music stops when the knob arrives";
-    Run(0.6f);
+    RunRealTime(0.6f);
     EXPECT_FLOAT_EQ(knob.anchoredPosition.x, settings.tuning.knobOff);
     EXPECT_EQ(audio.MusicName(), "");
     EXPECT_EQ(store.GetInt(StoreKey::Voice, -1), 0);
@@ -112,7 +112,7 @@ TEST_F(StartScreensFixture, MusicOffThenOnRestartsTheMusicFromItsBeginningWhileT
 
     audio.ClearPlayed();
     Tap(names::kVoiceSwitch);
-    Run(0.6f);
+    RunRealTime(0.6f);
     EXPECT_FLOAT_EQ(knob.anchoredPosition.x, settings.tuning.knobOn);
     EXPECT_EQ(store.GetInt(StoreKey::Voice, -1), 1);
     const auto& history = audio.History();
@@ -127,25 +127,25 @@ TEST_F(StartScreensFixture, MusicOffThenOnRestartsTheMusicFromItsBeginningWhileT
 TEST_F(StartScreensFixture, SoundEffectsOffSilencesTheSettingsPanelsOwnClosingSound) {
   LoadToStartScreen();
   Tap(names::kSettingButton);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"Active"});
-  Run(0.6f);
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"Active"});
+  RunRealTime(0.6f);
   Tap(names::kAudioSwitch);
-  Run(0.6f);
+  RunRealTime(0.6f);
   ASSERT_EQ(store.GetInt(StoreKey::Audio, -1), 0);
-  Sounds();
+  TakeSoundNames();
   Tap(names::kSettingClose);
-  Run(0.6f);
-  EXPECT_TRUE(Sounds().empty()) << "no UnActive";
+  RunRealTime(0.6f);
+  EXPECT_TRUE(TakeSoundNames().empty()) << "no UnActive";
   EXPECT_FALSE(Shown(names::kSettingPanel));
 
   // Switched on again, the next opening is heard; the window grows again from nothing.
   Tap(names::kSettingButton);
-  EXPECT_TRUE(Sounds().empty());
-  Run(0.6f);
+  EXPECT_TRUE(TakeSoundNames().empty());
+  RunRealTime(0.6f);
   Tap(names::kAudioSwitch);
-  Run(0.6f);
+  RunRealTime(0.6f);
   Tap(names::kSettingClose);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{"UnActive"});
+  EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"UnActive"});
 }
 
 TEST_F(StartScreensFixture, APauseDuringBulletTimeResumesAtFullSpeed) {
@@ -157,15 +157,15 @@ TEST_F(StartScreensFixture, APauseDuringBulletTimeResumesAtFullSpeed) {
   ASSERT_FLOAT_EQ(TimeScale(), 0.1f);
   PressBack();
   EXPECT_EQ(TimeScale(), 0);
-  Run(0.6f);
+  RunRealTime(0.6f);
   EXPECT_FLOAT_EQ(WindowScale(names::kPauseWindow), 1) << "pops in although the game is frozen";
   Tap(names::kResumeButton);
-  Run(0.3f);
+  RunRealTime(0.3f);
   EXPECT_EQ(TimeScale(), 0) << "still frozen while the window leaves";
-  Run(0.3f);
+  RunRealTime(0.3f);
   EXPECT_EQ(TimeScale(), 0) << "and while it counts 3, 2, 1";
   EXPECT_FALSE(Shown(names::kPausePanel));
-  Run(3.05f);
+  RunRealTime(3.05f);
   EXPECT_EQ(TimeScale(), 1);
 }
 
@@ -174,23 +174,23 @@ TEST_F(StartScreensFixture, TheBackKeyClosesTheTopmostPanelAndPausesOnlyARun) {
   PressBack();
   EXPECT_FALSE(Shown(names::kPausePanel)) << "nothing to pause on the start screen";
   Tap(names::kSettingButton);
-  Run(0.6f);
+  RunRealTime(0.6f);
   PressBack();
-  Run(0.6f);
+  RunRealTime(0.6f);
   EXPECT_FALSE(Shown(names::kSettingPanel));
 
   StartRun();
   PressBack();
   ASSERT_TRUE(Shown(names::kPausePanel));
   Tap(names::kPauseSettingButton);
-  Run(0.6f);
+  RunRealTime(0.6f);
   PressBack();  // the settings, drawn over the pause panel
-  Run(0.6f);
+  RunRealTime(0.6f);
   EXPECT_FALSE(Shown(names::kSettingPanel));
   EXPECT_TRUE(Shown(names::kPausePanel));
   EXPECT_EQ(TimeScale(), 0);
   PressBack();
-  Run(0.6f + 3.05f);  // the window leaves, then the count
+  RunRealTime(0.6f + 3.05f);  // the window leaves, then the count
   EXPECT_FALSE(Shown(names::kPausePanel));
   EXPECT_EQ(TimeScale(), 1);
 }
@@ -214,10 +214,10 @@ TEST_F(StartScreensFixture, LeavingTheWindowPausesARunAndAMinimizedWindowHoldsTh
 
   // Left again while the pause window is on its way out: it comes back and the game stays frozen.
   Tap(names::kResumeButton);
-  Run(0.2f);
+  RunRealTime(0.2f);
   engine.GetInput().WindowLeft();
   Frame();
-  Run(1);
+  RunRealTime(1);
   EXPECT_TRUE(Shown(names::kPausePanel));
   EXPECT_EQ(TimeScale(), 0);
 }
@@ -225,7 +225,7 @@ TEST_F(StartScreensFixture, LeavingTheWindowPausesARunAndAMinimizedWindowHoldsTh
 TEST_F(StartScreensFixture, EachLanguageButtonAppliesItsLanguageAtOnceAndIsShownChosen) {
   LoadToStartScreen();
   Tap(names::kSettingButton);
-  Run(0.6f);
+  RunRealTime(0.6f);
   auto& settings = *At(names::kSettingPanel)->GetComponent<UISettingPanel>();
   const char* expected[] = {"English", "Chinese", "ChineseTraditional", "Arabic"};
   for (int pick : {3, 1, 2, 0, 0}) {
@@ -252,12 +252,12 @@ TEST_F(StartScreensFixture, AStoredLanguageOutsideTheFourFallsBackToTheLanguageI
 TEST_F(StartScreensFixture, TheUpgradesButtonTogglesAndTheTaskBadgeFollowsItsCalls) {
   LoadToStartScreen();
   auto& begin = *At(names::kBeginPanel)->GetComponent<UIBeginPanel>();
-  Sounds();
+  TakeSoundNames();
   Tap(names::kUpgradeButton);
   EXPECT_TRUE(begin.isOpenUpgrade);
   Tap(names::kUpgradeButton);
   EXPECT_FALSE(begin.isOpenUpgrade);
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Click", "Click"}));
+  EXPECT_EQ(TakeSoundNames(), (std::vector<std::string>{"Click", "Click"}));
   begin.ShowTaskTips();
   EXPECT_TRUE(Shown(names::kTaskTips));
   begin.HideTaskTips();
@@ -267,7 +267,7 @@ TEST_F(StartScreensFixture, TheUpgradesButtonTogglesAndTheTaskBadgeFollowsItsCal
 TEST_F(StartScreensFixture, TheStartScreensButtonsTakeNoPressWhileItSlidesOut) {
   LoadToStartScreen();
   Tap(names::kPlayButton);
-  Run(0.1f);  // the run is on and the buttons are still on their way out
+  RunRealTime(0.1f);  // the run is on and the buttons are still on their way out
   for (std::string_view button : {names::kStoreButton, names::kSignButton, names::kTaskButton,
                                   names::kUpgradeButton, names::kCoinOfferButton})
     Tap(button);
@@ -283,23 +283,23 @@ TEST_F(StartScreensFixture, TheStartScreenLeavesOnPlayAndComesBackWhole) {
   Tap(names::kPlayButton);
   EXPECT_FALSE(begin.isOpenUpgrade);
   EXPECT_FALSE(Shown(names::kPlayButton)) << "gone at once";
-  Run(0.6f);
+  RunRealTime(0.6f);
   EXPECT_FLOAT_EQ(At(names::kBeginLogo)->GetTransform().LocalScale().x, 0);
   EXPECT_FLOAT_EQ(begin.store->anchoredPosition.x, begin.tuning.store.out);
   EXPECT_TRUE(Shown(names::kBeginPanel)) << "the backdrop still leaves";
-  Run(0.5f);
+  RunRealTime(0.5f);
   EXPECT_FALSE(Shown(names::kBeginPanel));
 
   // Home again (as a settlement brings it), twice over: each time whole.
   for (int round = 0; round < 2; ++round) {
     begin.Initialize();
-    Run(1.05f);
+    RunRealTime(1.05f);
     EXPECT_TRUE(Shown(names::kPlayButton));
     EXPECT_FLOAT_EQ(begin.task->anchoredPosition.x, begin.tuning.task.in);
     EXPECT_FLOAT_EQ(begin.bg->anchoredPosition.y, begin.tuning.bgIn);
     EXPECT_FLOAT_EQ(At(names::kBeginLogo)->GetTransform().LocalScale().x, 1);
     begin.UnActive();
-    Run(0.3f);
+    RunRealTime(0.3f);
   }
 }
 

@@ -1,26 +1,29 @@
 // The audio manager: the scene's music under the "Voice" switch and every sound effect under
 // the "Audio" switch, checked against what the silent device was asked to play.
 
-#include <gtest/gtest.h>
-
-#include <string>
+#include "services/back_manager.h"
 
 #include "foundation/prefs.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/system/key_value_store.h"
-#include "platform/common/log.h"
-#include "services/back_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scene_driver.h"
 
 namespace upshot {
 namespace {
 
 using Kind = SilentAudioDevice::Kind;
 
-class BackManagerTest : public ::testing::Test {
+class BackManagerTest : public ::testing::Test, protected SceneDriver {
  protected:
-  BackManagerTest() {
+  BackManagerTest() : SceneDriver(engine) {
     Log::BeginCapture();  // missing clips are said in the log; that is expected here
     for (const char* scene : {"Main", "Boss"})
       engine.RegisterScene(scene, [this](Scene& s) {
@@ -38,7 +41,6 @@ class BackManagerTest : public ::testing::Test {
     Frame();
     return *BackManager::Instance();
   }
-  void Frame() { engine.Step(1.0f / 60); }
   int MusicStarts() const {
     int n = 0;
     for (const auto& p : device.History()) n += p.kind == Kind::Music;
