@@ -20,6 +20,7 @@
 #include "scenes/main_templates.h"
 #include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"
+#include "services/localization.h"
 
 #include <cmath>
 #include <string>
@@ -426,6 +427,50 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
   Tap(std::string(ui_names::kResumeButton));
   Frames(40);
   EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
+}
+
+// The level strip names what a level brings first under its node, in the language in force,
+// and only there: the next level, laid out in the same scene, shows no word.
+TEST_F(MainSceneTest, TheLevelStripSaysWhatALevelBringsFirst) {
+  store.SetInt("FirstRunGuide", 1);
+  struct Case {
+    int level;
+    const char* language;
+    const char* text;  ///< none: no word
+  };
+  const Case cases[] = {
+      {41, "English", "New: spring rows"},      {42, "English", nullptr},
+      {11, "Arabic", "جديد: كتل سماوية"},       {91, "Chinese", "新：全员登场"},
+      {31, "ChineseTraditional", "新：鋼塊陣"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " in " + c.language);
+    store.SetInt("MapLevel", c.level);
+    LoadMain();
+    engine.FindComponent<Localization>()->ChangeLanguage(c.language);
+    StartAttempt();
+    SceneObject* news = engine.ActiveScene()->Find("Canvas/MainPanel/Strip/News");
+    ASSERT_NE(news, nullptr);
+    ASSERT_EQ(news->ActiveInHierarchy(), c.text != nullptr);
+    if (c.text) {
+      EXPECT_EQ(news->GetComponent<UiLabel>()->Text(), c.text);
+      // Under the current level's node, whose number it goes with.
+      const Rect word = news->GetComponent<RectTransform>()->ScreenRect();
+      const Rect node = engine.ActiveScene()
+                            ->Find("Canvas/MainPanel/Strip/Node1")
+                            ->GetComponent<RectTransform>()
+                            ->ScreenRect();
+      EXPECT_NEAR(word.Center().x, node.Center().x, 1);
+      EXPECT_LT(word.y + word.height, node.y + 1);
+    }
+    // The next level in the same scene: its own word or none.
+    P().SetDeath();
+    GameManager::mapLevel = c.level + 1;
+    Game().LoadGame();
+    Hud().Active();
+    Tap("Canvas/MainPanel/FirstJump");
+    EXPECT_FALSE(news->ActiveInHierarchy()) << "level " << c.level + 1;
+  }
 }
 
 // The finish line's picture shows below the HUD's band at the top: behind the band it waits
