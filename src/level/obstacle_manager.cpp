@@ -1,6 +1,7 @@
 #include "level/obstacle_manager.h"
 
 #include "foundation/pool_manager.h"
+#include "level/bat.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -121,13 +122,17 @@ void ObstacleManager::SpawnEnemyByLevel() {
   Random& random = GetEngine().GetRandom();
   const int most = level / 20;
   int enemies = most == 0 ? 1 : random.Range(1, most + 1);
-  if (const Tuning::Mix* mix = MixForLevel(level); mix && mix->mostEnemies > 0)
-    enemies = std::min(enemies, mix->mostEnemies);
+  const Tuning::Mix* mix = MixForLevel(level);
+  if (mix && mix->mostEnemies > 0) enemies = std::min(enemies, mix->mostEnemies);
   const float half = tuning.fieldHalfWidth;
+  const float speedScale = mix ? mix->enemySpeedScale : 1;
   for (int i = 0; i < enemies; ++i) {
     const float x = random.Range(-half, half);
     const float offset = random.Range(-tuning.enemyBelow, tuning.enemyAbove);
     Spawn(enemyList.front(), x, beginPositionY + offset);
+    // Every spawn sets it, so a pooled bat never keeps another level's pace.
+    if (SceneObject* spawned = tempList.back().Get())
+      if (Bat* bat = spawned->GetComponent<Bat>()) bat->speedScale = speedScale;
   }
 }
 

@@ -67,7 +67,8 @@ class ObstacleManager : public Singleton<ObstacleManager> {
       /// One weight per allList entry, in its order; an entry beyond the list weighs 0, and
       /// weights that add up to 0 mean every kind alike.
       std::vector<int> weights;
-      int mostEnemies = 0;  ///< at most this many enemies a batch (0: the level's own count)
+      int mostEnemies = 0;        ///< at most this many enemies a batch (0: the level's own count)
+      float enemySpeedScale = 1;  ///< the bats' share of their chasing speed
     };
     std::vector<Mix> mixes;  ///< in rising order of fromLevel
   } tuning;

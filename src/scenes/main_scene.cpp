@@ -177,7 +177,7 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   for (const T::DecadeMix& decade : T::kDecadeMixes)
     manager.tuning.mixes.push_back({decade.fromLevel,
                                     std::vector<int>(std::begin(decade.weights), std::end(decade.weights)),
-                                    decade.mostBats});
+                                    decade.mostBats, decade.batPace});
   manager.splitLine = &split;
   manager.finishLine = &finish;
   return manager;

@@ -53,7 +53,8 @@ inline constexpr int kRowsMostEvery = 12;
 // Weights per obstacle kind, in the generator's allList order (the scene asserts it has them
 // all); each decade's add up to 100, so they read as shares in percent. Below level 31 every
 // kind of the level's range is as likely as any other, as players of the first levels know it.
-// `mostBats` caps the bats of a batch on the levels ending in 8 and 9 (0: one to level / 20).
+// `mostBats` caps the bats of a batch on the levels ending in 8 and 9 (0: one to level / 20);
+// `batPace` slows them where the rows are busiest.
 // docs/balance.md gives the reason for each number.
 inline constexpr int kObstacleKinds = 10;
 struct DecadeMix {
@@ -61,16 +62,17 @@ struct DecadeMix {
   // Block, BlockMint, BlockWide, Box, Spring, Stone, Steel, Baffle, Gear, BlockSky.
   int weights[kObstacleKinds];
   int mostBats;
+  float batPace;        ///< the bats' share of kBatSpeed
   const char* newsKey;  ///< the level strip's text at fromLevel
 };
 inline constexpr DecadeMix kDecadeMixes[] = {
-    {31, {8, 8, 8, 8, 8, 8, 28, 8, 8, 8}, 0, "news.steel"},
-    {41, {7, 7, 7, 8, 25, 7, 14, 7, 11, 7}, 1, "news.springs"},
-    {51, {7, 7, 7, 10, 15, 7, 11, 7, 20, 9}, 1, "news.gears"},
-    {61, {6, 6, 6, 24, 12, 6, 10, 10, 14, 6}, 1, "news.boxes"},
-    {71, {6, 6, 6, 14, 12, 6, 10, 25, 9, 6}, 1, "news.baffles"},
-    {81, {6, 6, 6, 12, 12, 22, 9, 10, 11, 6}, 1, "news.stone"},
-    {91, {6, 6, 6, 12, 12, 14, 14, 13, 11, 6}, 1, "news.everything"},
+    {31, {8, 8, 8, 8, 8, 8, 28, 8, 8, 8}, 0, 1, "news.steel"},
+    {41, {7, 7, 7, 8, 25, 7, 14, 7, 11, 7}, 1, 1, "news.springs"},
+    {51, {7, 7, 7, 10, 15, 7, 11, 7, 20, 9}, 1, 0.8f, "news.gears"},
+    {61, {6, 6, 6, 24, 12, 6, 10, 10, 14, 6}, 1, 0.9f, "news.boxes"},
+    {71, {6, 6, 6, 14, 12, 6, 10, 25, 9, 6}, 1, 0.85f, "news.baffles"},
+    {81, {6, 6, 6, 12, 12, 22, 9, 10, 11, 6}, 1, 0.8f, "news.stone"},
+    {91, {6, 6, 6, 12, 12, 14, 14, 13, 11, 6}, 1, 0.75f, "news.everything"},
 };
 
 // The levels before the thirties that bring a kind for the first time, said on the level

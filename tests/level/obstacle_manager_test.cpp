@@ -249,11 +249,17 @@ TEST_F(ObstacleManagerTest, RowsStopAtTheCapAndGrowSlowlyPastIt) {
     int most, every, level, rows;
   };
   const Case cases[] = {
-      {0, 0, 99, 109},  {45, 0, 99, 45},
-      {45, 12, 1, 11},  {45, 12, 35, 45},
-      {45, 12, 46, 45}, {45, 12, 47, 46},
-      {45, 12, 99, 50}, {45, 12, 0, 11},
-      {45, 12, -5, 11}, {45, 12, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() / 8},
+      {0, 0, 99, 109},
+      {45, 0, 99, 45},
+      {45, 12, 1, 11},
+      {45, 12, 35, 45},
+      {45, 12, 46, 45},
+      {45, 12, 47, 46},
+      {45, 12, 99, 50},
+      {45, 12, 0, 11},
+      {45, 12, -5, 11},
+      {0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() / 8},
+      {45, 12, std::numeric_limits<int>::max(), 45 + (std::numeric_limits<int>::max() - 35) / 12},
   };
   for (const Case& c : cases) {
     manager->tuning.mostRows = c.most;

@@ -1,6 +1,7 @@
 // Faults that only the real "Main" scene shows: its layers and collision matrix, its pooled
 // templates, its lava picture, and what a second attempt or a second scene load inherits.
 
+#include "level/bat.h"
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "level/props_manager.h"
@@ -18,11 +19,13 @@
 #include "run/magma.h"
 #include "run/main_scene_rig.h"
 #include "scenes/main_templates.h"
+#include "scenes/main_tuning.h"
 #include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"
 #include "services/localization.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -427,6 +430,34 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
   Tap(std::string(ui_names::kResumeButton));
   Frames(40);
   EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
+}
+
+// A late decade's bats chase slower; the same pooled bats at an earlier level chase at the
+// template's full pace again, whichever level laid them out last.
+TEST_F(MainSceneTest, ABatChasesAtThePaceOfTheLevelThatLaidItOut) {
+  LoadMain();
+  ObstacleManager& level = *engine.FindComponent<ObstacleManager>();
+  for (const int n : {98, 28, 98}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    GameManager::mapLevel = n;
+    Game().LoadGame();
+    for (int batch = 0; batch < 5; ++batch) level.SpawnObstacle();  // more bats than the pool holds
+    const float pace = n > 90 ? std::rbegin(main_tuning::kDecadeMixes)->batPace : 1;
+    int bats = 0;
+    for (const Ref<SceneObject>& o : level.tempList) {
+      Bat* bat = o && o->ActiveInHierarchy() ? o->GetComponent<Bat>() : nullptr;
+      if (!bat) continue;
+      ++bats;
+      const Vec3 from = bat->GetTransform().Position();
+      P().GetTransform().SetPosition(from + Vec3{0, -30, 0});
+      bat->isFollow = true;
+      Frame();
+      EXPECT_NEAR((bat->GetTransform().Position() - from).Length(), main_tuning::kBatSpeed * pace / 60,
+                  1e-3f);
+      o->SetActive(false);
+    }
+    EXPECT_GE(bats, 5);
+  }
 }
 
 // The level strip names what a level brings first under its node, in the language in force,
