@@ -39,7 +39,7 @@ void BuildLevelNews(SceneObject& all, MapLevelList& strip, Vec2 currentNode, con
   for (const T::LevelFirst& first : T::kLevelFirsts) news.firsts.push_back({first.level, first.newsKey});
   for (const T::DecadeMix& decade : T::kDecadeMixes)
     news.firsts.push_back({decade.fromLevel, decade.newsKey});
-  SceneObject& node = kit::UiNode(all, "News", {kCentre, currentNode + Vec2{0, -88}, {360, 48}});
+  SceneObject& node = kit::UiNode(all, "News", {kCentre, currentNode + Vec2{0, -88}, {420, 48}});
   news.label = &ui_layout::Styled(node, "", theme.news);
   node.SetActive(false);
   strip.news = &news;
