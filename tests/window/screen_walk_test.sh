@@ -128,14 +128,17 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
 JSON
 }
 
+# From a day's first start screen into the run: the sign-in closed, play, the first jump.
+into_run='{"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
+ {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},'
+
 defeat_script() {  # $1: "window" leaves the advert to the real pointer, which closes it early
   local quit='{"frame": 351, "quit": true}'
   [[ ${1:-} == window ]] && quit='{"frame": 700, "quit": true}'
   cat <<JSON
 [
- {"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
- {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
- {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},
+ $into_run
  {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 290, "screenshot": "@/defeat.png"},
  {"frame": 291, "hold": "Canvas/FailSettlePanel/Win/ReviveButton"},
@@ -146,11 +149,9 @@ JSON
 }
 
 news_script() {  # a level that brings something new says so under its node on the strip
-  cat <<'JSON'
+  cat <<JSON
 [
- {"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
- {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
- {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},
+ $into_run
  {"frame": 320, "screenshot": "%-news.png"},
  {"frame": 321, "quit": true}
 ]
