@@ -1,8 +1,8 @@
 #include "level/bat.h"
 
 #include "level/level_support.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "run/player.h"
 
 namespace upshot {
@@ -25,7 +25,7 @@ void Bat::OnFrame() {
   const Vec3 here = self.Position();
   if (isFollow) {
     const Vec2 gap = target.xy() - here.xy();
-    const float step = speed * GetEngine().Clock().DeltaTime();
+    const float step = speed * speedScale * GetEngine().Clock().DeltaTime();
     const float distance = gap.Length();
     const Vec2 next = distance <= step || distance <= 0 ? target.xy() : here.xy() + gap * (step / distance);
     self.SetPosition({next.x, next.y, 0});

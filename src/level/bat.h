@@ -11,6 +11,9 @@ struct Template;
 class Bat : public Component {
  public:
   float speed = 3;  ///< chasing speed, world units per second (the scene sets it)
+  /// The share of `speed` it chases at on the current level, set by the level generator with
+  /// each spawn: a later decade may bring slower bats without a template of its own.
+  float speedScale = 1;
   /// Wake-up threshold compared with the squared distance to the character: the configured
   /// value plus radiusGrowth, the same on every activation, however often the pool reuses it.
   float radius = 20;

@@ -1,6 +1,7 @@
 #include "level/obstacle_manager.h"
 
 #include "foundation/pool_manager.h"
+#include "level/bat.h"
 #include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -33,7 +34,7 @@ void ObstacleManager::Initialize() {
   // A damaged stored level (0 or below) still gets a playable level of the first size, and a
   // huge one cannot overflow the row count.
   const long long level = daily ? 1 : std::max(GameManager::mapLevel, 1);
-  long long rows = level + tuning.extraRows;
+  long long rows = RowsForLevel(static_cast<int>(std::min<long long>(level, INT_MAX / 8)));
   if (daily) {
     dailyRandom_.Seed(daily->seed);
     rows = std::max(daily->rows, 1);
@@ -49,6 +50,22 @@ float ObstacleManager::IntervalForLevel(int level) const {
   const float closed =
       tuning.firstInterval - tuning.intervalPerLevel * static_cast<float>(std::max(level - 1, 0));
   return std::max(closed, tuning.leastInterval);
+}
+
+int ObstacleManager::RowsForLevel(int level) const {
+  const long long rows = static_cast<long long>(std::max(level, 1)) + tuning.extraRows;
+  long long most = tuning.mostRows;
+  if (most > 0 && tuning.mostRowsEvery > 0)
+    most += std::max<long long>(rows - most, 0) / tuning.mostRowsEvery;
+  const long long capped = most > 0 ? std::min(rows, most) : rows;
+  return static_cast<int>(std::clamp<long long>(capped, 1, INT_MAX / 8));
+}
+
+const ObstacleManager::Tuning::Mix* ObstacleManager::MixForLevel(int level) const {
+  const Tuning::Mix* found = nullptr;
+  for (const Tuning::Mix& mix : tuning.mixes)
+    if (mix.fromLevel <= level) found = &mix;
+  return found;
 }
 
 void ObstacleManager::SpawnObstacle() {
@@ -87,7 +104,8 @@ void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
     range = std::min(std::max(daily->templates, 1), size);
   else if (level < 10)
     range = std::min(std::max(level, 5), size);
-  SpawnRow(count, positionY, allList, range);
+  const Tuning::Mix* mix = daily ? nullptr : MixForLevel(level);
+  SpawnRow(count, positionY, allList, range, mix ? &mix->weights : nullptr);
 }
 
 void ObstacleManager::SpawnGoldByPosition(int count, float positionY) {
@@ -103,17 +121,23 @@ void ObstacleManager::SpawnEnemyByLevel() {
   }
   Random& random = GetEngine().GetRandom();
   const int most = level / 20;
-  const int enemies = most == 0 ? 1 : random.Range(1, most + 1);
+  int enemies = most == 0 ? 1 : random.Range(1, most + 1);
+  const Tuning::Mix* mix = MixForLevel(level);
+  if (mix && mix->mostEnemies > 0) enemies = std::min(enemies, mix->mostEnemies);
   const float half = tuning.fieldHalfWidth;
+  const float speedScale = mix ? mix->enemySpeedScale : 1;
   for (int i = 0; i < enemies; ++i) {
     const float x = random.Range(-half, half);
     const float offset = random.Range(-tuning.enemyBelow, tuning.enemyAbove);
     Spawn(enemyList.front(), x, beginPositionY + offset);
+    // Every spawn sets it, so a pooled bat never keeps another level's pace.
+    if (SceneObject* spawned = tempList.back().Get())
+      if (Bat* bat = spawned->GetComponent<Bat>()) bat->speedScale = speedScale;
   }
 }
 
 void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<const Template*>& list,
-                               int templateRange) {
+                               int templateRange, const std::vector<int>* weights) {
   Random& random = Draws();
   if (count <= 0) count = random.Range(1, 4);
   struct Span {
@@ -148,11 +172,26 @@ void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<con
     return;
   }
   for (int i = 0; i < objects; ++i) {
-    const int index = random.Range(0, templateRange);
+    const int index = DrawIndex(random, templateRange, weights);
     const float x = random.Range(spans[i].min, spans[i].max);
     const float offset = random.Range(-tuning.rowJitter, tuning.rowJitter);
     Spawn(list[static_cast<size_t>(index)], x, positionY + offset);
   }
+}
+
+int ObstacleManager::DrawIndex(Random& random, int range, const std::vector<int>* weights) {
+  long long total = 0;
+  if (weights)
+    for (int i = 0; i < range && i < static_cast<int>(weights->size()); ++i)
+      total += std::max((*weights)[static_cast<size_t>(i)], 0);
+  if (total <= 0 || total > INT_MAX) return random.Range(0, range);
+  // One draw over the weights' sum, as the uniform choice makes one over the range.
+  int pick = random.Range(0, static_cast<int>(total));
+  for (int i = 0; i < range && i < static_cast<int>(weights->size()); ++i) {
+    pick -= std::max((*weights)[static_cast<size_t>(i)], 0);
+    if (pick < 0) return i;
+  }
+  return range - 1;
 }
 
 Random& ObstacleManager::Draws() { return daily ? dailyRandom_ : GetEngine().GetRandom(); }

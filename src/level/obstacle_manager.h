@@ -55,6 +55,22 @@ class ObstacleManager : public Singleton<ObstacleManager> {
     float firstInterval = 0;
     float intervalPerLevel = 0;
     float leastInterval = 0;
+    /// At most this many rows a level (0: every level has its number plus `extraRows`), and
+    /// past the level that first reaches it one more every `mostRowsEvery` levels (0: never):
+    /// a late level grows harder by its mix and only a little longer.
+    int mostRows = 0;
+    int mostRowsEvery = 0;
+    /// The kinds' shares from level `fromLevel` on, up to the next mix's first level. Below
+    /// the first mix every template of the level's range is as likely as any other.
+    struct Mix {
+      int fromLevel = 0;
+      /// One weight per allList entry, in its order; an entry beyond the list weighs 0, and
+      /// weights that add up to 0 mean every kind alike.
+      std::vector<int> weights;
+      int mostEnemies = 0;        ///< at most this many enemies a batch (0: the level's own count)
+      float enemySpeedScale = 1;  ///< the bats' share of their chasing speed
+    };
+    std::vector<Mix> mixes;  ///< in rising order of fromLevel
   } tuning;
 
   /// Today's climb instead of level mapLevel: its rows, how many of allList's kinds they may
@@ -70,6 +86,10 @@ class ObstacleManager : public Singleton<ObstacleManager> {
 
   /// The row spacing of `level` by the tuning's pace (the scene's `interval` without one).
   float IntervalForLevel(int level) const;
+  /// The rows of `level`: its number plus `extraRows`, at most `mostRows` and its growth.
+  int RowsForLevel(int level) const;
+  /// The mix in force at `level`, or none below the first.
+  const Tuning::Mix* MixForLevel(int level) const;
 
   /// Lays out the level on the scene's first frame.
   void OnFirstFrame() override;
@@ -93,8 +113,12 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   void SpawnEnemyByLevel();
 
  private:
-  /// The shared row layout; `templateRange` is how many leading entries of `list` may be drawn.
-  void SpawnRow(int count, float positionY, const std::vector<const Template*>& list, int templateRange);
+  /// The shared row layout; `templateRange` is how many leading entries of `list` may be drawn,
+  /// by `weights` when they are given.
+  void SpawnRow(int count, float positionY, const std::vector<const Template*>& list, int templateRange,
+                const std::vector<int>* weights = nullptr);
+  /// A template index below `range`: uniform, or by `weights` (one draw either way).
+  int DrawIndex(Random& random, int range, const std::vector<int>* weights);
   /// Spawns `tpl` from its pool at `position` and remembers the result (even an empty one).
   void Spawn(const Template* tpl, float x, float y);
   /// The layout's random numbers: the daily climb's own stream, else the engine's.

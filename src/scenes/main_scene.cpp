@@ -46,7 +46,9 @@
 #include "screens/ui_success_settle_panel.h"
 #include "services/ad_btn_manager.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -159,14 +161,23 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
                                       SceneObject& finish) {
   auto& manager = scene.CreateObject("ObstacleManager").AddComponent<ObstacleManager>();
   // Levels 1 to 5 draw from the first five only: breakable blocks, boxes and springs.
-  manager.allList = {&t.block, &t.blockMint, &t.blockWide, &t.box,  &t.spring,
-                     &t.stone, &t.steel,     &t.baffle,    &t.gear, &t.blockSky};
+  const Template* const kinds[] = {&t.block, &t.blockMint, &t.blockWide, &t.box,  &t.spring,
+                                   &t.stone, &t.steel,     &t.baffle,    &t.gear, &t.blockSky};
+  // The decades' weights name the kinds in this order.
+  static_assert(std::size(kinds) == T::kObstacleKinds, "one weight for each kind of allList");
+  manager.allList.assign(std::begin(kinds), std::end(kinds));
   manager.goldList = {&t.gold};
   manager.enemyList = {&t.bat};
   manager.interval = T::kRowIntervalFirst;
   manager.tuning.firstInterval = T::kRowIntervalFirst;
   manager.tuning.intervalPerLevel = T::kRowIntervalPerLevel;
   manager.tuning.leastInterval = T::kRowIntervalLeast;
+  manager.tuning.mostRows = T::kRowsMost;
+  manager.tuning.mostRowsEvery = T::kRowsMostEvery;
+  for (const T::DecadeMix& decade : T::kDecadeMixes)
+    manager.tuning.mixes.push_back({decade.fromLevel,
+                                    std::vector<int>(std::begin(decade.weights), std::end(decade.weights)),
+                                    decade.mostBats, decade.batPace});
   manager.splitLine = &split;
   manager.finishLine = &finish;
   return manager;

@@ -42,6 +42,51 @@ inline constexpr int kBulletPoolSize = 12;
 inline constexpr float kRowIntervalFirst = 4.9f;      ///< level 1's spacing ...
 inline constexpr float kRowIntervalPerLevel = 0.13f;  ///< ... less this for every level beyond ...
 inline constexpr float kRowIntervalLeast = 1.85f;     ///< ... down to this
+// Past this many rows (level 35's) a level grows harder by its mix and only a little longer:
+// one more row every kRowsMostEvery levels, so level 99 has 55 rows, about a minute at a
+// person's pace with the upgrades bought by then, where its own 109 took two.
+inline constexpr int kRowsMost = 45;
+inline constexpr int kRowsMostEvery = 12;
+
+// What each decade from the thirties on brings: one kind of block or hazard the rows lean on
+// (the decade's news, said on the level strip at its first level), mixed with what came before.
+// Weights per obstacle kind, in the generator's allList order (the scene asserts it has them
+// all); each decade's add up to 100, so they read as shares in percent. Below level 31 every
+// kind of the level's range is as likely as any other, as players of the first levels know it.
+// `mostBats` caps the bats of a batch on the levels ending in 8 and 9 (0: one to level / 20);
+// `batPace` slows them where the rows are busiest.
+// docs/balance.md gives the reason for each number.
+inline constexpr int kObstacleKinds = 10;
+struct DecadeMix {
+  int fromLevel;
+  // Block, BlockMint, BlockWide, Box, Spring, Stone, Steel, Baffle, Gear, BlockSky.
+  int weights[kObstacleKinds];
+  int mostBats;
+  float batPace;        ///< the bats' share of kBatSpeed
+  const char* newsKey;  ///< the level strip's text at fromLevel
+};
+inline constexpr DecadeMix kDecadeMixes[] = {
+    {31, {8, 8, 8, 8, 8, 8, 28, 8, 8, 8}, 0, 1, "news.steel"},
+    {41, {7, 7, 7, 8, 25, 7, 14, 7, 11, 7}, 1, 1, "news.springs"},
+    {51, {7, 7, 7, 10, 15, 7, 11, 7, 20, 9}, 1, 0.8f, "news.gears"},
+    {61, {6, 6, 6, 24, 12, 6, 10, 10, 14, 6}, 1, 0.8f, "news.boxes"},
+    {71, {6, 6, 6, 14, 12, 6, 10, 25, 9, 6}, 1, 0.8f, "news.baffles"},
+    {81, {6, 6, 6, 12, 12, 22, 9, 10, 11, 6}, 1, 0.8f, "news.stone"},
+    {91, {6, 6, 6, 12, 12, 14, 14, 13, 11, 6}, 1, 0.75f, "news.everything"},
+};
+
+// The levels before the thirties that bring a kind for the first time, said on the level
+// strip as the decades' news is (levels 6 to 9 widen the draw by one kind each, level 11 takes
+// every kind).
+struct LevelFirst {
+  int level;
+  const char* newsKey;
+};
+inline constexpr LevelFirst kLevelFirsts[] = {
+    {6, "news.stone_first"}, {7, "news.steel_first"}, {8, "news.baffles_bats_first"},
+    {9, "news.gears_first"}, {11, "news.sky_first"},
+};
+
 inline constexpr Vec2 kBlockSize{2.3f, 1.15f};
 inline constexpr Vec2 kWideBlockSize{3.3f, 1.15f};
 inline constexpr Vec2 kBoxSize{1.5f, 1.5f};

@@ -1,6 +1,7 @@
 #include "screens/map_level_list.h"
 
 #include "run/game_manager.h"
+#include "screens/level_news.h"
 #include "screens/map_level.h"
 
 namespace upshot {
@@ -10,6 +11,7 @@ void MapLevelList::InitMapList() {
   const int first = GameManager::mapLevel - 1;
   for (size_t i = 0; i < mapLevelList.size(); ++i)
     if (MapLevel* node = mapLevelList[i].Get()) node->MapLevelInfo(first + static_cast<int>(i));
+  if (LevelNews* word = news.Get()) word->Show(GameManager::mapLevel);
   if (SceneObject* all = allList.Get()) all->SetActive(true);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -239,6 +240,86 @@ TEST_F(ObstacleManagerTest, BlockTemplatesWidenWithTheLevel) {
     EXPECT_EQ(*seen.rbegin(), range - 1) << "level " << level;
     EXPECT_EQ(static_cast<int>(seen.size()), range) << "level " << level;
   }
+}
+
+// Past the cap a level gains one row every few levels; the finish line stands above the last.
+TEST_F(ObstacleManagerTest, RowsStopAtTheCapAndGrowSlowlyPastIt) {
+  LoadLevel(1);
+  struct Case {
+    int most, every, level, rows;
+  };
+  const Case cases[] = {
+      {0, 0, 99, 109},
+      {45, 0, 99, 45},
+      {45, 12, 1, 11},
+      {45, 12, 35, 45},
+      {45, 12, 46, 45},
+      {45, 12, 47, 46},
+      {45, 12, 99, 50},
+      {45, 12, 0, 11},
+      {45, 12, -5, 11},
+      {0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() / 8},
+      {45, 12, std::numeric_limits<int>::max(), 45 + (std::numeric_limits<int>::max() - 35) / 12},
+  };
+  for (const Case& c : cases) {
+    manager->tuning.mostRows = c.most;
+    manager->tuning.mostRowsEvery = c.every;
+    EXPECT_EQ(manager->RowsForLevel(c.level), c.rows) << c.most << "/" << c.every << " at level " << c.level;
+  }
+  manager->tuning.mostRows = 45;
+  manager->tuning.mostRowsEvery = 12;
+  GameManager::mapLevel = 99;
+  manager->Reload();
+  while (manager->waveCount > 0) manager->SpawnObstacle();
+  std::set<int> rows;
+  for (const Spawned& s : Since(2))
+    if (s.kind != Spawned::Enemy) rows.insert(RowOf(s));
+  EXPECT_EQ(rows.size(), 50u);
+  EXPECT_EQ(*rows.begin(), 1);
+  EXPECT_EQ(*rows.rbegin(), 50);
+  EXPECT_FLOAT_EQ(finishLine->GetTransform().Position().y, 10 + 50 * kInterval + 4);
+}
+
+// A decade's mix decides the kinds' shares from its first level on, and may cap the bats of a
+// batch; below the first mix, and where the weights say nothing, every kind is alike.
+TEST_F(ObstacleManagerTest, DecadeMixWeighsTheKindsFromItsFirstLevel) {
+  LoadLevel(1);
+  std::vector<int> onlyTwoKinds(11, 0);
+  onlyTwoKinds[2] = 3;
+  onlyTwoKinds[10] = 1;
+  manager->tuning.mixes = {{31, onlyTwoKinds, 0}, {41, std::vector<int>(11, 0), 0}, {51, {}, 1}};
+  auto draws = [&](int level) {
+    GameManager::mapLevel = level;
+    std::map<int, int> kinds;
+    std::set<size_t> enemies;
+    for (int reload = 0; reload < 20; ++reload) {
+      manager->Reload();
+      size_t from = 2;
+      while (true) {
+        size_t batchEnemies = 0;
+        for (const Spawned& s : Since(from)) {
+          if (s.kind == Spawned::Block) ++kinds[s.blockIndex];
+          if (s.kind == Spawned::Enemy) ++batchEnemies;
+        }
+        enemies.insert(batchEnemies);
+        from = manager->tempList.size();
+        if (manager->waveCount <= 0) break;
+        manager->SpawnObstacle();
+      }
+    }
+    return std::pair{kinds, enemies};
+  };
+  EXPECT_EQ(draws(30).first.size(), 11u) << "below the first mix";
+  const auto [weighed, none] = draws(31);
+  ASSERT_EQ(weighed.size(), 2u);
+  const double share = static_cast<double>(weighed.at(2)) / (weighed.at(2) + weighed.at(10));
+  EXPECT_NEAR(share, 0.75, 0.08);
+  EXPECT_EQ(draws(45).first.size(), 11u) << "weights adding up to 0";
+  const auto [any, capped] = draws(98);
+  EXPECT_EQ(any.size(), 11u) << "empty weights";
+  EXPECT_EQ(capped, (std::set<size_t>{1})) << "one bat a batch";
+  manager->tuning.mixes.back().mostEnemies = 0;
+  EXPECT_GT(draws(98).second.size(), 1u) << "one to four bats a batch without the cap";
 }
 
 TEST_F(ObstacleManagerTest, GoldRowTakesEveryPlaceInABatch) {

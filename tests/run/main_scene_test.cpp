@@ -1,6 +1,7 @@
 // Faults that only the real "Main" scene shows: its layers and collision matrix, its pooled
 // templates, its lava picture, and what a second attempt or a second scene load inherits.
 
+#include "level/bat.h"
 #include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "level/props_manager.h"
@@ -17,10 +18,13 @@
 #include "run/finish_line.h"
 #include "run/magma.h"
 #include "scenes/main_templates.h"
+#include "scenes/main_tuning.h"
 #include "screens/fade_over_ball.h"
 #include "screens/resume_countdown.h"
+#include "services/localization.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -419,6 +423,78 @@ TEST_F(MainSceneTest, EveryHudCounterAndHintStandsOnAPlateAboveTheLevel) {
   Tap(std::string(ui_names::kResumeButton));
   Frames(40);
   EXPECT_TRUE(onPlate(std::string(ui_names::kResumeCountdown) + "/Text"));
+}
+
+// A late decade's bats chase slower; the same pooled bats at an earlier level chase at the
+// template's full pace again, whichever level laid them out last.
+TEST_F(MainSceneTest, ABatChasesAtThePaceOfTheLevelThatLaidItOut) {
+  LoadMain();
+  ObstacleManager& level = *engine.FindComponent<ObstacleManager>();
+  for (const int n : {98, 28, 98}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    GameManager::mapLevel = n;
+    Game().LoadGame();
+    for (int batch = 0; batch < 5; ++batch) level.SpawnObstacle();  // more bats than the pool holds
+    const float pace = n > 90 ? std::rbegin(main_tuning::kDecadeMixes)->batPace : 1;
+    int bats = 0;
+    for (const Ref<SceneObject>& o : level.tempList) {
+      Bat* bat = o && o->ActiveInHierarchy() ? o->GetComponent<Bat>() : nullptr;
+      if (!bat) continue;
+      ++bats;
+      const Vec3 from = bat->GetTransform().Position();
+      P().GetTransform().SetPosition(from + Vec3{0, -30, 0});
+      bat->isFollow = true;
+      Frame();
+      EXPECT_NEAR((bat->GetTransform().Position() - from).Length(), main_tuning::kBatSpeed * pace / 60,
+                  1e-3f);
+      o->SetActive(false);
+    }
+    EXPECT_GE(bats, 5);
+  }
+}
+
+// The level strip names what a level brings first under its node, in the language in force,
+// and only there: the next level, laid out in the same scene, shows no word.
+TEST_F(MainSceneTest, TheLevelStripSaysWhatALevelBringsFirst) {
+  store.SetInt("FirstRunGuide", 1);
+  struct Case {
+    int level;
+    const char* language;
+    const char* text;  ///< none: no word
+  };
+  const Case cases[] = {
+      {41, "English", "New: spring rows"},      {42, "English", nullptr},
+      {11, "Arabic", "جديد: كتل سماوية"},       {91, "Chinese", "新：全员登场"},
+      {31, "ChineseTraditional", "新：鋼塊陣"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " in " + c.language);
+    store.SetInt("MapLevel", c.level);
+    LoadMain();
+    engine.FindComponent<Localization>()->ChangeLanguage(c.language);
+    StartAttempt();
+    SceneObject* news = engine.ActiveScene()->Find("Canvas/MainPanel/Strip/News");
+    ASSERT_NE(news, nullptr);
+    ASSERT_EQ(news->ActiveInHierarchy(), c.text != nullptr);
+    if (c.text) {
+      EXPECT_EQ(news->GetComponent<UiLabel>()->Text(), c.text);
+      // Under the current level's node, whose number it goes with.
+      const Rect word = news->GetComponent<RectTransform>()->ScreenRect();
+      const Rect node = engine.ActiveScene()
+                            ->Find("Canvas/MainPanel/Strip/Node1")
+                            ->GetComponent<RectTransform>()
+                            ->ScreenRect();
+      EXPECT_NEAR(word.Center().x, node.Center().x, 1);
+      EXPECT_LT(word.y + word.height, node.y + 1);
+    }
+    // The next level in the same scene: its own word or none.
+    P().SetDeath();
+    GameManager::mapLevel = c.level + 1;
+    Game().LoadGame();
+    Hud().Active();
+    Tap("Canvas/MainPanel/FirstJump");
+    EXPECT_FALSE(news->ActiveInHierarchy()) << "level " << c.level + 1;
+  }
 }
 
 // The finish line's picture shows below the HUD's band at the top: behind the band it waits

@@ -128,19 +128,32 @@ menus_script() {  # $1: "window" leaves the settings, play, aim and pause presse
 JSON
 }
 
+# From a day's first start screen into the run: the sign-in closed, play, the first jump.
+into_run='{"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
+ {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},'
+
 defeat_script() {  # $1: "window" leaves the advert to the real pointer, which closes it early
   local quit='{"frame": 351, "quit": true}'
   [[ ${1:-} == window ]] && quit='{"frame": 700, "quit": true}'
   cat <<JSON
 [
- {"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
- {"frame": 240, "hold": "Canvas/BeginPanel/PlayButton"},
- {"frame": 250, "hold": "Canvas/MainPanel/FirstJump"},
+ $into_run
  {"frame": 251, "waitFor": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 290, "screenshot": "@/defeat.png"},
  {"frame": 291, "hold": "Canvas/FailSettlePanel/Win/ReviveButton"},
  {"frame": 350, "screenshot": "@/advert.png"},
  $quit
+]
+JSON
+}
+
+news_script() {  # a level that brings something new says so under its node on the strip
+  cat <<JSON
+[
+ $into_run
+ {"frame": 320, "screenshot": "%-news.png"},
+ {"frame": 321, "quit": true}
 ]
 JSON
 }
@@ -326,6 +339,9 @@ for entry in "${languages[@]}"; do
       prepare "$work/data-victory-$code" "$language"
       headless "victory-$code" "$language" "$out/$code" 6000 "$(victory_script)" --autoplay
     fi
+    # Level 8's word on the level strip is the widest of them in each language.
+    prepare "$work/data-news-$code" "$language" MapLevel=8 FirstRunGuide=1
+    headless "news-$code" "$language" "$out/$code" 400 "$(news_script)"
     prepare "$work/data-boss-$code" "$language" MapLevel=10
     walk_seed=$boss_seed headless "boss-$code" "$language" "$out/$code" $((angry + 5000)) "$(boss_script "$angry")" \
       --scene Boss --autoplay

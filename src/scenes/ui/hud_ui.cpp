@@ -15,6 +15,7 @@
 #include "screens/distance_slider.h"
 #include "screens/fade_over_ball.h"
 #include "screens/first_run_guide.h"
+#include "screens/level_news.h"
 #include "screens/map_level.h"
 #include "screens/map_level_list.h"
 #include "screens/ui_main_panel.h"
@@ -30,6 +31,19 @@ namespace names = ui_names;
 constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
 std::string LeafOf(std::string_view path) { return std::string(names::Leaf(path)); }
+
+/// The word on what the current level brings first, centred under its node (the second), so
+/// it reads the same in either direction and goes with the strip.
+void BuildLevelNews(SceneObject& all, MapLevelList& strip, Vec2 currentNode, const UiTheme& theme) {
+  auto& news = all.AddComponent<LevelNews>();
+  for (const T::LevelFirst& first : T::kLevelFirsts) news.firsts.push_back({first.level, first.newsKey});
+  for (const T::DecadeMix& decade : T::kDecadeMixes)
+    news.firsts.push_back({decade.fromLevel, decade.newsKey});
+  SceneObject& node = kit::UiNode(all, "News", {kCentre, currentNode + Vec2{0, -88}, {420, 48}});
+  news.label = &ui_layout::Styled(node, "", theme.news);
+  node.SetActive(false);
+  strip.news = &news;
+}
 
 void BuildLevelStrip(SceneObject& hud, MapLevelList& strip, const UiTheme& theme) {
   SceneObject& all =
@@ -49,6 +63,7 @@ void BuildLevelStrip(SceneObject& hud, MapLevelList& strip, const UiTheme& theme
         &ui_layout::Styled(kit::UiNode(node, "Number", {kCentre, {0, 2}, {100, 80}}), "", theme.badge);
     strip.mapLevelList.push_back(&level);
   }
+  BuildLevelNews(all, strip, row.At(1), theme);
 }
 
 void BuildBuffTimer(SceneObject& hud, std::string_view path, BuffType type, std::string_view tip, Vec2 at,

@@ -42,6 +42,7 @@ struct UiTheme {
   TextStyle choice{46, cream};      ///< the word on a choice button, chosen or not
   TextStyle body{40, cream};        ///< a line of text inside a window
   TextStyle small{34, ink, false};  ///< a short text on a light card or button
+  TextStyle news{34, gold};         ///< the level strip's word on what a level brings first
 };
 
 /// The game's one theme.
