@@ -24,11 +24,7 @@ namespace upshot {
 
 class ProgressionRig : public MainSceneRig {
  protected:
-  ProgressionRig() {
-    CoinManager::totalCoin = 0;
-    SetDay("2026-12-23");
-  }
-  ~ProgressionRig() override { CoinManager::totalCoin = 0; }
+  ProgressionRig() { SetDay("2026-12-23"); }
 
   /// Both clocks at noon of `date` ("2026-12-23").
   void SetDay(const std::string& date) {

@@ -25,7 +25,6 @@ namespace upshot {
 class SettleFixture : public MainSceneRig {
  protected:
   SettleFixture() {
-    CoinManager::totalCoin = 0;
     engine.RegisterScene("Boss", [this](Scene&) { ++bossLoads; });
   }
 
