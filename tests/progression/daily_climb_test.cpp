@@ -7,7 +7,6 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "foundation/wallet.h"
-#include "level/coin_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "level/coin_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
 #include "platform/system/clocks.h"

@@ -3,7 +3,6 @@
 
 #include "foundation/wallet.h"
 #include "level/boss_fixture.h"
-#include "level/coin_manager.h"
 #include "platform/render/follow_camera.h"
 #include "screens/ui_boss_panel.h"
 

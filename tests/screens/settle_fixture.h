@@ -4,7 +4,6 @@
 // that counts its loads: empty, or (UseMainAsBoss) the "Main" scene under the boss scene's name,
 // for what the settlements do differently there.
 
-#include "level/coin_manager.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_world.h"  // the rig reads layer names through it
 #include "run/main_scene_rig.h"
