@@ -10,6 +10,8 @@
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 
+#include <utility>
+
 namespace upshot {
 
 class BasePanel;
