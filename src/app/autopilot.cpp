@@ -1,11 +1,11 @@
 #include "app/autopilot.h"
 
 #include "app/pilot_tuning.h"
+#include "foundation/wallet.h"
 #include "level/bat.h"
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
-#include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/common/log.h"
@@ -175,7 +175,7 @@ const Upgrade* CheapestAffordable(const std::vector<const Upgrade*>& entries, lo
 
 bool Autopilot::GoHomeToUpgrade(Engine& engine) {
   if (!P::BuysUpgrades()) return false;
-  const long long coins = static_cast<long long>(CoinManager::totalCoin) + (game_ ? game_->collectedCoin : 0);
+  const long long coins = static_cast<long long>(Wallet::Coins()) + (game_ ? game_->collectedCoin : 0);
   return CheapestAffordable(UpgradeEntries(engine), coins) && TapButton(engine, ui_names::kSuccessHomeButton);
 }
 
@@ -184,7 +184,7 @@ bool Autopilot::BuyUpgrades(Engine& engine) {
   Scene* scene = engine.ActiveScene();
   SceneObject* play = scene ? scene->Find(ui_names::kPlayButton) : nullptr;
   if (!Shown(play)) return false;  // the start screen is not in yet
-  const Upgrade* step = CheapestAffordable(UpgradeEntries(engine), CoinManager::totalCoin);
+  const Upgrade* step = CheapestAffordable(UpgradeEntries(engine), Wallet::Coins());
   const bool open = Shown(scene->Find(ui_names::kUpgradePanel));
   if (open && step) {
     SceneObject* button = scene->Find(std::string(ui_names::kUpgradeList) + "/" + step->Owner().Name() + "/" +

@@ -15,28 +15,13 @@ void Raise() {
 }
 
 using Raiser = void (*)();
-constexpr std::array<std::pair<std::string_view, Raiser>, 21> kEvents{{
+constexpr std::array<std::pair<std::string_view, Raiser>, 6> kEvents{{
     {"ClickPlayDownEvent", &Raise<Tool::ClickPlayDownEvent>},
     {"ClickSetUpDownEvent", &Raise<Tool::ClickSetUpDownEvent>},
     {"ClickPauseDownEvent", &Raise<Tool::ClickPauseDownEvent>},
     {"ClickVoiceDownEvent", &Raise<Tool::ClickVoiceDownEvent>},
     {"ClickAudioDownEvent", &Raise<Tool::ClickAudioDownEvent>},
     {"ClickShockDownEvent", &Raise<Tool::ClickShockDownEvent>},
-    {"ClickRemoveAdDownEvent", &Raise<Tool::ClickRemoveAdDownEvent>},
-    {"ClickClassicDownEvent", &Raise<Tool::ClickClassicDownEvent>},
-    {"ClickTimerDownEvent", &Raise<Tool::ClickTimerDownEvent>},
-    {"ClickSkipForwardDownEvent", &Raise<Tool::ClickSkipForwardDownEvent>},
-    {"ClickSkipDownEvent", &Raise<Tool::ClickSkipDownEvent>},
-    {"ClickResetDownEvent", &Raise<Tool::ClickResetDownEvent>},
-    {"ClickNextDownEvent", &Raise<Tool::ClickNextDownEvent>},
-    {"ClickFourModeDownEvent", &Raise<Tool::ClickFourModeDownEvent>},
-    {"ClickEightModeDownEvent", &Raise<Tool::ClickEightModeDownEvent>},
-    {"ClickAllModeDownEvent", &Raise<Tool::ClickAllModeDownEvent>},
-    {"ClickBackDownEvent", &Raise<Tool::ClickBackDownEvent>},
-    {"ClickBack2DownEvent", &Raise<Tool::ClickBack2DownEvent>},
-    {"ClickBonus2DownEvent", &Raise<Tool::ClickBonus2DownEvent>},
-    {"ClickBonus5DownEvent", &Raise<Tool::ClickBonus5DownEvent>},
-    {"ClickAgainDownEvent", &Raise<Tool::ClickAgainDownEvent>},
 }};
 
 Raiser Find(std::string_view name) {

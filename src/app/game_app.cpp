@@ -224,7 +224,8 @@ WindowOptions RememberedWindow(const KeyValueStore& store, const Options& o) {
     window.x = store.GetInt(StoreKey::WindowX, 0);
     window.y = store.GetInt(StoreKey::WindowY, 0);
   }
-  window.fullscreen = o.fullscreen || store.GetInt(StoreKey::WindowFullscreen, 0) == 1;
+  window.fullscreen =
+      o.fullscreen || store.GetInt(StoreKey::WindowFullscreen.name, StoreKey::WindowFullscreen.fallback) == 1;
   return window;
 }
 

@@ -1,8 +1,8 @@
 #include "app/state_dump.h"
 
 #include "foundation/game_types.h"
+#include "foundation/wallet.h"
 #include "level/boss.h"
-#include "level/coin_manager.h"
 #include "level/obstacle_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
@@ -162,7 +162,7 @@ nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProbl
       {"isStart", GameManager::isStart},
       {"mapLevel", GameManager::mapLevel},
       {"collectedCoin", game ? game->collectedCoin : 0},
-      {"totalCoin", CoinManager::totalCoin},
+      {"totalCoin", Wallet::Coins()},
       {"player", PlayerState(engine)},
       {"hud", HudState(engine)},
       {"panels", PanelState(engine)},

@@ -1,10 +1,9 @@
 #include "foundation/common.h"
 
+#include "foundation/event_manager.h"
 #include "foundation/game_types.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "foundation/task_badge.h"
-#include "platform/common/random.h"
 #include "platform/core/engine.h"
 #include "platform/system/clocks.h"
 #include "platform/system/culture.h"
@@ -12,11 +11,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace upshot {
@@ -171,52 +169,7 @@ void Common::AddProgress(std::string_view name, int num) {
     // frame, rather than waiting on the disk here.
     Prefs::SetIntSoon(key, progress);
   }
-  if (progress == target) ShowTaskTips();
-}
-
-void Common::ShowTaskTips() { TaskBadge::Show(); }
-
-std::optional<int> Common::FilterNumbers(std::string_view value) {
-  std::string digits;
-  std::copy_if(value.begin(), value.end(), std::back_inserter(digits),
-               [](char c) { return c >= '0' && c <= '9'; });
-  int number = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return number;
-}
-
-int Common::NeedCoin(std::string_view value) {
-  if (value == "Normal") return 600;
-  if (value == "Rare" || value == "Rare2") return 1500;
-  if (value == "Brick1") return 200;
-  if (value == "Brick2") return 600;
-  return 9999999;
-}
-
-float Common::GameRewardCoin(std::string_view map) {
-  struct Range {
-    std::string_view map;
-    int low, high;  // high is never drawn
-  };
-  static constexpr std::array<Range, 5> kRanges{{
-      {"Map1", 100, 499},
-      {"Map2", 300, 799},
-      {"Map3", 700, 1199},
-      {"Map4", 1000, 1499},
-      {"Map5", 1500, 2999},
-  }};
-  int low = 100, high = 999;
-  for (const Range& r : kRanges)
-    if (r.map == map) low = r.low, high = r.high;
-  static Random fallback;
-  Random& random = Engine::Current() ? Engine::Current()->GetRandom() : fallback;
-  return static_cast<float>(random.Range(low, high));
-}
-
-std::string Common::GetDate(std::chrono::system_clock::time_point value) {
-  const char* culture = TextLanguage::current == LanguageType::Chinese ? "zh-cn" : "en-US";
-  return DeviceCulture().MonthDay(value, culture);
+  if (progress == target) Tool::EventManager::TriggerEvent(TaskTargetReached{name});
 }
 
 std::string Common::DeviceToday() { return std::string(StoredDate(LocalDate(DeviceNow())).Text()); }

@@ -3,8 +3,6 @@
 // how a day's task progress is counted, and the price and reward tables. No state of its own
 // beyond today's date kept for the day: task progress lives in the player's store under day keys.
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +22,8 @@ class Common {
   static int TaskMaxNum(std::string_view name);
 
   /// Adds `num` to today's progress of task `name`, capped at its target. A task already at or
-  /// above its target (completed, or target + 1 once its reward is taken) is left as it is.
+  /// above its target (completed, or target + 1 once its reward is taken) is left as it is. A
+  /// task at its target afterwards raises TaskTargetReached.
   static void AddProgress(std::string_view name, int num);
 
   /// The trusted clock's current local date in the stored form ("12/18/2023"), the same in
@@ -46,28 +45,15 @@ class Common {
   /// day's sign-in is offered rather than lost.
   static bool IsLaterDay(std::string_view lastDate);
 
-  /// The digits of `value` read as one number, everything else dropped ("Lv.12" -> 12); nullopt
-  /// when there is no digit or the digits overflow a 32-bit integer.
-  static std::optional<int> FilterNumbers(std::string_view value);
-
-  /// The coin price of a skin by its name; 9999999 for an unknown name.
-  static int NeedCoin(std::string_view value);
-
-  /// A random whole coin reward for a map name, from the engine's random source, in [low, high):
-  /// Map1 [100, 499), Map2 [300, 799), Map3 [700, 1199), Map4 [1000, 1499), Map5 [1500, 2999),
-  /// any other [100, 999).
-  static float GameRewardCoin(std::string_view map);
-
-  /// The month and day of `value` ("December 18"), written the Chinese way ("12月18日") while
-  /// the game speaks simplified Chinese and the US way otherwise.
-  static std::string GetDate(std::chrono::system_clock::time_point value);
-
   /// Today by the device's local clock in the stored form: what "LastTime" holds after a
   /// sign-in claim, and what IsLaterDay reads back.
   static std::string DeviceToday();
+};
 
- private:
-  static void ShowTaskTips();
+/// Raised on the event bus (Tool::EventManager) by Common::AddProgress while a task stands at its
+/// target with its reward to take: the start screen's task badge shows. `name` is the task's.
+struct TaskTargetReached {
+  std::string_view name;
 };
 
 }  // namespace upshot

@@ -1,6 +1,7 @@
 #pragma once
 // A process-wide publish and subscribe bus keyed by the event's type. Button clicks that
-// several screens care about are raised here; whoever is subscribed at that moment handles them.
+// several screens care about are raised here, and a few changes of state that the flow above
+// shows (CoinsChanged, TaskTargetReached); whoever is subscribed at that moment handles them.
 // Components subscribe when enabled and unsubscribe when disabled. Main thread only; delivery is
 // synchronous, in subscription order.
 //

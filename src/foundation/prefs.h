@@ -3,6 +3,7 @@
 // absent key never fails. Without a configured store (a bare test, a tool) values live in a
 // process-wide memory store instead, so game code never has to check for one.
 
+#include "foundation/store_keys.h"
 #include "platform/system/key_value_store.h"
 
 #include <string>
@@ -34,6 +35,10 @@ class Prefs {
  public:
   Prefs() = delete;
 
+  /// The integer under `key`; its fallback when absent or when a text is stored there.
+  static int Get(const IntKey& key) { return GetInt(key.name, key.fallback); }
+  /// The text under `key`; its fallback when absent or when an integer is stored there.
+  static std::string Get(const TextKey& key) { return GetString(key.name, key.fallback); }
   /// The integer under `key`; `defaultValue` when absent or when a text is stored there.
   static int GetInt(std::string_view key, int defaultValue);
   /// Stores an integer under `key`, replacing whatever was there. False when the store could

@@ -9,6 +9,8 @@
 #include "run/game_manager.h"
 #include "run/player.h"
 
+#include <cmath>
+
 namespace upshot {
 
 void Coin::OnEnabled() {
@@ -44,10 +46,7 @@ void Coin::OnTriggerBegin(Collider2D& other) {
   LevelSupport::PlaySound("CollectCoin", 0.1f);
   // Coins that were flying at the win were counted then; any caught after it would show coins
   // the settlement never credits.
-  if (GameManager* game = GameManager::Instance(); game && !isCounted && !game->coinsBanked) {
-    const long long sum = static_cast<long long>(game->collectedCoin) + tuning.worth;
-    game->collectedCoin = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-  }
+  if (GameManager* game = GameManager::Instance(); game && !isCounted) game->AddRunCoins(tuning.worth);
   Owner().SetActive(false);
 }
 

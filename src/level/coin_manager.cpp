@@ -21,13 +21,6 @@
 
 namespace upshot {
 
-int CoinManager::SaturatedAdd(int balance, int coin) {
-  const long long sum = static_cast<long long>(balance) + coin;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
-}
-
 void CoinManager::OnCreated() {
   // The coins-for-advert reward is paid by the coin manager of the scene in force.
   GoogleAdManager::RegisterGrant(AdType::AddCoin, *this, [this] {
@@ -36,7 +29,7 @@ void CoinManager::OnCreated() {
       // The view counted with its coins, in one commit: a kill between would spend a view of
       // the day and pay nothing for it.
       const std::string key = Common::TodayKey(StoreKey::AdCoinViews);
-      CoinCount(kAdCoinReward, PrefsBatch().SetInt(key, Prefs::GetInt(key, 0) + 1));
+      Wallet::Credit(kAdCoinReward, PrefsBatch().SetInt(key, Prefs::GetInt(key, 0) + 1));
     }
     CloseViewAd();
   });
@@ -51,32 +44,18 @@ int CoinManager::AdCoinViewsLeft() {
 
 void CoinManager::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::AddCoin, *this); }
 
+void CoinManager::OnEnabled() { Tool::EventRegister::EventStartListening<CoinsChanged>(this); }
+
+void CoinManager::OnDisabled() { Tool::EventRegister::EventStopListening<CoinsChanged>(this); }
+
 void CoinManager::OnFirstFrame() {
-  totalCoin = Prefs::GetInt(StoreKey::TotalCoin, 0);
-  // A balance below zero is damage, never something the game wrote: it reads as no coins.
-  if (totalCoin < 0) {
-    Log::Warn("stored TotalCoin {} is below zero; reading it as 0", totalCoin);
-    totalCoin = 0;
-  }
+  Wallet::WarnIfDamaged();
   ShowBalance();
 }
 
-void CoinManager::CoinCount(int coin, PrefsBatch with) {
-  const float from = static_cast<float>(totalCoin);
-  Bank(coin, std::move(with));
-  if (CoinManager* manager = Instance()) manager->RunCount(from, coin);
-}
-
-void CoinManager::Bank(int coin, PrefsBatch with) {
-  totalCoin = SaturatedAdd(totalCoin, coin);
-  // Stored at once: prices are compared with the new balance right away, and a scene load
-  // that kills the count-up must not lose it.
-  PrefsBatch().SetInt(StoreKey::TotalCoin, totalCoin).Add(with).Commit();
-}
-
-void CoinManager::ShowCredit(int coin) {
-  if (CoinManager* manager = Instance())
-    manager->RunCount(static_cast<float>(SaturatedAdd(totalCoin, -coin)), coin);
+void CoinManager::OnEvent(const CoinsChanged& change) {
+  // Only the scene in force counts: a scene on its way out (loaded over this frame) is not shown.
+  if (Instance() == this) RunCount(static_cast<float>(change.before), change.change);
 }
 
 void CoinManager::RunCount(float from, int coin) {
@@ -94,7 +73,7 @@ void CoinManager::RunCount(float from, int coin) {
     CoinManager* manager = self.Get();
     if (!manager) return;
     manager->shownCount_ = LLONG_MIN;
-    Tweens::Value(from, static_cast<float>(totalCoin), manager->tuning.countSeconds,
+    Tweens::Value(from, static_cast<float>(Wallet::Coins()), manager->tuning.countSeconds,
                   [self](float value) {
                     if (CoinManager* m = self.Get()) m->ShowCounting(value);
                   })
@@ -122,7 +101,7 @@ Vec3 CoinManager::FlightTarget() const {
 }
 
 void CoinManager::ShowBalance() {
-  if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(totalCoin));
+  if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(Wallet::Coins()));
 }
 
 void CoinManager::ShowCounting(float value) {

@@ -1,12 +1,16 @@
 #pragma once
-// The coin balance, the only currency. Every credit and debit goes through CoinCount, which
-// stores the new balance at once and then counts the counter label up (with a flight of coins
-// toward it for credits).
+// The coin counter's show: the balance is the Wallet's, and every credit and purchase goes
+// through it; this counts the counter label to each new balance it hears of (with a flight of
+// coins toward it for credits), and pays the coins-for-advert offer's views.
 
+#include "foundation/event_manager.h"
 #include "foundation/prefs.h"
 #include "foundation/singleton.h"
+#include "foundation/wallet.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
+
+#include <utility>
 
 namespace upshot {
 
@@ -14,11 +18,8 @@ class BasePanel;
 class SceneObject;
 class UiLabel;
 
-class CoinManager : public Singleton<CoinManager> {
+class CoinManager : public Singleton<CoinManager>, public Tool::IEventListener<CoinsChanged> {
  public:
-  /// The balance, shared by every scene; read from "TotalCoin" on the manager's first frame.
-  static inline int totalCoin = 0;
-
   // Configured in the scene.
   Ref<UiLabel> totalCoinText;  ///< the counter
   /// Where the coin flight lands; when empty, the world point drawn under the counter.
@@ -44,28 +45,22 @@ class CoinManager : public Singleton<CoinManager> {
   static int AdCoinViewsLeft();
 
   void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnFirstFrame() override;
   void OnDestroyed() override;
+  /// A change of the balance: the flight (for a credit), then the count over about 2 seconds.
+  void OnEvent(const CoinsChanged& change) override;
 
-  /// Credits (positive) or debits (negative) the balance, saturating at the limits of a 32-bit
-  /// integer; stores it at once, then animates the counter over about 2 seconds of game time.
-  /// Without an engine only the balance and the store change.
-  static void CoinCount(int coin) { CoinCount(coin, PrefsBatch()); }
-  /// As CoinCount, the balance stored in one commit with the rest of the outcome (`with`: the
-  /// item bought, the claim taken).
-  static void CoinCount(int coin, PrefsBatch with);
-  /// Credits or debits the balance and stores it with `with` in one commit, without the show:
-  /// for an outcome decided before it is shown (a won level). ShowCredit plays it later.
-  static void Bank(int coin, PrefsBatch with);
-  /// The counter's show of a credit banked earlier: the flight, and the count from the
-  /// balance before it. Changes nothing stored.
-  static void ShowCredit(int coin);
+  // The run's flow banks a won level's coins when the level is won and shows them when the
+  // player leaves the victory.
+  static void Bank(int coin, PrefsBatch with) { Wallet::Credit(coin, std::move(with), Wallet::Show::Later); }
+  static void ShowCredit(int coin) { Wallet::ShowCredit(coin); }
+  static int SaturatedAdd(int balance, int coin) { return Wallet::SaturatedAdd(balance, coin); }
+
   /// Offers coins for an advert (skipped while that panel is not configured).
   void ShowTips();
   void CloseViewAd();
-
-  /// The balance after adding `coin` to `balance`, held at the int limits instead of wrapping.
-  static int SaturatedAdd(int balance, int coin);
   /// Where a flight of credited coins lands, in world space: flightTarget, else the world point
   /// under the counter's centre on screen (flightStart without a counter or a camera).
   Vec3 FlightTarget() const;

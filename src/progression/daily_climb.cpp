@@ -3,7 +3,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/system/stored_date.h"
 
 #include <climits>
@@ -67,7 +67,7 @@ std::optional<DailyClimb::Attempt> DailyClimb::Best(sys_days day) {
   return std::nullopt;
 }
 
-int DailyClimb::Streak() { return std::max(Prefs::GetInt(StoreKey::DailyStreak, 0), 0); }
+int DailyClimb::Streak() { return std::max(Prefs::Get(StoreKey::DailyStreak), 0); }
 
 bool DailyClimb::RewardOpen(sys_days day) {
   const std::optional<sys_days> paid = StoredDay(StoreKey::DailyRewardDay);
@@ -107,7 +107,7 @@ DailyClimb::Outcome DailyClimb::Settle(sys_days day, const Attempt& given, int c
     writes.SetString(StoreKey::DailyRewardDay, StoredDate(std::chrono::year_month_day(day)).Text());
   }
   // The result, its streak, the reward and the coins caught: one outcome, one commit.
-  CoinManager::Bank(CoinManager::SaturatedAdd(std::max(coins, 0), outcome.rewardCoins), writes);
+  Wallet::Credit(Wallet::SaturatedAdd(std::max(coins, 0), outcome.rewardCoins), writes, Wallet::Show::Later);
   return outcome;
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_button.h"
@@ -87,7 +87,7 @@ void Day::GetReward() {
   // The coins, the count and the date in one commit: a kill between would pay the day again.
   PrefsBatch claim;
   MarkClaimed(claim);
-  CoinManager::CoinCount(price, claim);
+  Wallet::Credit(price, claim);
   Common::AddProgress(StoreKey::LoginTask, 1);
 }
 

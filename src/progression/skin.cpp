@@ -3,6 +3,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "level/coin_manager.h"
 #include "level/level_support.h"
 #include "platform/core/scene_object.h"
@@ -32,18 +33,15 @@ void ShowUnlockAd() {
 }  // namespace
 
 void Skin::Init() {
-  position_ = Owner().SiblingIndex();
-  key_ = StoreKey::ItemKey(Owner().Name(), position_);
-  Owner().SetName(key_);
   if (UiLabel* label = priceText.Get()) label->SetText(Common::GetStrByIntger(price));
   if (IsUnlocked())
     Unlock();
-  else if (Prefs::HasKey(key_))
+  else if (Wallet::Revealed(item))
     SetShown(lockBtn, false);  // revealed by a box: buyable, no longer a mystery
   ShowCard();
 }
 
-bool Skin::IsUnlocked() const { return !key_.empty() && Prefs::GetInt(key_, 0) == 1; }
+bool Skin::IsUnlocked() const { return Wallet::Owns(item); }
 
 void Skin::Unlock() {
   SetShown(priceBtn, false);
@@ -56,14 +54,13 @@ void Skin::Buy() {
   // A second press on an item already bought (the button is gone, but a script or a fast
   // double tap may still reach it) must not take the price again.
   if (IsUnlocked()) return;
-  if (CoinManager::totalCoin < price) {
+  if (!Wallet::CanPay(price)) {
     if (CoinManager* coins = CoinManager::Instance()) coins->ShowTips();
     return;
   }
   LevelSupport::PlaySound("Buy", 1);
   // The price and the item in one commit: a kill between would take the coins for nothing.
-  CoinManager::CoinCount(-price, PrefsBatch().SetInt(key_, 1));
-  Unlock();
+  if (Wallet::Buy(item, price)) Unlock();
 }
 
 void Skin::ViewAd() {
@@ -79,7 +76,7 @@ void Skin::SetSelect() {
 
 void Skin::SetSelected() {
   LevelSupport::PlaySound("Click", 1);
-  if (isSkin)
+  if (IsSkin())
     SelectedSkin();
   else
     SelectedBall();
@@ -90,8 +87,8 @@ bool Skin::TakeSelection(Ref<Skin>& selection) {
   SetShown(selectBtn, false);
   ShowCard();
   Skin* previous = selection.Get();
-  // Compared by name, the item key: the same item selected again keeps everything as it is.
-  if (previous && previous->Owner().Name() == Owner().Name()) return false;
+  // The same item selected again keeps everything as it is.
+  if (previous && previous->item == item) return false;
   if (previous) previous->SetSelect();
   selection = this;
   return true;
@@ -99,15 +96,15 @@ bool Skin::TakeSelection(Ref<Skin>& selection) {
 
 void Skin::SelectedSkin() {
   if (UIStorePanel* panel = Store())
-    if (TakeSelection(panel->selectedSkin)) panel->ChangeModelAni(position_);
-  if (Player* player = LevelSupport::ScenePlayer()) player->SetSkin(position_);
-  Prefs::SetInt(StoreKey::NowSkin, position_);
+    if (TakeSelection(panel->selectedSkin)) panel->ChangeModelAni(Number());
+  if (Player* player = LevelSupport::ScenePlayer()) player->SetSkin(Number());
+  Prefs::SetInt(StoreKey::NowSkin, Number());
 }
 
 void Skin::SelectedBall() {
   if (UIStorePanel* panel = Store()) TakeSelection(panel->selectedBall);
-  if (Player* player = LevelSupport::ScenePlayer()) player->SetBullet(position_);
-  Prefs::SetInt(StoreKey::NowBall, position_);
+  if (Player* player = LevelSupport::ScenePlayer()) player->SetBullet(Number());
+  Prefs::SetInt(StoreKey::NowBall, Number());
 }
 
 Skin::Look Skin::CurrentLook() const {

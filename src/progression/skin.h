@@ -3,10 +3,11 @@
 // (price, advert button and lock cover shown), revealed by a boss box (lock cover gone, still to
 // be bought), unlocked (select button) or selected (selected mark). The store only ever unlocks.
 //
-// Its store key is its object's name followed by its position among its siblings ("Skin2",
-// "Ball3"): the object is renamed to that key when the store initializes, so the keys that the
-// sign-in and the box opening write directly find the right item.
+// It stands for one StoreItem, given by the scene: the item's key says whether the player owns
+// it, and its number is the skin or ball put on the character. Where the card stands in the
+// store's grid says nothing of which item it is, so moving cards never remaps a purchase.
 
+#include "foundation/store_items.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
@@ -26,8 +27,8 @@ class Skin : public Component {
   enum class Look { Locked, Revealed, Unlocked, Selected };
 
   // Configured in the scene, in the item's locked look.
-  bool isSkin = true;  ///< a character skin; false for a ball
-  int price = 0;       ///< coins
+  StoreItem item;  ///< which skin or ball this card sells
+  int price = 0;   ///< coins
   Ref<UiLabel> priceText;
   Ref<SceneObject> priceBtn;     ///< the buy button; its click calls Buy
   Ref<SceneObject> adBtn;        ///< the unlock-by-advert button; its click calls ViewAd
@@ -41,8 +42,8 @@ class Skin : public Component {
   /// The store that lists this item (set by the store before Init); else the shown store.
   Ref<UIStorePanel> store;
 
-  /// Takes the item's key and position, shows the price, and shows the item unlocked when its
-  /// key holds 1 (revealed when the key holds anything else). Once per scene load.
+  /// Shows the price, and shows the item unlocked when the player owns it (revealed when a box
+  /// showed it). Once per scene load.
   void Init();
   /// The unlocked look, not selected. Changes only the look: callers that unlock write the key.
   void Unlock();
@@ -57,11 +58,13 @@ class Skin : public Component {
   void SelectedSkin();
   void SelectedBall();
 
-  /// The store key ("Skin0", "Ball3"); empty before Init.
-  const std::string& Key() const { return key_; }
-  /// The position among its siblings, taken by Init: the skin or ball index.
-  int Position() const { return position_; }
-  /// Whether the key says unlocked.
+  /// The store key ("Skin0", "Ball3").
+  std::string Key() const { return item.Key(); }
+  /// The skin or ball number the item puts on the character.
+  int Number() const { return item.number; }
+  /// A character skin; false for a ball.
+  bool IsSkin() const { return item.kind == ItemKind::Skin; }
+  /// Whether the player owns the item.
   bool IsUnlocked() const;
   /// The card's look, as its buttons show it.
   Look CurrentLook() const;
@@ -72,9 +75,6 @@ class Skin : public Component {
   /// Returns whether the selection moved to this item.
   bool TakeSelection(Ref<Skin>& selection);
   void ShowCard();
-
-  std::string key_;
-  int position_ = 0;
 };
 
 }  // namespace upshot

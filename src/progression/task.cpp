@@ -5,7 +5,8 @@
 
 #include "foundation/common.h"
 #include "foundation/prefs.h"
-#include "level/coin_manager.h"
+#include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_button.h"
@@ -24,18 +25,10 @@ void SetLook(UiButton& button, const Sprite& look) {
   if (auto* image = button.Owner().GetComponent<UiImage>()) image->sprite = look;
 }
 
-/// The entry's place in its panel's list, which is its place in the day's list of taken rewards.
-int PositionIn(const UITaskPanel& panel, const Task& task) {
-  for (size_t i = 0; i < panel.taskList.size(); ++i)
-    if (panel.taskList[i].Get() == &task) return static_cast<int>(i);
-  return task.Owner().SiblingIndex();
-}
-
 /// The task's key for the day its panel's list stands for; today's without a panel.
 std::string ProgressKey(const Task& task) {
-  if (const UITaskPanel* panel = OwnPanel<UITaskPanel>(task.Owner()))
-    return panel->DayKey(task.Owner().Name());
-  return Common::TodayKey(task.Owner().Name());
+  if (const UITaskPanel* panel = OwnPanel<UITaskPanel>(task.Owner())) return panel->DayKey(task.taskName);
+  return Common::TodayKey(task.taskName);
 }
 
 }  // namespace
@@ -83,8 +76,7 @@ void Task::CompleteTask() {
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Task", 1);
   // The list's mark, the task's "taken" and the coins in one commit: the reward is paid once.
   PrefsBatch reward;
-  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner()))
-    reward.Add(panel->MarkTaken(PositionIn(*panel, *this)));
+  if (UITaskPanel* panel = OwnPanel<UITaskPanel>(Owner())) reward.Add(panel->MarkTaken(*this));
   reward.SetInt(ProgressKey(*this), maxProgress + 1);
   tweener.Kill();
   if (UiButton* button = rewardBtn.Get()) {
@@ -92,12 +84,14 @@ void Task::CompleteTask() {
     button->GetTransform().SetLocalScale(Vec3::One());
   }
   // The coins are the player's from the press on: leaving before the slide ends loses nothing.
-  CoinManager::CoinCount(rewardCoin, reward);
+  Wallet::Credit(rewardCoin, reward);
   Ref<SceneObject> entry = &Owner();
   Tweens::LocalMoveX(GetTransform(), tuning.slideX, tuning.slideSeconds).OnComplete([entry] {
     if (SceneObject* e = entry.Get()) e->SetActive(false);
   });
 }
+
+int Task::Slot() const { return StoreKey::DailyTaskSlot(taskName); }
 
 void Task::ResetForNewDay() {
   tweener.Kill();

@@ -1,12 +1,15 @@
 #pragma once
-// One daily task of the task panel. Its object is named after the task, which is also the base
-// of the day key that holds its progress ("GoldTask" + today's date).
+// One daily task of the task panel. Its name (one of StoreKey::kDailyTasks) is the base of the
+// day key that holds its progress ("GoldTask" + today's date) and gives its place in the day's
+// list of taken rewards; the scene names the entry's object after it too.
 
 #include "foundation/game_types.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
 #include "platform/render/sprite.h"
+
+#include <string_view>
 
 namespace upshot {
 
@@ -18,9 +21,10 @@ class Task : public Component {
  public:
   TaskStatus taskStatus = TaskStatus::Uncompleted;
   // Configured in the scene.
-  int maxProgress = 1;            ///< the task's daily target
-  Ref<UiLabel> nowProgressText;   ///< "p/max"
-  Ref<UiSlider> slider;           ///< p / max
+  std::string_view taskName;     ///< one of StoreKey::kDailyTasks
+  int maxProgress = 1;           ///< the task's daily target
+  Ref<UiLabel> nowProgressText;  ///< "p/max"
+  Ref<UiSlider> slider;          ///< p / max
   int rewardCoin = 0;
   Ref<UiLabel> rewardCoinText;
   Ref<UiButton> rewardBtn;        ///< takes the reward once the target is reached
@@ -45,6 +49,8 @@ class Task : public Component {
   void CompleteTask();
   /// Back to a fresh day's entry: in place, shown, counting from today's progress.
   void ResetForNewDay();
+  /// The task's place in the day's list of taken rewards; -1 for a name that is no daily task.
+  int Slot() const;
 
  private:
   float homeX_ = 0;

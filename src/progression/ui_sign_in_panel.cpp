@@ -5,8 +5,9 @@
 
 #include "foundation/common.h"
 #include "foundation/prefs.h"
+#include "foundation/store_items.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_image.h"
@@ -17,26 +18,19 @@
 namespace upshot {
 namespace {
 
-/// What "LastTime" reads as before the first claim: a day long past.
-constexpr std::string_view kNoSignIn = "01/01/2021";
-
-/// The store keys of the balls the first and second box unlock.
-const std::string kBoxBalls[] = {StoreKey::ItemKey("Ball", UISignInPanel::kBoxBallPositions[0]),
-                                 StoreKey::ItemKey("Ball", UISignInPanel::kBoxBallPositions[1])};
-
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
 }
 
 }  // namespace
 
-bool UISignInPanel::IsNewDay() { return Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn)); }
+bool UISignInPanel::IsNewDay() { return Common::IsLaterDay(Prefs::Get(StoreKey::LastTime)); }
 
 void UISignInPanel::OnFirstFrame() { InitDailyPanel(); }
 
 void UISignInPanel::InitDailyPanel() {
   // A count below zero is no claim the game wrote: read as none rather than index before the row.
-  signDays = std::max(0, Prefs::GetInt(StoreKey::SignNum, 0));
+  signDays = std::max(0, Prefs::Get(StoreKey::SignNum));
   // Today's claim is shown as the taken entry, not as the next one.
   if (signDays > 0 && !IsNewDay()) --signDays;
   const int count = static_cast<int>(rewardsList.size());
@@ -51,7 +45,7 @@ PrefsBatch UISignInPanel::AddSignDays() {
   return PrefsBatch().SetInt(StoreKey::SignNum, signDays);
 }
 
-int UISignInPanel::OwedBoxCoin() { return std::max(0, Prefs::GetInt(StoreKey::SignInBoxCoin, 0)); }
+int UISignInPanel::OwedBoxCoin() { return std::max(0, Prefs::Get(StoreKey::SignInBoxCoin)); }
 
 void UISignInPanel::ShowTips() {
   SceneObject* t = tips.Get();
@@ -66,14 +60,17 @@ void UISignInPanel::ShowTips() {
 }
 
 void UISignInPanel::OpenBox(PrefsBatch claim) {
-  const int b = std::max(0, Prefs::GetInt(StoreKey::BoxCount, 0));
-  if (b >= 2) {
+  const int b = std::max(0, Prefs::Get(StoreKey::BoxCount));
+  if (static_cast<size_t>(b) >= StoreItems::kSignInBoxBalls.size()) {
     rewardCoin = tuning.boxCoins;
     claim.SetInt(StoreKey::SignInBoxCoin, rewardCoin).Commit();
     ShowBox(-1);
     return;
   }
-  claim.SetInt(kBoxBalls[b], 1).SetInt(StoreKey::BoxCount, b + 1).Commit();
+  // The ball and the box's count with the day's claim, in one commit.
+  claim.Add(Wallet::Unlocking(StoreItems::kSignInBoxBalls[static_cast<size_t>(b)]))
+      .SetInt(StoreKey::BoxCount, b + 1)
+      .Commit();
   if (b < static_cast<int>(unlockList.size()) && unlockList[b]) unlockList[b]();
   ShowBox(b);
 }
@@ -95,7 +92,7 @@ void UISignInPanel::ShowBox(int ball) {
 void UISignInPanel::GetBoxReward() {
   if (!isSkinReward && rewardCoin > 0) {
     // The coins and the box no longer owed, in one commit.
-    CoinManager::CoinCount(rewardCoin, PrefsBatch().SetInt(StoreKey::SignInBoxCoin, 0));
+    Wallet::Credit(rewardCoin, PrefsBatch().SetInt(StoreKey::SignInBoxCoin, 0));
     // Taken once: a second press while the panel pops out gives nothing more.
     rewardCoin = 0;
   }

@@ -19,9 +19,6 @@ class UiLabel;
 
 class UISignInPanel : public Singleton<UISignInPanel> {
  public:
-  /// The store's ball items that the first and second box unlock: "Ball3" and "Ball6".
-  static constexpr int kBoxBallPositions[] = {3, 6};
-
   // Configured in the scene.
   std::vector<Ref<Day>> rewardsList;  ///< the entries, in display order
   Ref<SceneObject> win;               ///< the window, popped in and out

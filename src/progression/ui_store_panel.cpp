@@ -2,6 +2,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "level/level_support.h"
 #include "platform/common/log.h"
 #include "platform/render/animator.h"
@@ -24,12 +25,14 @@ void UIStorePanel::OnCreated() {
 
 void UIStorePanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::UnlockSkin, *this); }
 
-Ref<Skin> UIStorePanel::StoredSelection(const std::vector<Ref<Skin>>& list, std::string_view key) {
+Ref<Skin> UIStorePanel::StoredSelection(const std::vector<Ref<Skin>>& list, const IntKey& key) {
   if (list.empty()) return {};
-  const int stored = Prefs::GetInt(key, 0);
-  if (stored >= 0 && static_cast<size_t>(stored) < list.size()) return list[stored];
+  const int stored = Prefs::Get(key);
+  for (const Ref<Skin>& entry : list)
+    if (const Skin* item = entry.Get(); item && item->Number() == stored) return entry;
   // Never written by the game: the character shows skin 0 for it too, and the store agrees.
-  Log::Warn("stored {} {} is outside the store's {} items; selecting the first", key, stored, list.size());
+  Log::Warn("stored {} {} is none of the store's {} items; selecting the first", key.name, stored,
+            list.size());
   return list.front();
 }
 
@@ -40,7 +43,7 @@ void UIStorePanel::OnFirstFrame() {
   InitList(ballList, selectedBall);
   // The preview follows the selection only when it changes; at the start it must show the
   // stored skin, not the animator's first one.
-  if (Skin* skin = selectedSkin.Get()) ChangeModelAni(skin->Position());
+  if (Skin* skin = selectedSkin.Get()) ChangeModelAni(skin->Number());
   initialized_ = true;
 }
 
@@ -80,8 +83,7 @@ void UIStorePanel::ChangeModelAni(int index) {
 void UIStorePanel::UnlockSkin() {
   Skin* item = unlockObj.Get();
   if (!item) return;
-  if (item->Key().empty()) return;  // not initialized: it has no key to write
-  Prefs::SetInt(item->Key(), 1);
+  Wallet::Unlock(item->item);
   item->Unlock();
 }
 

@@ -4,6 +4,7 @@
 // with coins or unlocked by a rewarded advert.
 
 #include "foundation/singleton.h"
+#include "foundation/store_keys.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
 
@@ -23,8 +24,8 @@ class UIStorePanel : public Singleton<UIStorePanel> {
   Ref<SceneObject> ballScroll;          ///< the list of ball items
   std::array<Ref<UiImage>, 2> tabList;  ///< the tab headers: skins, balls
   std::array<Sprite, 2> tabSprite;      ///< the active tab's look, the inactive tab's look
-  std::vector<Ref<Skin>> skinList;      ///< in the order of their objects among their siblings
-  std::vector<Ref<Skin>> ballList;      ///< likewise
+  std::vector<Ref<Skin>> skinList;      ///< the skin cards, in the grid's order
+  std::vector<Ref<Skin>> ballList;      ///< the ball cards, likewise
   Ref<Animator> modelAni;               ///< the character preview
 
   Ref<Skin> selectedSkin;
@@ -53,7 +54,7 @@ class UIStorePanel : public Singleton<UIStorePanel> {
 
  private:
   /// The item at the stored position, or the first when the stored one lies outside the list.
-  static Ref<Skin> StoredSelection(const std::vector<Ref<Skin>>& list, std::string_view key);
+  static Ref<Skin> StoredSelection(const std::vector<Ref<Skin>>& list, const IntKey& key);
   void InitList(const std::vector<Ref<Skin>>& list, const Ref<Skin>& selected);
 
   bool initialized_ = false;

@@ -5,7 +5,6 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "foundation/task_badge.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 #include "progression/task.h"
@@ -55,27 +54,33 @@ void UITaskPanel::InitTaskList() {
   // A list of another length is none the game wrote: what it holds counts, the rest is untaken.
   stored.resize(kTaskCount, 0);
   taskStatusList = stored;
-  for (int i = 0; i < kTaskCount; ++i) {
-    Task* t = i < static_cast<int>(taskList.size()) ? taskList[i].Get() : nullptr;
-    if (taskStatusList[i] <= 0) {
-      if (t) t->InitTask();
-    } else {
-      if (t) t->Owner().SetActive(false);
-      --taskCount;
-    }
-    if (Waiting(i, shownDay_)) TaskBadge::Show();
+  for (int taken : taskStatusList)
+    if (taken > 0) --taskCount;
+  for (const Ref<Task>& entry : taskList) {
+    Task* t = entry.Get();
+    if (!t) continue;
+    const int slot = t->Slot();
+    if (slot >= 0 && taskStatusList[static_cast<size_t>(slot)] > 0)
+      t->Owner().SetActive(false);
+    else
+      t->InitTask();
+    if (Waiting(t, shownDay_)) ShowBadge(true);
   }
   StartRoutine(AfterDelay(tuning.noTaskDelay, this));
 }
 
-bool UITaskPanel::Waiting(int i, std::string_view day) const {
-  if (i < 0 || i >= static_cast<int>(taskList.size()) || i >= static_cast<int>(taskStatusList.size()))
-    return false;
-  const Task* t = taskList[i].Get();
+bool UITaskPanel::Waiting(const Task* task, std::string_view day) const {
+  if (!task) return false;
+  const int slot = task->Slot();
+  if (slot < 0 || slot >= static_cast<int>(taskStatusList.size())) return false;
   // Read from the store, where the progress is counted: right also before the entry has been
   // shown today, and for progress counted while the panel was closed.
-  return t && taskStatusList[i] == 0 &&
-         Prefs::GetInt(StoreKey::DayKey(t->Owner().Name(), day), 0) == t->maxProgress;
+  return taskStatusList[static_cast<size_t>(slot)] == 0 &&
+         Prefs::GetInt(StoreKey::DayKey(task->taskName, day), 0) == task->maxProgress;
+}
+
+void UITaskPanel::ShowBadge(bool shown) const {
+  if (showBadge) showBadge(shown);
 }
 
 void UITaskPanel::VerTask() {
@@ -86,21 +91,19 @@ void UITaskPanel::VerTask() {
   stored.resize(kTaskCount, 0);
   taskStatusList = stored;
   bool any = false;
-  for (int j = 0; j < kTaskCount; ++j) any = Waiting(j, today) || any;
-  if (any)
-    TaskBadge::Show();
-  else
-    TaskBadge::Hide();
+  for (const Ref<Task>& entry : taskList) any = Waiting(entry.Get(), today) || any;
+  ShowBadge(any);
 }
 
 void UITaskPanel::ShowNoTask() {
   if (SceneObject* notice = noTask.Get()) notice->SetActive(taskCount <= 0);
 }
 
-PrefsBatch UITaskPanel::MarkTaken(int position) {
+PrefsBatch UITaskPanel::MarkTaken(const Task& task) {
   PrefsBatch writes;
-  if (position < 0 || position >= static_cast<int>(taskStatusList.size())) return writes;
-  taskStatusList[position] = 1;
+  const int slot = task.Slot();
+  if (slot < 0 || slot >= static_cast<int>(taskStatusList.size())) return writes;
+  taskStatusList[static_cast<size_t>(slot)] = 1;
   // The list's own day: a press on the list of a day just ended writes nothing of the new one.
   return writes.SetIntArray(DayKey(StoreKey::TaskList), taskStatusList);
 }

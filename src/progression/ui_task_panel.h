@@ -3,8 +3,15 @@
 // shows it, hands out each reward once a day and keeps the start screen's task badge in step.
 // Days follow the trusted clock, so winding the device clock back replays nothing. The panel
 // holds one day's list: open over midnight, it starts the new day's list on the next frame,
-// and a press on the old day's list counts for the old day only.
+// and a press on the old day's list counts for the old day only. The day's list of taken rewards
+// is kept in the order of StoreKey::kDailyTasks, whatever order the entries are shown in.
 
+#include "foundation/prefs.h"
+#include "foundation/singleton.h"
+#include "foundation/store_keys.h"
+#include "platform/core/ref.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +26,17 @@ class Task;
 
 class UITaskPanel : public Singleton<UITaskPanel> {
  public:
-  static constexpr int kTaskCount = 5;
+  static constexpr int kTaskCount = static_cast<int>(StoreKey::kDailyTasks.size());
 
   // Configured in the scene.
   Ref<SceneObject> win;             ///< the window, popped in and out
-  std::vector<Ref<Task>> taskList;  ///< the entries, in sibling order
+  std::vector<Ref<Task>> taskList;  ///< the entries, in the order shown
   Ref<SceneObject> noTask;          ///< the notice once every reward of the day is taken
+  /// Shows (true) or hides the badge on the way into the panel; wired by the scene's flow, as
+  /// the badge sits on the start screen below. Unset: no badge.
+  std::function<void(bool)> showBadge;
 
-  /// Per task, in list order: 1 once today's reward is taken.
+  /// Per task, in the order of StoreKey::kDailyTasks: 1 once today's reward is taken.
   std::vector<int> taskStatusList;
   int taskCount = kTaskCount;       ///< rewards not yet taken today
 
@@ -46,15 +56,16 @@ class UITaskPanel : public Singleton<UITaskPanel> {
   void ShowNoTask();
   void Active();
   void UnActive();
-  /// Marks the task at `position` taken today; the list's write, to be committed with the reward.
-  PrefsBatch MarkTaken(int position);
+  /// Marks `task` taken today; the list's write, to be committed with the reward.
+  PrefsBatch MarkTaken(const Task& task);
 
   /// The key of `base` for the day whose list the panel holds (today's before the first).
   std::string DayKey(std::string_view base) const;
 
  private:
-  /// Whether the entry at `i` has reached its target, by `day`'s key, with its reward still to take.
-  bool Waiting(int i, std::string_view day) const;
+  /// Whether `task` has reached its target, by `day`'s key, with its reward still to take.
+  bool Waiting(const Task* task, std::string_view day) const;
+  void ShowBadge(bool shown) const;
 
   std::string shownDay_;  ///< the stored date of the list held; empty before the first
 };

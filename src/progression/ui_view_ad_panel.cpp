@@ -32,8 +32,6 @@ void UIViewAdPanel::ViewAd() {
   if (CoinManager::AdCoinViewsLeft() > 0) ShowCoinAd();
 }
 
-void UIViewAdPanel::RewardCoin() { CoinManager::CoinCount(CoinManager::kAdCoinReward); }
-
 void UIViewAdPanel::ShowLimit() {
   const int left = CoinManager::AdCoinViewsLeft();
   if (LocalizedText* text = offerText.Get()) {

@@ -26,8 +26,6 @@ class UIViewAdPanel : public BasePanel {
   void UnActive() override;
   /// The watch button: asks for a rewarded advert, while today's views last.
   void ViewAd();
-  /// Credits one view's coins.
-  void RewardCoin();
   /// Shows the pay, the views left today and the watch button only while some are left.
   void ShowLimit();
 };

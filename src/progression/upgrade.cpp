@@ -2,6 +2,7 @@
 
 #include "foundation/common.h"
 #include "foundation/prefs.h"
+#include "foundation/wallet.h"
 #include "level/coin_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/localized_text.h"
@@ -22,7 +23,7 @@ namespace upshot {
 
 void Upgrade::Init() {
   // A stored level below the first is none the game wrote: read as the first, never as free.
-  level = std::max(1, Prefs::GetInt(Owner().Name(), 1));
+  level = std::max(1, Prefs::Get(key));
   price = static_cast<int>(std::clamp<int64_t>(int64_t{level} * upgradePrice, 0, INT32_MAX));
   // Translated patterns, kept so by the labels' own LocalizedText: a language changed with the
   // list open relabels it.
@@ -45,13 +46,13 @@ void Upgrade::Init() {
 void Upgrade::UpgradeLevel() {
   // The top level is the last: a press that reaches here anyway buys nothing.
   if (IsMaxLevel()) return;
-  if (CoinManager::totalCoin < price) {
+  if (!Wallet::CanPay(price)) {
     if (CoinManager* coins = CoinManager::Instance()) coins->ShowTips();
     return;
   }
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Upgrade", 0.7f);
   // The price and the level in one commit.
-  CoinManager::CoinCount(-price, PrefsBatch().SetInt(Owner().Name(), level + 1));
+  if (!Wallet::Spend(price, PrefsBatch().SetInt(key, level + 1))) return;
   Init();
   ApplyToRun();
 }

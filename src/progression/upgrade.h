@@ -1,9 +1,10 @@
 #pragma once
-// One permanent upgrade bought with coins on the start screen. Its object's name is its store
-// key ("Jump", "Bullet", "Health"); its level starts at 1 and the next step costs level x
-// upgradePrice.
+// One permanent upgrade bought with coins on the start screen. Its level is stored under its key
+// ("Jump", "Bullet", "Health"; the scene names the entry's object after it too); the level
+// starts at 1 and the next step costs level x upgradePrice.
 
 #include "foundation/game_types.h"
+#include "foundation/store_keys.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
@@ -18,6 +19,7 @@ class UiLabel;
 class Upgrade : public Component {
  public:
   // Configured in the scene.
+  IntKey key{"", 1};  ///< where the level is stored
   Ref<UiLabel> levelText;
   Ref<UiLabel> priceText;  ///< the next step's price, or "Max" (upgrade.max)
   Ref<SceneObject> tips;   ///< the entry's own hint, hidden at the top level

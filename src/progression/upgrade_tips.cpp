@@ -1,6 +1,6 @@
 #include "progression/upgrade_tips.h"
 
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/core/scene_object.h"
 #include "progression/upgrade.h"
 
@@ -12,7 +12,7 @@ void UpgradeTips::IsShowTips() {
     Upgrade* u = entry.Get();
     if (!u) continue;
     u->Init();
-    if (!u->IsMaxLevel() && CoinManager::totalCoin >= u->price) ShowTips();
+    if (!u->IsMaxLevel() && Wallet::CanPay(u->price)) ShowTips();
   }
 }
 

@@ -47,7 +47,7 @@ void GameManager::OnCreated() {
     b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPauseDownEvent{}); });
   // Read and made sound once here: the play button, the level strip, the layout and the lava
   // all go by this one value.
-  mapLevel = SoundMapLevel(Prefs::GetInt(StoreKey::MapLevel, 1));
+  mapLevel = SoundMapLevel(Prefs::Get(StoreKey::MapLevel));
   showAdByCount = 0;
 }
 
@@ -176,7 +176,7 @@ int GameManager::NextMapLevel() {
 void GameManager::UpgradeLevel() {
   mapLevel = NextMapLevel();
   // A won run stored it with its coins already; a second commit would add nothing.
-  if (Prefs::GetInt(StoreKey::MapLevel, 1) != mapLevel) Prefs::SetInt(StoreKey::MapLevel, mapLevel);
+  if (Prefs::Get(StoreKey::MapLevel) != mapLevel) Prefs::SetInt(StoreKey::MapLevel, mapLevel);
 }
 
 bool GameManager::AddAdCount() {

@@ -5,6 +5,7 @@
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "foundation/singleton.h"
+#include "foundation/wallet.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 
@@ -52,6 +53,11 @@ class GameManager : public Singleton<GameManager>,
   /// The run's coins went to the store with its win: coins caught after it count no more, so
   /// that the settlement shows what was credited.
   bool coinsBanked = false;
+  /// The one way coins caught in the run count (a pickup, a boss's bag): added to
+  /// collectedCoin, held at the largest int, and nothing once the win has banked them.
+  void AddRunCoins(int coins) {
+    if (!coinsBanked) collectedCoin = Wallet::SaturatedAdd(collectedCoin, coins);
+  }
   Ref<RectTransform> canvasRect;
   /// Victory settlements counted since this object was created.
   int showAdByCount = 0;

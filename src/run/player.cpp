@@ -30,7 +30,7 @@ void Player::OnCreated() {
   // The clock's own default, not its current step: an earlier scene's bullet time has already
   // cut that, and cutting it again would slow the physics tenfold with every scene load.
   defaultFixedDeltaTime = GetEngine().Clock().DefaultFixedDeltaTime();
-  SetSkinIndex(Prefs::GetInt(StoreKey::NowSkin, 0));
+  SetSkinIndex(Prefs::Get(StoreKey::NowSkin));
   playerLayer = GetEngine().Physics().NameToLayer("Player");
   invincibleLayer = GetEngine().Physics().NameToLayer("Invincible");
   // Taken now as well as on the first frame: the play button may set the pose before then.
@@ -49,13 +49,13 @@ void Player::TakeOwnComponents() {
 void Player::OnFirstFrame() {
   cam = GetEngine().MainCamera();
   TakeOwnComponents();
-  SetBullet(Prefs::GetInt(StoreKey::NowBall, 0));
+  SetBullet(Prefs::Get(StoreKey::NowBall));
   if (!bulletTemplate && !bulletList.empty()) bulletTemplate = bulletList.front();
   ReadJumpUpgrade();
   Owner().SetLayer(playerLayer);
 }
 
-void Player::ReadJumpUpgrade() { jumpForce = static_cast<float>(Prefs::GetInt(StoreKey::Jump, 1)) / 10 + 10; }
+void Player::ReadJumpUpgrade() { jumpForce = static_cast<float>(Prefs::Get(StoreKey::Jump)) / 10 + 10; }
 
 void Player::OnFrame() {
   if (!GameManager::isStart) return;

@@ -24,7 +24,7 @@ void Player::SetHurt() {
   }
   SetAction(ActionType::Hurt, hurtList);
   // Where a phone would buzz: a gamepad rumbles, unless vibration is switched off.
-  if (Prefs::GetInt(StoreKey::Shock, 1) == 1) GetEngine().GetInput().GetControls().Rumble(0.6f, 0.25f);
+  if (Prefs::Get(StoreKey::Shock) == 1) GetEngine().GetInput().GetControls().Rumble(0.6f, 0.25f);
   RunHud* hud = Hud();
   if (hud) hud->Warning();
   // Starts at once, so the character is already invulnerable when the health point goes.

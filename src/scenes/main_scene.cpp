@@ -23,6 +23,7 @@
 #include "run/finish_line.h"
 #include "run/game_manager.h"
 #include "run/magma.h"
+#include "scenes/begin_flow.h"
 #include "scenes/draw_order.h"
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
@@ -183,11 +184,11 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   return manager;
 }
 
-/// The sign-in, the tasks and the upgrades, with the start screen's ways into them and its
-/// badges.
-void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& theme) {
-  begin.uISignInPanel = &BuildSignIn(canvas, theme);
-  begin.taskPanel = &BuildTasks(canvas, theme);
+/// The sign-in, the tasks and the upgrades, with the upgrades' badge; the start screen's flow
+/// takes them.
+void BuildProgression(BeginFlow& flow, UIBeginPanel& begin, SceneObject& canvas, const UiTheme& theme) {
+  flow.signIn = &BuildSignIn(canvas, theme);
+  flow.tasks = &BuildTasks(canvas, theme);
   UpgradeParts upgrades = BuildUpgrades(begin.Owner(), theme);
   begin.upgrade = &upgrades.panel;
   Ref<UIBeginPanel> start = &begin;
@@ -201,18 +202,19 @@ void BuildProgression(UIBeginPanel& begin, SceneObject& canvas, const UiTheme& t
   auto& tips = upgradeButton.AddComponent<UpgradeTips>();
   tips.tips = &badge;
   for (Upgrade* entry : upgrades.entries) tips.upgradeList.push_back(entry);
+  flow.upgradeTips = &tips;
 }
 
 /// The sign-in's first and second box show their balls unlocked in the store at once (the box
 /// writes the store keys itself).
 void LinkBoxBalls(UISignInPanel& signIn, UIStorePanel& store) {
   signIn.unlockList.clear();
-  for (int position : UISignInPanel::kBoxBallPositions) {
+  for (const StoreItem& given : StoreItems::kSignInBoxBalls) {
     Ref<UIStorePanel> items = &store;
-    signIn.unlockList.push_back([items, position] {
-      UIStorePanel* s = items.Get();
-      if (s && position < static_cast<int>(s->ballList.size()))
-        if (Skin* ball = s->ballList[position].Get()) ball->Unlock();
+    signIn.unlockList.push_back([items, given] {
+      if (UIStorePanel* s = items.Get())
+        for (const Ref<Skin>& entry : s->ballList)
+          if (Skin* ball = entry.Get(); ball && ball->item == given) ball->Unlock();
     });
   }
 }
@@ -248,7 +250,10 @@ SceneConfig MainSceneConfig() {
       if (auto* finish = line->GetComponent<FinishLine>())
         if (SceneObject* band = scene.Find(ui_names::kHudBand))
           finish->band = band->GetComponent<RectTransform>();
-    BuildProgression(begin, *parts.canvas, theme);
+    // The start screen's flow sits on the canvas, which stays active whatever is shown.
+    BeginFlow& flow = parts.canvas->AddComponent<BeginFlow>();
+    flow.begin = &begin;
+    BuildProgression(flow, begin, *parts.canvas, theme);
     BuildLoading(*parts.canvas, begin, theme);
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
@@ -266,10 +271,12 @@ SceneConfig MainSceneConfig() {
       parts.coinText = coins->GetComponent<UiLabel>();
     // Over the start screen; the offer over the store, which opens it.
     parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
-    LinkBoxBalls(*begin.uISignInPanel, *parts.registry->uIStorePanel);
+    LinkBoxBalls(*flow.signIn, *parts.registry->uIStorePanel);
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
-    begin.viewAdPanel = &offer;
     parts.viewAdPanel = &offer;
+    flow.store = parts.registry->uIStorePanel;
+    flow.offer = &offer;
+    flow.Wire();
     // A boss's box still owed when the game was left opens over everything at the next start.
     BuildRewardBox(parts, theme);
   };

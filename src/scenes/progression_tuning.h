@@ -41,7 +41,7 @@ inline constexpr std::array<DailyTask, 5> kTasks{{
 /// level (to 12 at 20), bullets one every third level (to 15 at 15), health a heart a level
 /// (to 7 at 5).
 struct UpgradeEntry {
-  std::string_view name;  ///< the store key
+  IntKey key;  ///< where the level is stored
   std::string_view textKey;
   std::string_view icon;
   int maxLevel = 1;

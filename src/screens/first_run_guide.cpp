@@ -12,7 +12,7 @@
 
 namespace upshot {
 
-bool FirstRunGuide::IsDone() { return Prefs::GetInt(StoreKey::FirstRunGuide, 0) != 0; }
+bool FirstRunGuide::IsDone() { return Prefs::Get(StoreKey::FirstRunGuide) != 0; }
 
 void FirstRunGuide::OnCreated() {
   if (RectTransform* h = hint.Get()) h->Owner().SetActive(false);

@@ -5,9 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/rect_transform.h"
-#include "screens/begin_links.h"
 #include "screens/rect_tweens.h"
-#include "screens/ui_mrg.h"
 #include "services/back_manager.h"
 
 namespace upshot {
@@ -15,6 +13,10 @@ namespace {
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+void Call(const std::function<void()>& link) {
+  if (link) link();
 }
 
 void SlideX(const Ref<RectTransform>& rect, float to, float seconds) {
@@ -39,7 +41,6 @@ void UIBeginPanel::StopSlides() {
 
 void UIBeginPanel::Initialize() {
   Prefs::QuietMoment();
-  upgradeTips = BeginLinks::TipsOf(upgradeBtn);
   StopSlides();
   Owner().SetActive(true);
   if (SceneObject* l = logo.Get()) {
@@ -56,11 +57,12 @@ void UIBeginPanel::Initialize() {
   SlideX(upgradeBtn, tuning.upgradeBtn.in, s);
   // The play button waits for the slide, so that a level never starts under a moving screen.
   Ref<SceneObject> play = start;
+  Ref<UIBeginPanel> self = this;
   Tweens::NewSequence()
       .AppendInterval(s)
-      .AppendCallback([play, tips = upgradeTips] {
+      .AppendCallback([play, self] {
         SetShown(play, true);
-        BeginLinks::ShowUpgradeTips(tips);
+        if (UIBeginPanel* panel = self.Get()) Call(panel->links.showUpgradeTips);
       })
       .SetTarget(start.Get());
 }
@@ -101,35 +103,29 @@ float UIBeginPanel::BgOutY() const {
   return height + tuning.bgOutMargin;
 }
 
-// The store, the coin offer, the sign-in and the tasks sit above the screens: they open through
-// BeginLinks.
 void UIBeginPanel::OpenStore() {
-  if (Leaving()) return;
-  if (UIMrg* mrg = UIMrg::Instance()) BeginLinks::OpenStore(mrg->uIStorePanel);
+  if (!Leaving()) Call(links.openStore);
 }
 
 void UIBeginPanel::OpenViewAd() {
-  if (!Leaving()) BeginLinks::OpenViewAd(viewAdPanel);
+  if (!Leaving()) Call(links.openViewAd);
 }
 
 void UIBeginPanel::OpenSign() {
-  if (!Leaving()) BeginLinks::OpenSignIn(uISignInPanel);
+  if (!Leaving()) Call(links.openSignIn);
 }
 
 void UIBeginPanel::OpenTask() {
-  if (!Leaving()) BeginLinks::OpenTasks(taskPanel);
+  if (!Leaving()) Call(links.openTasks);
 }
-void UIBeginPanel::HideTask() { BeginLinks::HideTasks(taskPanel); }
+void UIBeginPanel::HideTask() { Call(links.hideTasks); }
 
 void UIBeginPanel::OpenUpgrade() {
   if (Leaving()) return;
   if (BackManager* audio = BackManager::Instance()) audio->PlaySound("Click", 1);
   isOpenUpgrade = !isOpenUpgrade;
   SetShown(upgrade, isOpenUpgrade);
-  if (isOpenUpgrade)
-    BeginLinks::HideUpgradeTips(upgradeTips);
-  else
-    BeginLinks::ShowUpgradeTips(upgradeTips);
+  Call(isOpenUpgrade ? links.hideUpgradeTips : links.showUpgradeTips);
 }
 
 void UIBeginPanel::ShowTaskTips() { SetShown(taskTips, true); }

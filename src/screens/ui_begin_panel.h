@@ -1,20 +1,19 @@
 #pragma once
 // The start screen: the play button and the ways into the meta-game (settings, skin store,
 // daily sign-in, daily tasks, upgrades, coins for an advert) with the coin counter. Its parts
-// slide in from the screen's edges and out again when a level starts.
+// slide in from the screen's edges and out again when a level starts. The panels its buttons
+// open sit above the screens; the scene's flow wires the buttons to them (links).
 
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
 #include "screens/base_panel.h"
 
+#include <functional>
+
 namespace upshot {
 
 class RectTransform;
 class SceneObject;
-class UpgradeTips;
-class UITaskPanel;
-class UISignInPanel;
-class UIViewAdPanel;
 
 class UIBeginPanel : public BasePanel {
  public:
@@ -31,12 +30,13 @@ class UIBeginPanel : public BasePanel {
   Ref<SceneObject> taskTips;      ///< the badge of the tasks button: a task is ready to collect
   Ref<SceneObject> upgrade;       ///< the upgrades panel, opened and closed in place
   bool isOpenUpgrade = false;
-  // The progression panels; empty while the game has none of them, and their buttons then do
-  // nothing.
-  Ref<UpgradeTips> upgradeTips;
-  Ref<UITaskPanel> taskPanel;
-  Ref<UISignInPanel> uISignInPanel;
-  Ref<UIViewAdPanel> viewAdPanel;
+  /// What the ways into the progression panels do, wired by the scene's flow; an unset one does
+  /// nothing (a game without that panel).
+  struct Links {
+    std::function<void()> openStore, openViewAd, openSignIn, openTasks, hideTasks;
+    /// Refreshes the upgrades and their badge; hides the badge while the upgrades are open.
+    std::function<void()> showUpgradeTips, hideUpgradeTips;
+  } links;
 
   /// Where each part stands on screen and where it waits off screen, as anchored positions in
   /// canvas units along the one axis it slides on. They go with the scene's anchors: a part

@@ -17,13 +17,6 @@
 #include <fmt/format.h>
 
 namespace upshot {
-namespace {
-
-/// What "LastTime" reads as before the first sign-in: a day long past.
-constexpr std::string_view kNoSignIn = "01/01/2021";
-
-}  // namespace
-
 void UILoadingPanel::OnFirstFrame() {
   // Music, sounds and language are set before anything is shown.
   if (UIMrg* mrg = UIMrg::Instance())
@@ -64,8 +57,7 @@ void UILoadingPanel::Finish() {
   // The task panel's hide ends by checking the tasks, which sets the start screen's badge.
   begin->HideTask();
   // A sign-in coin box opened but not claimed when the game was left is offered again.
-  if (Common::IsLaterDay(Prefs::GetString(StoreKey::LastTime, kNoSignIn)) ||
-      Prefs::GetInt(StoreKey::SignInBoxCoin, 0) > 0)
+  if (Common::IsLaterDay(Prefs::Get(StoreKey::LastTime)) || Prefs::Get(StoreKey::SignInBoxCoin) > 0)
     begin->OpenSign();
   // So is a boss's box, over everything.
   if (UIOpenBoxPanel::OwedBoxLevel() > 0)

@@ -53,11 +53,11 @@ void UIMainPanel::OnFirstFrame() {
 
 void UIMainPanel::ReadUpgrades() {
   const int perStep = tuning.bulletsPerUpgradeStep > 0 ? tuning.bulletsPerUpgradeStep : 1;
-  maxBulletCount = Prefs::GetInt(StoreKey::Bullet, 1) / perStep + tuning.baseBullets;
+  maxBulletCount = Prefs::Get(StoreKey::Bullet) / perStep + tuning.baseBullets;
   if (UiSlider* s = bulletSlider.Get()) s->SetValue(1);
   bulletCount = maxBulletCount;
   ShowBullets();
-  maxHealthCount = Prefs::GetInt(StoreKey::Health, 1) + tuning.baseHealth;
+  maxHealthCount = Prefs::Get(StoreKey::Health) + tuning.baseHealth;
   HealthRecovery(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/core/engine.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_image.h"
@@ -19,8 +19,6 @@
 namespace upshot {
 
 namespace {
-constexpr int kRevealed = 0;  ///< the store shows the skin with its price instead of the lock
-constexpr int kUnlocked = 1;
 
 /// The box's advert; its reward comes back through the grant registered in OnCreated. Nothing
 /// happens while no advert is ready (or no ad manager is in the game).
@@ -42,11 +40,10 @@ void UIOpenBoxPanel::OnDestroyed() { GoogleAdManager::UnregisterGrant(AdType::Op
 bool UIOpenBoxPanel::IsSkinPrize() const {
   // Skin 0 is the one every player starts with: a box never holds it, whatever the level. A
   // skin bought already would be no prize at all.
-  return index >= 1 && index < static_cast<int>(skinSpriteList.size()) &&
-         Prefs::GetInt(SkinKey(), kRevealed) != kUnlocked;
+  return index >= 1 && index < static_cast<int>(skinSpriteList.size()) && !Wallet::Owns(Prize());
 }
 
-int UIOpenBoxPanel::OwedBoxLevel() { return std::max(0, Prefs::GetInt(StoreKey::BossBoxLevel, 0)); }
+int UIOpenBoxPanel::OwedBoxLevel() { return std::max(0, Prefs::Get(StoreKey::BossBoxLevel)); }
 
 PrefsBatch UIOpenBoxPanel::Settled() {
   PrefsBatch writes;
@@ -54,7 +51,7 @@ PrefsBatch UIOpenBoxPanel::Settled() {
   return writes;
 }
 
-std::string UIOpenBoxPanel::SkinKey() const { return StoreKey::ItemKey("Skin", index); }
+StoreItem UIOpenBoxPanel::Prize() const { return StoreItems::Skin(index); }
 
 void UIOpenBoxPanel::Active() {
   isClosing_ = false;
@@ -75,7 +72,7 @@ void UIOpenBoxPanel::Init() {
     } else {
       Show(adBtn);
     }
-    if (!Prefs::HasKey(SkinKey())) Prefs::SetInt(SkinKey(), kRevealed);
+    Wallet::Reveal(Prize());  // the store shows it with its price instead of the lock
   } else {
     const long long prize = static_cast<long long>(boxLevel) * tuning.coinsPerLevel + tuning.coinsBase;
     rewardCoin = static_cast<int>(std::clamp<long long>(prize, 0, std::numeric_limits<int>::max()));
@@ -111,9 +108,9 @@ void UIOpenBoxPanel::GetReward() {
   // The prize and the box's settling in one commit: a quit after it neither loses the prize
   // nor opens the box again.
   if (isSkinPrize_)
-    Settled().SetInt(SkinKey(), kUnlocked).Commit();
+    Wallet::Unlock(Prize(), Settled());
   else
-    CoinManager::CoinCount(rewardCoin, Settled());
+    Wallet::Credit(rewardCoin, Settled());
   UnActive();
 }
 

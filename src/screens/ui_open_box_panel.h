@@ -8,6 +8,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/singleton.h"
+#include "foundation/store_items.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
 
@@ -70,8 +71,8 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   bool IsSkinPrize() const;
   /// The boss level whose box is owed from an earlier game (0: none).
   static int OwedBoxLevel();
-  /// The store key of this box's skin: "Skin" and the index.
-  std::string SkinKey() const;
+  /// This box's skin.
+  StoreItem Prize() const;
 
  private:
   void ShowSettlement();

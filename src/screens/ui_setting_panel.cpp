@@ -22,7 +22,7 @@ void RaiseOnClick(const Ref<UiButton>& button) {
   if (UiButton* b = button.Get()) b->AddClickListener([] { Tool::EventManager::TriggerEvent(Event{}); });
 }
 
-bool StoredOn(std::string_view key) { return Prefs::GetInt(key, 1) == 1; }
+bool StoredOn(const IntKey& key) { return Prefs::Get(key) == 1; }
 
 }  // namespace
 
@@ -124,14 +124,14 @@ void UISettingPanel::Apply(Switch which, bool on) {
   switch (which) {
     case Switch::Voice:
       if (on) {
-        if (Prefs::GetInt(StoreKey::Voice, 1) == 0 && audio) audio->PlayAudio();
+        if (Prefs::Get(StoreKey::Voice) == 0 && audio) audio->PlayAudio();
       } else if (audio) {
         audio->PauseAudio();
       }
       Prefs::SetInt(StoreKey::Voice, on ? 1 : 0);
       break;
     case Switch::Audio:
-      if (audio && (!on || Prefs::GetInt(StoreKey::Audio, 1) == 0)) audio->isPlay = on;
+      if (audio && (!on || Prefs::Get(StoreKey::Audio) == 0)) audio->isPlay = on;
       Prefs::SetInt(StoreKey::Audio, on ? 1 : 0);
       break;
     case Switch::Shock:

@@ -200,7 +200,7 @@ void UISuccessSettlePanel::NextLevel() {
     UIMainPanel* hud = Settlement::Hud();
     if (hud) hud->Active();
     // Raised and stored when the window popped in: this is the level to play next.
-    if (Prefs::GetInt(StoreKey::MapLevel, 1) % Settlement::kChapterLevels != 0) {
+    if (Prefs::Get(StoreKey::MapLevel) % Settlement::kChapterLevels != 0) {
       gm->LoadGame();
       if (hud) hud->HideShadow();
     } else {

@@ -18,11 +18,11 @@ AudioSource* BackManager::Source() {
 
 void BackManager::InitControl() {
   _audioSource = Owner().GetComponent<AudioSource>();
-  if (Prefs::GetInt(StoreKey::Voice, 1) == 1)
+  if (Prefs::Get(StoreKey::Voice) == 1)
     PlayAudio();
   else
     PauseAudio();
-  isPlay = Prefs::GetInt(StoreKey::Audio, 1) == 1;
+  isPlay = Prefs::Get(StoreKey::Audio) == 1;
 }
 
 void BackManager::PlayAudio() {
@@ -36,13 +36,6 @@ void BackManager::PauseAudio() {
   if (AudioSource* source = Source()) source->SetClip(nullptr);
 }
 
-void BackManager::AudioVolume(float num) {
-  if (num == 1.0f)
-    PlayAudio();
-  else
-    PauseAudio();
-}
-
 void BackManager::ChangeMusic(const std::string& name, float volume) {
   AudioSource* source = Source();
   if (!source) return;
@@ -50,7 +43,7 @@ void BackManager::ChangeMusic(const std::string& name, float volume) {
   if (source->Clip() && source->Clip()->ResourcePath() == path) return;
   source->SetClip(LoadAudioClip(path));
   source->volume = volume;
-  if (Prefs::GetInt(StoreKey::Voice, 1) == 1) source->Play();
+  if (Prefs::Get(StoreKey::Voice) == 1) source->Play();
 }
 
 void BackManager::PlaySound(const std::string& sound, float voice) {

@@ -27,8 +27,6 @@ class BackManager : public Singleton<BackManager> {
   void PlayAudio();
   /// Takes the clip off the audio source, which silences the music until the next PlayAudio.
   void PauseAudio();
-  /// PlayAudio() for exactly 1, PauseAudio() for any other value (a slider's callback).
-  void AudioVolume(float num);
   /// Switches the music to "Audio/" + `name` at `volume` (0..1), playing it if "Voice" is on;
   /// nothing at all when the clip in force already has that name.
   void ChangeMusic(const std::string& name, float volume);

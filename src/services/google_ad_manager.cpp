@@ -124,13 +124,6 @@ void GoogleAdManager::DestroyInterstitialAd() {
   if (interstitialAd) interstitialAd->Destroy();
 }
 
-void GoogleAdManager::AddReadyAdCount() {
-  if (++readyAdCount > 2) {
-    readyAdCount = 0;
-    ShowInterstitialAd();
-  }
-}
-
 // --- rewarded advert -------------------------------------------------------------------------
 
 void GoogleAdManager::RequestAndLoadRewardedAd() {
@@ -202,7 +195,7 @@ void GoogleAdManager::OnShowResult() {
 }
 
 void GoogleAdManager::OnRewardedClosed() {
-  if (Prefs::GetInt(StoreKey::Voice, 1) == 1)
+  if (Prefs::Get(StoreKey::Voice) == 1)
     if (BackManager* audio = BackManager::Instance()) audio->PlayAudio();
   GrantReward();
   RequestAndLoadRewardedAd();

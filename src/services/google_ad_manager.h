@@ -38,7 +38,6 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   std::shared_ptr<RewardedAd> rewardedAd;
   AdType adType = AdType::Pass;
   std::string status;  ///< "Null" once a rewarded advert is asked for; the reward's name once earned
-  int readyAdCount = 0;
   static inline bool isAlready = false;
   int requestCount = 0;  ///< consecutive failed loads, at most kMaxRequestCount
 
@@ -75,8 +74,6 @@ class GoogleAdManager : public Singleton<GoogleAdManager> {
   void RequestAndLoadInterstitialAd();
   void ShowInterstitialAd();
   void DestroyInterstitialAd();
-  /// Every third call shows an interstitial.
-  void AddReadyAdCount();
   void RequestAndLoadRewardedAd();
   /// Asks for a rewarded advert granting `value`; nothing happens while none is loaded.
   void ShowRewardAd(AdType value);

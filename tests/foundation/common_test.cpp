@@ -5,7 +5,6 @@
 #include "foundation/game_fixture.h"
 #include "foundation/store_keys.h"
 #include "platform/system/clocks.h"
-#include "services/localization.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -122,65 +121,6 @@ TEST_F(CommonTest, TheFirstKeyOfANewDayRecordsTheDayAsTheNewest) {
 TEST_F(CommonTest, ProgressNeverWrapsWhateverIsAdded) {
   Common::AddProgress(StoreKey::GoldTask, INT_MAX);
   EXPECT_EQ(store.GetInt("GoldTask12/18/2023", -1), 50);
-}
-
-TEST(CommonFilterNumbers, KeepsTheDigitsOrFails) {
-  struct Case {
-    const char* text;
-    std::optional<int> number;
-  };
-  const Case cases[] = {{"Lv.12", 12},
-                        {"a1b2c3", 123},
-                        {"007", 7},
-                        {"-5", 5},
-                        {"2147483647", INT_MAX},
-                        {"abc", std::nullopt},
-                        {"", std::nullopt},
-                        {"2147483648", std::nullopt},
-                        {"x99999999999", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(Common::FilterNumbers(c.text), c.number) << '"' << c.text << '"';
-}
-
-TEST(CommonNeedCoin, PricesByName) {
-  struct Case {
-    const char* name;
-    int price;
-  };
-  const Case cases[] = {{"Normal", 600}, {"Rare", 1500},    {"Rare2", 1500},    {"Brick1", 200},
-                        {"Brick2", 600}, {"rare", 9999999}, {"Legend", 9999999}};
-  for (const Case& c : cases) EXPECT_EQ(Common::NeedCoin(c.name), c.price) << c.name;
-}
-
-TEST(CommonGameRewardCoin, WholeAmountsWithinTheMapsRange) {
-  Engine engine;
-  struct Case {
-    const char* map;
-    int low, high;
-  };
-  const Case cases[] = {{"Map1", 100, 499},   {"Map2", 300, 799},   {"Map3", 700, 1199},
-                        {"Map4", 1000, 1499}, {"Map5", 1500, 2999}, {"Map9", 100, 999}};
-  for (const Case& c : cases) {
-    float lowest = 1e9f, highest = -1;
-    for (int i = 0; i < 2000; ++i) {
-      const float reward = Common::GameRewardCoin(c.map);
-      EXPECT_EQ(reward, static_cast<float>(static_cast<int>(reward)));
-      lowest = std::min(lowest, reward);
-      highest = std::max(highest, reward);
-    }
-    EXPECT_GE(lowest, c.low) << c.map;
-    EXPECT_LT(highest, c.high) << c.map;
-    EXPECT_GT(highest - lowest, (c.high - c.low) / 2) << c.map << ": spread over the range";
-  }
-}
-
-TEST_F(CommonTest, DatesFollowTheLanguageInForce) {
-  const TimePoint day = *ParseLocalTime("2023-12-18T12:00:00");
-  const LanguageType saved = Localization::currentLanguage;
-  Localization::currentLanguage = LanguageType::Chinese;
-  EXPECT_EQ(Common::GetDate(day), "12月18日");
-  Localization::currentLanguage = LanguageType::ChineseTraditional;  // only simplified switches
-  EXPECT_EQ(Common::GetDate(day), "December 18");
-  Localization::currentLanguage = saved;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include "foundation/prefs.h"
 
+#include "foundation/game_fixture.h"
+#include "foundation/store_items.h"
+#include "foundation/store_keys.h"
+
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -75,8 +80,9 @@ TEST(PrefsWithoutStore, ValuesLiveInMemoryInstead) {
 
 TEST(StoreKeys, DayAndItemKeysAreJoinedWithoutSeparator) {
   EXPECT_EQ(StoreKey::DayKey(StoreKey::TaskList, "12/18/2023"), "TaskList12/18/2023");
-  EXPECT_EQ(StoreKey::ItemKey("Ball", 3), "Ball3");
-  EXPECT_EQ(StoreKey::ItemKey("Skin", 0), "Skin0");
+  // The items' keys are the texts players' stores already hold.
+  EXPECT_EQ(StoreItems::Ball(3).Key(), "Ball3");
+  EXPECT_EQ(StoreItems::Skin(0).Key(), "Skin0");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "level/boss_fixture.h"
 #include "level/boss_trap.h"
 
+#include <climits>
+
 namespace upshot {
 namespace {
 
@@ -234,6 +236,18 @@ TEST_F(BossItemsTest, DropsGiveHealthBulletsOrCoinsOnceEachTime) {
     EXPECT_FALSE(LayOnPlayer(bag)->ActiveSelf());
     EXPECT_EQ(rig.gm->collectedCoin, coins + 50);
   }
+}
+
+// A bag counts as a coin does: held at the largest amount instead of wrapping, and nothing once
+// the win has banked the run's coins.
+TEST_F(BossItemsTest, ABagCountsByTheRunsOneRuleForCoins) {
+  rig.gm->collectedCoin = INT_MAX - 10;
+  LayOnPlayer(bag);
+  EXPECT_EQ(rig.gm->collectedCoin, INT_MAX);
+  rig.gm->collectedCoin = 100;
+  rig.gm->coinsBanked = true;
+  LayOnPlayer(bag);
+  EXPECT_EQ(rig.gm->collectedCoin, 100);
 }
 
 TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {

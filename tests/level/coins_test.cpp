@@ -1,9 +1,11 @@
 // Coins: the pickup's homing and collection, the balance and its counter, and the coin flight.
 
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "level/coin.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
+#include "platform/counting_store.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/ui/ui_label.h"
 
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level_fixture.h"
@@ -21,12 +24,23 @@ namespace {
 
 const Template kFlyingCoin = PlainTemplate("FlyingCoin");
 
+/// Puts `store` in the engine's place for a test, and the engine's own back however it ends.
+class StoreInPlace {
+ public:
+  StoreInPlace(Engine& engine, KeyValueStore& store)
+      : engine_(engine), kept_(std::exchange(engine.GetServices().store, &store)) {}
+  ~StoreInPlace() { engine_.GetServices().store = kept_; }
+  StoreInPlace(const StoreInPlace&) = delete;
+  StoreInPlace& operator=(const StoreInPlace&) = delete;
+
+ private:
+  Engine& engine_;
+  KeyValueStore* kept_;
+};
+
 class CoinsTest : public LevelFixture {
  protected:
-  void SetUp() override {
-    CoinManager::totalCoin = 0;
-    CoinAnimation::Instance.Reset();
-  }
+  void SetUp() override { CoinAnimation::Instance.Reset(); }
 
   /// The scene with the coin manager (and its counter) and, unless told not to, the animator.
   void LoadCoins(bool withAnimator = true) {
@@ -56,22 +70,24 @@ class CoinsTest : public LevelFixture {
 TEST_F(CoinsTest, BalanceIsReadFromTheStoreOnTheFirstFrame) {
   Prefs::SetInt(StoreKey::TotalCoin, 1500);
   LoadCoins();
-  EXPECT_EQ(CoinManager::totalCoin, 1500);
+  EXPECT_EQ(Wallet::Coins(), 1500);
   EXPECT_EQ(Counter(), "1500") << "the exact amount below 100,000";
 }
 
 // A credit stores the new balance at once, flies coins to the counter, waits a second and counts
 // up for a second in plain digits, then shows the compact text; the count is only show.
 TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
+  CountingStore counting;
+  const StoreInPlace swap(engine, counting);
   Prefs::SetInt(StoreKey::TotalCoin, 1000);
   LoadCoins();
-  CoinManager::CoinCount(2000);
-  EXPECT_EQ(CoinManager::totalCoin, 3000);
+  counting.commits.clear();
+  Wallet::Credit(2000);
+  EXPECT_EQ(Wallet::Coins(), 3000);
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 3000);
   Frame();
   EXPECT_EQ(animator->RunningFlights(), 1);
   EXPECT_GT(Copies(), 0);
-  Prefs::SetInt(StoreKey::TotalCoin, 7);  // a marker: the count must not write the balance again
 
   Run(0.9f);
   EXPECT_EQ(Counter(), "1000") << "nothing counted during the first second";
@@ -81,7 +97,7 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
   EXPECT_LT(shown, 3000);
   Run(0.6f);
   EXPECT_EQ(Counter(), "3000");
-  EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 7) << "a second commit of the same credit";
+  EXPECT_EQ(counting.commits.size(), 1u) << "the count is only show: one commit, at the credit";
 }
 
 // A large balance counts in the form it settles in: no raw digits flash between "999.0K" and
@@ -89,7 +105,7 @@ TEST_F(CoinsTest, CreditStoresAtOnceThenCountsUp) {
 TEST_F(CoinsTest, ALargeBalanceCountsInItsCompactForm) {
   Prefs::SetInt(StoreKey::TotalCoin, 999000);
   LoadCoins();
-  CoinManager::CoinCount(2000);
+  Wallet::Credit(2000);
   std::vector<std::string> seen;
   for (int i = 0; i < 150; ++i) {
     Frame();
@@ -103,7 +119,7 @@ TEST_F(CoinsTest, ALargeBalanceCountsInItsCompactForm) {
 TEST_F(CoinsTest, DebitShowsNoFlightAndCountsDown) {
   Prefs::SetInt(StoreKey::TotalCoin, 500);
   LoadCoins();
-  CoinManager::CoinCount(-200);
+  Wallet::Spend(200);
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 300);
   Run(2.2f);
   EXPECT_EQ(animator->RunningFlights(), 0);
@@ -114,7 +130,7 @@ TEST_F(CoinsTest, DebitShowsNoFlightAndCountsDown) {
 
 TEST_F(CoinsTest, CreditWithoutAnAnimatorStillCounts) {
   LoadCoins(false);
-  CoinManager::CoinCount(40);
+  Wallet::Credit(40);
   Run(2.2f);
   EXPECT_EQ(Counter(), "40");
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 40);
@@ -123,9 +139,9 @@ TEST_F(CoinsTest, CreditWithoutAnAnimatorStillCounts) {
 // Two credits within a second: both store at once; each count-up runs to the balance of its start.
 TEST_F(CoinsTest, TwoQuickCreditsBothCount) {
   LoadCoins();
-  CoinManager::CoinCount(100);
+  Wallet::Credit(100);
   Run(0.5f);
-  CoinManager::CoinCount(50);
+  Wallet::Credit(50);
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 150);
   Run(2.2f);
   EXPECT_EQ(Counter(), "150");
@@ -134,9 +150,9 @@ TEST_F(CoinsTest, TwoQuickCreditsBothCount) {
 // The count-up runs to the balance as it stands when the count starts, not when it was asked for.
 TEST_F(CoinsTest, CountUpRunsToTheBalanceOfItsStart) {
   LoadCoins();
-  CoinManager::CoinCount(100);
+  Wallet::Credit(100);
   Run(0.5f);
-  CoinManager::totalCoin = 400;  // changed within the delay
+  Prefs::SetInt(StoreKey::TotalCoin, 400);  // changed within the delay
   int lastCounted = -1;
   for (int i = 0; i < 120 && Counter() != "400"; ++i) {
     Frame();
@@ -154,12 +170,12 @@ TEST_F(CoinsTest, BalanceSaturatesAtTheIntLimits) {
   for (Case c :
        {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{-10, INT_MIN, INT_MIN},
         Case{INT_MIN, -1, INT_MIN}, Case{5, -7, -2}, Case{INT_MAX, INT_MIN, -1}})
-    EXPECT_EQ(CoinManager::SaturatedAdd(c.balance, c.coin), c.expected) << c.balance << " + " << c.coin;
+    EXPECT_EQ(Wallet::SaturatedAdd(c.balance, c.coin), c.expected) << c.balance << " + " << c.coin;
 
   Prefs::SetInt(StoreKey::TotalCoin, INT_MAX - 5);
   LoadCoins();
-  CoinManager::CoinCount(1000);
-  EXPECT_EQ(CoinManager::totalCoin, INT_MAX);
+  Wallet::Credit(1000);
+  EXPECT_EQ(Wallet::Coins(), INT_MAX);
   Run(2.2f);
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), INT_MAX);
   EXPECT_EQ(Counter(), "2.1B");

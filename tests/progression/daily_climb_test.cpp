@@ -6,7 +6,7 @@
 #include "foundation/game_fixture.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,6 @@ sys_days Day(int y, unsigned m, unsigned d) { return sys_days(year{y} / month{m}
 
 class DailyClimbTest : public GameFixture {
  protected:
-  DailyClimbTest() { CoinManager::totalCoin = 0; }
-  ~DailyClimbTest() override { CoinManager::totalCoin = 0; }
   static constexpr int kReward = DailyClimb::kTuning.firstFinishCoins;
 };
 
@@ -61,14 +59,14 @@ TEST_F(DailyClimbTest, TheFirstFinishOfADayPaysOnceAndTheBestKeepsTheFastest) {
   EXPECT_TRUE(o.newBest);
   EXPECT_EQ(o.rewardCoins, 0);
   EXPECT_EQ(o.streak, 1);
-  EXPECT_EQ(CoinManager::totalCoin, 30) << "coins caught count as in any level";
+  EXPECT_EQ(Wallet::Coins(), 30) << "coins caught count as in any level";
 
   o = DailyClimb::Settle(today, {true, 6000, 0}, 20);
   EXPECT_TRUE(o.newBest);
   ASSERT_TRUE(o.previousBest);
   EXPECT_EQ(o.previousBest->height, 40);
   EXPECT_EQ(o.rewardCoins, kReward);
-  EXPECT_EQ(CoinManager::totalCoin, 50 + kReward);
+  EXPECT_EQ(Wallet::Coins(), 50 + kReward);
   EXPECT_EQ(Prefs::GetInt(StoreKey::TotalCoin, 0), 50 + kReward);
 
   struct Case {
@@ -91,7 +89,7 @@ TEST_F(DailyClimbTest, TheFirstFinishOfADayPaysOnceAndTheBestKeepsTheFastest) {
     EXPECT_TRUE(DailyClimb::Best(today)->finished);
     EXPECT_EQ(DailyClimb::Best(today)->centiseconds, c.bestCentiseconds);
   }
-  EXPECT_EQ(CoinManager::totalCoin, 50 + kReward);
+  EXPECT_EQ(Wallet::Coins(), 50 + kReward);
 }
 
 TEST_F(DailyClimbTest, TheStreakCountsDaysInARowAndTheCalendarShowsTheLastSeven) {
@@ -129,7 +127,7 @@ TEST_F(DailyClimbTest, TheClockSetBackNeverReopensADaysReward) {
     EXPECT_FALSE(DailyClimb::RewardOpen(day));
   }
   EXPECT_EQ(Prefs::GetString(StoreKey::DailyLastDay), "01/02/2027");
-  EXPECT_EQ(CoinManager::totalCoin, kReward);
+  EXPECT_EQ(Wallet::Coins(), kReward);
   // The next day pays again.
   EXPECT_EQ(DailyClimb::Settle(today + days(1), {true, 4000, 0}, 0).rewardCoins, kReward);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "level/coin_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/core/scene.h"
 #include "platform/system/clocks.h"
@@ -24,11 +23,7 @@ namespace upshot {
 
 class ProgressionRig : public MainSceneRig {
  protected:
-  ProgressionRig() {
-    CoinManager::totalCoin = 0;
-    SetDay("2026-12-23");
-  }
-  ~ProgressionRig() override { CoinManager::totalCoin = 0; }
+  ProgressionRig() { SetDay("2026-12-23"); }
 
   /// Both clocks at noon of `date` ("2026-12-23").
   void SetDay(const std::string& date) {

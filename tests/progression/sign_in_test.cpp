@@ -3,6 +3,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "progression/progression_rig.h"
 #include "progression/skin.h"
 #include "progression/ui_store_panel.h"
@@ -41,12 +42,12 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_EQ(Find(DayPath(2) + "/DayText").GetComponent<UiLabel>()->Text(), "Day 3");
   EXPECT_EQ(DayAt(1).priceText->Text(), "X200");
   TapDay(0);
-  EXPECT_EQ(CoinManager::totalCoin, 100);
+  EXPECT_EQ(Wallet::Coins(), 100);
   EXPECT_EQ(Prefs::GetInt(StoreKey::SignNum, 0), 1);
   EXPECT_EQ(Prefs::GetString(StoreKey::LastTime), "12/23/2026");
   EXPECT_EQ(Prefs::GetInt("LoginTask12/23/2026", 0), 1) << "a coin day counts towards the sign-in task";
   TapDay(0);
-  EXPECT_EQ(CoinManager::totalCoin, 100) << "the entry is taken";
+  EXPECT_EQ(Wallet::Coins(), 100) << "the entry is taken";
 
   Restart();
   EXPECT_FALSE(IsOpen(ui_names::kSignInPanel)) << "today's sign-in is taken: loading opens nothing";
@@ -57,7 +58,7 @@ TEST_F(SignInTest, AClaimTodayLeavesNothingClaimableUntilTomorrowAcrossARestart)
   EXPECT_TRUE(SignIn().tips->ActiveSelf()) << "a press on an entry not due says so";
   Frames(40);
   EXPECT_FALSE(SignIn().tips->ActiveSelf());
-  EXPECT_EQ(CoinManager::totalCoin, 100);
+  EXPECT_EQ(Wallet::Coins(), 100);
   EXPECT_EQ(Prefs::GetInt(StoreKey::SignNum, 0), 1);
 
   SetDay("2026-12-24");
@@ -109,7 +110,6 @@ TEST_F(SignInTest, TheNextClaimTakesTheNextEntryWhateverTheDaysBetween) {
   } cases[] = {{"2026-12-23", "2026-12-27"}, {"2026-01-31", "2026-02-01"}, {"2026-12-31", "2027-01-01"}};
   for (const auto& c : cases) {
     store = MemoryStore();
-    CoinManager::totalCoin = 0;
     ClaimOn(c.first);
     SetDay(c.next);
     Restart();
@@ -128,7 +128,7 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
   EXPECT_EQ(Prefs::GetInt(StoreKey::BoxCount, 0), 2);
   const Skin& ball = *engine.FindComponent<UIMrg>()->uIStorePanel->ballList[6];
   EXPECT_FALSE(ball.lockBtn->ActiveSelf()) << "the store shows the box's ball unlocked at once";
-  EXPECT_EQ(CoinManager::totalCoin, 100 + 200 + 300 + 400 + 500) << "ball boxes give no coins";
+  EXPECT_EQ(Wallet::Coins(), 100 + 200 + 300 + 400 + 500) << "ball boxes give no coins";
   EXPECT_EQ(Prefs::GetInt("LoginTask12/03/2026", 0), 0)
       << "a box day does not count towards the sign-in task";
 
@@ -143,7 +143,6 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
 TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTakenAndWaitsForIt) {
   for (bool taken : {false, true}) {
     store = MemoryStore();
-    CoinManager::totalCoin = 0;
     // Nine claims so far: the tenth is the row's first box day again, with both balls given.
     Prefs::SetInt(StoreKey::SignNum, 9);
     Prefs::SetInt(StoreKey::BoxCount, 2);
@@ -155,14 +154,14 @@ TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTakenAndWaitsForIt) {
     ASSERT_TRUE(panel.boxPanel->ActiveSelf());
     EXPECT_TRUE(panel.coinIcon->ActiveSelf());
     EXPECT_FALSE(panel.rewardIcon->Owner().ActiveSelf());
-    EXPECT_EQ(CoinManager::totalCoin, 0) << "nothing before the box is taken";
+    EXPECT_EQ(Wallet::Coins(), 0) << "nothing before the box is taken";
     if (taken) {
       Tap(std::string(ui_names::kSignInBoxClaim));
       Frames(40);
       EXPECT_FALSE(Find(ui_names::kSignInPanel).ActiveSelf()) << "taking the box closes the panel";
     }
     Restart();
-    EXPECT_EQ(CoinManager::totalCoin, taken ? 1500 : 0) << taken;
+    EXPECT_EQ(Wallet::Coins(), taken ? 1500 : 0) << taken;
     EXPECT_EQ(Prefs::GetInt(StoreKey::BoxCount, 0), 2) << "coin boxes are not counted as ball boxes";
     EXPECT_EQ(Prefs::GetInt(StoreKey::SignNum, 0), 10) << "the day is taken either way";
     OpenSignIn();
@@ -175,7 +174,7 @@ TEST_F(SignInTest, ALaterBoxGivesItsCoinsOnlyWhenTakenAndWaitsForIt) {
       OpenSignIn();
       EXPECT_FALSE(SignIn().boxPanel->ActiveSelf());
     }
-    EXPECT_EQ(CoinManager::totalCoin, 1500);
+    EXPECT_EQ(Wallet::Coins(), 1500);
   }
 }
 

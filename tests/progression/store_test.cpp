@@ -4,6 +4,7 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "level/coin_manager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/physics/physics_world.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,10 +56,11 @@ class StoreTest : public MainSceneRig {
   Skin& Item(bool isSkin, int position) {
     return *(isSkin ? Store().skinList : Store().ballList).at(position);
   }
-  /// The path of a part of an item, once the store has given the items their key names.
-  std::string PathOf(bool isSkin, int position, std::string_view part) {
-    return std::string(isSkin ? names::kStoreSkinList : names::kStoreBallList) + "/" +
-           StoreKey::ItemKey(isSkin ? "Skin" : "Ball", position) + "/" + std::string(part);
+  /// The path of a part of an item: its card is named by its key.
+  std::string PathOf(bool isSkin, int number, std::string_view part) {
+    const StoreItem item = isSkin ? StoreItems::Skin(number) : StoreItems::Ball(number);
+    return std::string(isSkin ? names::kStoreSkinList : names::kStoreBallList) + "/" + item.Key() + "/" +
+           std::string(part);
   }
   int Stored(std::string_view key) { return Prefs::GetInt(key, -1); }
   /// Fires one shot from the running attempt and returns the template of the bullet it made.
@@ -80,18 +84,18 @@ TEST_F(StoreTest, BuyingSpendsThePriceOnlyWhenTheBalanceCoversIt) {
   ASSERT_EQ(item.price, 600);
   Tap(PathOf(true, 1, names::kItemBuy));
   EXPECT_TRUE(OfferShown());
-  EXPECT_EQ(CoinManager::totalCoin, 599);
+  EXPECT_EQ(Wallet::Coins(), 599);
   EXPECT_EQ(Stored("Skin1"), -1);
   EXPECT_EQ(item.CurrentLook(), Skin::Look::Locked);
   EXPECT_EQ(TakeSoundNames(), std::vector<std::string>{"Active"});
 
   Offer().UnActive();
   Frames(40);
-  CoinManager::CoinCount(1);
+  Wallet::Credit(1);
   audio.ClearPlayed();
   Tap(PathOf(true, 1, names::kItemBuy));
   EXPECT_FALSE(OfferShown());
-  EXPECT_EQ(CoinManager::totalCoin, 0);
+  EXPECT_EQ(Wallet::Coins(), 0);
   EXPECT_EQ(Stored("TotalCoin"), 0);
   EXPECT_EQ(Stored("Skin1"), 1);
   EXPECT_EQ(item.CurrentLook(), Skin::Look::Unlocked);
@@ -105,10 +109,10 @@ TEST_F(StoreTest, BuyingSpendsThePriceOnlyWhenTheBalanceCoversIt) {
 TEST_F(StoreTest, ASecondPressOnABoughtItemChargesNothing) {
   OpenStore();
   Skin& item = Item(false, 1);
-  CoinManager::CoinCount(2 * item.price);
+  Wallet::Credit(2 * item.price);
   item.Buy();
   item.Buy();
-  EXPECT_EQ(CoinManager::totalCoin, item.price);
+  EXPECT_EQ(Wallet::Coins(), item.price);
 }
 
 TEST_F(StoreTest, ClosingTheOfferLeavesEverythingAsItWas) {
@@ -120,7 +124,7 @@ TEST_F(StoreTest, ClosingTheOfferLeavesEverythingAsItWas) {
   Tap(std::string(names::kViewAdClose));
   Frames(40);  // the window pops out over half a second
   EXPECT_FALSE(OfferShown());
-  EXPECT_EQ(CoinManager::totalCoin, 50);
+  EXPECT_EQ(Wallet::Coins(), 50);
   EXPECT_EQ(Item(false, 6).CurrentLook(), Skin::Look::Locked);
   EXPECT_EQ(TakeSoundNames(), (std::vector<std::string>{"Active", "UnActive"}));
 }
@@ -141,7 +145,7 @@ TEST_F(StoreTest, EachItemLooksAsItsKeySays) {
   EXPECT_EQ(Store().modelAni->GetInteger("SkinNum"), 3);
   EXPECT_EQ(P().skinIndex, 3);
   // A revealed item is bought like any other.
-  CoinManager::CoinCount(Item(true, 2).price);
+  Wallet::Credit(Item(true, 2).price);
   Tap(PathOf(true, 2, names::kItemBuy));
   EXPECT_EQ(Item(true, 2).CurrentLook(), Skin::Look::Unlocked);
   EXPECT_EQ(Stored("Skin2"), 1);
@@ -195,7 +199,7 @@ TEST_F(StoreTest, AWatchedAdvertUnlocksTheItemItWasAskedFor) {
   EXPECT_EQ(Stored("Ball2"), 1);
   EXPECT_EQ(Item(false, 2).CurrentLook(), Skin::Look::Unlocked);
   EXPECT_EQ(Item(false, 3).CurrentLook(), Skin::Look::Locked);
-  EXPECT_EQ(CoinManager::totalCoin, 0);
+  EXPECT_EQ(Wallet::Coins(), 0);
   // Unlocked for good: the next load shows it so.
   LoadMain();
   Store().Active();
@@ -222,7 +226,7 @@ TEST_F(StoreTest, WithoutAReadyAdvertTheAdvertButtonsWaitAndUnlockNothing) {
   }
   Tap(std::string(names::kViewAdWatch));
   Frames(60 * 7);
-  EXPECT_EQ(CoinManager::totalCoin, 5);
+  EXPECT_EQ(Wallet::Coins(), 5);
   EXPECT_EQ(Item(false, 4).CurrentLook(), Skin::Look::Locked);
   EXPECT_TRUE(OfferShown()) << "the offer stays open";
 }
@@ -235,10 +239,45 @@ TEST_F(StoreTest, TheOffersAdvertPaysOneViewsCoinsAndClosesIt) {
   ASSERT_TRUE(OfferShown());
   Tap(std::string(names::kViewAdWatch));
   Frames(60 * 7);
-  EXPECT_EQ(CoinManager::totalCoin, 5 + CoinManager::kAdCoinReward);
+  EXPECT_EQ(Wallet::Coins(), 5 + CoinManager::kAdCoinReward);
   EXPECT_EQ(Stored("TotalCoin"), 5 + CoinManager::kAdCoinReward);
   EXPECT_FALSE(OfferShown());
   EXPECT_EQ(Item(true, 3).CurrentLook(), Skin::Look::Locked) << "the coins buy nothing by themselves";
+}
+
+// A card is its item wherever the grid puts it: with the balls' grid turned by one place (the
+// first card moved to the end), the saved purchase and selection still find their own balls,
+// and a purchase writes the bought ball's own key.
+TEST_F(StoreTest, ReorderingTheGridRemapsNoPurchase) {
+  for (const auto& [key, value] :
+       std::map<std::string, int>{{"Ball3", 1}, {"NowBall", 3}, {"TotalCoin", 1000}})
+    store.SetInt(key, value);
+  LoadMain();
+  std::vector<Ref<Skin>>& balls = Store().ballList;
+  std::rotate(balls.begin(), balls.begin() + 1, balls.end());
+  SceneObject& first = balls.back()->Owner();
+  SceneObject* list = first.Parent();
+  first.SetParent(nullptr);
+  first.SetParent(list);
+  ASSERT_EQ(first.SiblingIndex(), 6);
+  Store().Active();
+  Frame();
+
+  auto card = [&](int number) -> Skin& {
+    for (const Ref<Skin>& entry : balls)
+      if (entry->Number() == number) return *entry;
+    throw std::out_of_range("no ball card " + std::to_string(number));
+  };
+  EXPECT_EQ(card(3).CurrentLook(), Skin::Look::Selected);
+  EXPECT_EQ(card(0).CurrentLook(), Skin::Look::Unlocked);
+  for (int number : {1, 2, 4, 5, 6}) EXPECT_EQ(card(number).CurrentLook(), Skin::Look::Locked) << number;
+  Tap(std::string(names::kStoreBallTab));
+  Tap(PathOf(false, 5, names::kItemBuy));
+  EXPECT_EQ(Stored("Ball5"), 1);
+  EXPECT_EQ(Stored("Ball4"), -1);
+  EXPECT_EQ(Wallet::Coins(), 1000 - card(5).price);
+  Tap(PathOf(false, 5, names::kItemSelect));
+  EXPECT_EQ(Stored("NowBall"), 5);
 }
 
 TEST_F(StoreTest, AStoredSelectionOutsideTheListsSelectsTheFirstItems) {

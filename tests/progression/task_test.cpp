@@ -4,9 +4,13 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui_slider.h"
 #include "progression/progression_rig.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -39,7 +43,7 @@ TEST_F(TaskTest, SixtyGoldHitsShowFiftyOfFiftyAndAfterTheClaimChangeNothingThatD
 
   TapReward(StoreKey::GoldTask);
   TapReward(StoreKey::GoldTask);  // while it slides out
-  EXPECT_EQ(CoinManager::totalCoin, 300) << "one reward, however often pressed";
+  EXPECT_EQ(Wallet::Coins(), 300) << "one reward, however often pressed";
   Frames(60);
   EXPECT_FALSE(gold.Owner().ActiveSelf()) << "the taken entry has slid out";
   EXPECT_EQ(gold.taskStatus, TaskStatus::Received);
@@ -54,7 +58,7 @@ TEST_F(TaskTest, SixtyGoldHitsShowFiftyOfFiftyAndAfterTheClaimChangeNothingThatD
     EXPECT_TRUE(Find(TaskPath(StoreKey::BoxTask)).ActiveSelf());
     CloseTasks();
   }
-  EXPECT_EQ(CoinManager::totalCoin, 300);
+  EXPECT_EQ(Wallet::Coins(), 300);
 }
 
 TEST_F(TaskTest, TheNextTrustedDateShowsEveryTaskAtZeroWhateverTheDeviceClockSays) {
@@ -92,7 +96,7 @@ TEST_F(TaskTest, ADayThatBeginsWhileThePanelIsOpenBringsTheTakenEntriesBack) {
   CloseTasks();
   OpenTasks();
   TapReward(StoreKey::GoldTask);
-  EXPECT_EQ(CoinManager::totalCoin, 600) << "the new day's reward is there to take";
+  EXPECT_EQ(Wallet::Coins(), 600) << "the new day's reward is there to take";
 }
 
 TEST_F(TaskTest, APanelOpenOverMidnightStartsTheNewDaysListAndAnOldPressWritesOnlyTheOldDay) {
@@ -106,7 +110,7 @@ TEST_F(TaskTest, APanelOpenOverMidnightStartsTheNewDaysListAndAnOldPressWritesOn
 
   trustedClock.Set(*ParseLocalTime("2026-12-24T00:00:05"));
   gold.CompleteTask();  // pressed in the frame the day turns, before the panel has looked
-  EXPECT_EQ(CoinManager::totalCoin, 300) << "the old day's reward, earned on the old day";
+  EXPECT_EQ(Wallet::Coins(), 300) << "the old day's reward, earned on the old day";
   EXPECT_EQ(Prefs::GetInt("GoldTask12/23/2026", 0), 51);
   EXPECT_EQ(Prefs::GetIntArray("TaskList12/23/2026"), (std::vector<int>{0, 1, 0, 0, 0}));
   EXPECT_FALSE(Prefs::HasKey("GoldTask12/24/2026"));
@@ -118,7 +122,7 @@ TEST_F(TaskTest, APanelOpenOverMidnightStartsTheNewDaysListAndAnOldPressWritesOn
   EXPECT_EQ(Prefs::GetString(StoreKey::LatestDay), "12/24/2026");
   TapReward(StoreKey::BoxTask);  // the old day's 50 boxes do not count for the new day
   Frames(60);
-  EXPECT_EQ(CoinManager::totalCoin, 300);
+  EXPECT_EQ(Wallet::Coins(), 300);
   for (Task* t : {&gold, &box}) {
     EXPECT_TRUE(t->Owner().ActiveSelf()) << t->Owner().Name();
     EXPECT_EQ(t->nowProgressText->Text(), "0/50") << t->Owner().Name();
@@ -131,7 +135,7 @@ TEST_F(TaskTest, APanelOpenOverMidnightStartsTheNewDaysListAndAnOldPressWritesOn
   CloseTasks();
   OpenTasks();
   TapReward(StoreKey::GoldTask);
-  EXPECT_EQ(CoinManager::totalCoin, 600);
+  EXPECT_EQ(Wallet::Coins(), 600);
   EXPECT_EQ(Prefs::GetIntArray("TaskList12/24/2026"), (std::vector<int>{0, 1, 0, 0, 0}));
 }
 
@@ -141,12 +145,35 @@ TEST_F(TaskTest, TakingEveryRewardShowsTheNoticeOnTheNextOpening) {
   EXPECT_FALSE(Tasks().noTask->ActiveSelf());
   for (const Ref<Task>& entry : Tasks().taskList) TapReward(entry->Owner().Name());
   Frames(60);
-  EXPECT_EQ(CoinManager::totalCoin, 100 + 300 + 300 + 500 + 300);
+  EXPECT_EQ(Wallet::Coins(), 100 + 300 + 300 + 500 + 300);
   CloseTasks();
   OpenTasks();
   EXPECT_EQ(Tasks().taskCount, 0);
   Frames(60);  // 1.5 s after the panel opened
   EXPECT_TRUE(Tasks().noTask->ActiveSelf());
+}
+
+// The day's list of taken rewards is kept by task, not by where the panel shows it: with the
+// rows in the opposite order, the gold task's reward marks the gold task's place, and the next
+// opening hides the gold row only.
+TEST_F(TaskTest, RowsShownInAnotherOrderMarkTheirOwnTask) {
+  std::vector<Ref<Task>>& rows = Tasks().taskList;
+  std::reverse(rows.begin(), rows.end());
+  SceneObject& list = Find(ui_names::kTaskList);
+  for (const Ref<Task>& row : rows) {
+    row->Owner().SetParent(nullptr);
+    row->Owner().SetParent(&list);
+  }
+  Hits(StoreKey::GoldTask, 50);
+  OpenTasks();
+  TapReward(StoreKey::GoldTask);
+  Frames(60);
+  EXPECT_EQ(Prefs::GetIntArray("TaskList12/23/2026"), (std::vector<int>{0, 1, 0, 0, 0}));
+  CloseTasks();
+  OpenTasks();
+  for (const Ref<Task>& row : rows)
+    EXPECT_EQ(row->Owner().ActiveSelf(), row->taskName != StoreKey::GoldTask) << row->taskName;
+  EXPECT_EQ(Tasks().taskCount, 4);
 }
 
 TEST_F(TaskTest, TheStartScreensBadgeShowsWhileAReachedTaskWaitsForItsReward) {

@@ -4,6 +4,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "progression/progression_rig.h"
 #include "progression/upgrade_tips.h"
 #include "run/player.h"
@@ -41,7 +42,7 @@ TEST_F(UpgradeTest, FromLevelThreeAtPriceOneHundredAStepCostsThreeHundredAndTheN
   UpgradeNamed(StoreKey::Jump).Init();
   EXPECT_EQ(UpgradeNamed(StoreKey::Jump).priceText->Text(), "300");
   TapUpgrade(StoreKey::Jump);
-  EXPECT_EQ(CoinManager::totalCoin, 700);
+  EXPECT_EQ(Wallet::Coins(), 700);
   EXPECT_EQ(Prefs::GetInt(StoreKey::Jump, 1), 4);
   EXPECT_EQ(UpgradeNamed(StoreKey::Jump).levelText->Text(), "Level 4");
   EXPECT_EQ(UpgradeNamed(StoreKey::Jump).priceText->Text(), "400");
@@ -51,12 +52,12 @@ TEST_F(UpgradeTest, FromLevelThreeAtPriceOneHundredAStepCostsThreeHundredAndTheN
   UpgradeNamed(StoreKey::Bullet).Init();
   const int bulletsBefore = Hud().maxBulletCount;
   TapUpgrade(StoreKey::Bullet);  // level 5 to 6: one more bullet every third level
-  EXPECT_EQ(CoinManager::totalCoin, 200);
+  EXPECT_EQ(Wallet::Coins(), 200);
   EXPECT_EQ(Hud().maxBulletCount, bulletsBefore + 1);
   EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount) << "the next run starts full";
 
   TapUpgrade(StoreKey::Jump);  // 400 with 200 held
-  EXPECT_EQ(CoinManager::totalCoin, 200) << "too few coins buy nothing";
+  EXPECT_EQ(Wallet::Coins(), 200) << "too few coins buy nothing";
   EXPECT_EQ(Prefs::GetInt(StoreKey::Jump, 1), 4);
 }
 
@@ -72,9 +73,9 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxAndNoLongerCountsForTheBadge) {
   EXPECT_EQ(health.priceText->Text(), "Max");
   EXPECT_FALSE(health.upgradeBtn->interactable);
   EXPECT_FALSE(health.tips->ActiveSelf());
-  const int coins = CoinManager::totalCoin;
+  const int coins = Wallet::Coins();
   health.UpgradeLevel();
-  EXPECT_EQ(CoinManager::totalCoin, coins) << "nothing is sold past the top";
+  EXPECT_EQ(Wallet::Coins(), coins) << "nothing is sold past the top";
 
   // The badge: some entry below its top that the coins reach.
   SceneObject& badgeObject = engine.ActiveScene()->CreateObject("Badge");
@@ -86,7 +87,7 @@ TEST_F(UpgradeTest, TheTopLevelShowsMaxAndNoLongerCountsForTheBadge) {
   tips.upgradeList.push_back(&UpgradeNamed(StoreKey::Jump));
   const int jumpStep = UpgradeNamed(StoreKey::Jump).price;
   for (const auto& [held, shown] : {std::pair{jumpStep - 1, false}, std::pair{jumpStep, true}}) {
-    CoinManager::totalCoin = held;
+    Prefs::SetInt(StoreKey::TotalCoin, held);
     tips.IsShowTips();
     EXPECT_EQ(badgeObject.ActiveSelf(), shown) << held;
   }
@@ -104,7 +105,7 @@ TEST_F(UpgradeTest, TheUpgradesButtonsBadgeFollowsTheCoinsAndHidesWhileThePanelI
   EXPECT_TRUE(IsOpen(ui_names::kUpgradePanel));
   EXPECT_FALSE(IsOpen(badge)) << "hidden while the upgrades are open";
   TapUpgrade(StoreKey::Bullet);
-  EXPECT_EQ(CoinManager::totalCoin, 0);
+  EXPECT_EQ(Wallet::Coins(), 0);
   Tap(std::string(ui_names::kUpgradePanel) + "/CloseButton");
   EXPECT_FALSE(IsOpen(ui_names::kUpgradePanel));
   EXPECT_FALSE(IsOpen(badge)) << "nothing affordable is left";

@@ -1,8 +1,8 @@
 // The boss level's screens: the intro that leads into the run, and the reward box with its skin
 // or coin prize, the advert claim, the skip and the turning rays.
 
+#include "foundation/wallet.h"
 #include "level/boss_fixture.h"
-#include "level/coin_manager.h"
 #include "platform/render/follow_camera.h"
 #include "screens/ui_boss_panel.h"
 
@@ -46,7 +46,7 @@ class OpenBoxTest : public BossFixture {
     rig.box->Active();
     Run(0.6f);
   }
-  static int Coins() { return CoinManager::totalCoin; }
+  static int Coins() { return Wallet::Coins(); }
 };
 
 TEST_F(OpenBoxTest, LevelTenRevealsSkinOneAndTheAdvertUnlocksIt) {

@@ -4,7 +4,6 @@
 // that counts its loads: empty, or (UseMainAsBoss) the "Main" scene under the boss scene's name,
 // for what the settlements do differently there.
 
-#include "level/coin_manager.h"
 #include "platform/core/scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/scene_builder.h"
@@ -25,7 +24,6 @@ namespace upshot {
 class SettleFixture : public MainSceneRig {
  protected:
   SettleFixture() {
-    CoinManager::totalCoin = 0;
     engine.RegisterScene("Boss", [this](Scene&) { ++bossLoads; });
   }
 

@@ -2,6 +2,7 @@
 // and credit, where each way on leads, and that a repeated press or a late reward changes
 // nothing.
 
+#include "foundation/wallet.h"
 #include "level/level_support.h"
 #include "level/obstacle_manager.h"
 #include "support/counting_store.h"
@@ -49,7 +50,7 @@ class SettleTest : public SettleFixture {
 TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss) {
   LoadMain(9);
   StartAttempt();
-  CoinManager::totalCoin = 5;
+  store.SetInt("TotalCoin", 5);
   Game().collectedCoin = 50;
   Game().GameEnd();
   EXPECT_EQ(StoredLevel(), 10) << "stored when the level is won, with its coins";
@@ -101,7 +102,7 @@ TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTw
   EXPECT_EQ(LitPoints(), (std::vector<std::string>{"11", "12", "13", "14", "15"}));
 
   Tap(names::kSuccessNextButton);
-  EXPECT_EQ(CoinManager::totalCoin, 1500);
+  EXPECT_EQ(Wallet::Coins(), 1500);
   EXPECT_EQ(StoredCoins(), 1500) << "stored at once";
   GameManager* before = &Game();
   Run(2.1f);
@@ -130,7 +131,6 @@ TEST_F(SettleTest, DoubleRewardCreditsTwiceTheCoinsOnceAndHidesItsButton) {
   for (const bool afterNext : {false, true}) {
     SCOPED_TRACE(afterNext ? "reward after Next" : "reward before Next");
     store.SetInt("TotalCoin", 0);
-    CoinManager::totalCoin = 0;
     LoadMain(3);
     StartAttempt();
     Win(120);
@@ -156,7 +156,7 @@ TEST_F(SettleTest, DoubleRewardCreditsTwiceTheCoinsOnceAndHidesItsButton) {
     if (!afterNext) {
       EXPECT_EQ(Collected(), "240");
     }
-    EXPECT_EQ(CoinManager::totalCoin, 240);
+    EXPECT_EQ(Wallet::Coins(), 240);
     Run(2);
     EXPECT_EQ(StoredLevel(), 4);
     EXPECT_EQ(StoredCoins(), 240);
@@ -406,7 +406,7 @@ TEST_F(SettleTest, BackOnASettlementGoesHomeAsItsHomeButton) {
     Run(0.6f + 1.1f);
     EXPECT_TRUE(Shown(names::kBeginPanel));
     EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
-    EXPECT_EQ(CoinManager::totalCoin, coins) << "shown as paid";
+    EXPECT_EQ(Wallet::Coins(), coins) << "shown as paid";
 
     StartAttempt();
     Lose();
@@ -441,7 +441,7 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");
     Hud().HideJumpPanel();
     Frame();
-    const int balance = CoinManager::totalCoin;
+    const int balance = Wallet::Coins();
     if (c.victory) {
       // The box opening hands over to the settlement once the boss is beaten.
       Game().collectedCoin = 80;
@@ -468,7 +468,7 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     Run(2.1f);
     EXPECT_EQ(engine.ActiveScene()->Name(), c.loads);
     EXPECT_EQ(bossLoads - loadsBefore, std::string(c.loads) == "Boss" ? 1 : 0) << "loaded once";
-    EXPECT_EQ(CoinManager::totalCoin - balance, c.credits ? runCoins : 0);
+    EXPECT_EQ(Wallet::Coins() - balance, c.credits ? runCoins : 0);
   }
 }
 
@@ -503,7 +503,7 @@ TEST_F(SettleTest, TheDoublesRewardIsPaidOnceWhenItArrivesAfterTheBossSceneWent)
     EXPECT_EQ(StoredCoins(), won);
     Run(6);
     EXPECT_EQ(StoredCoins(), won + runCoins) << "the reward arrived in \"Main\"";
-    EXPECT_EQ(CoinManager::totalCoin, StoredCoins());
+    EXPECT_EQ(Wallet::Coins(), StoredCoins());
     EXPECT_EQ(store.GetInt("DoubleOwed", -1), 0) << "cleared with the payment";
 
     // Nothing is paid again: not by the reward of a later showing, nor by this scene's panel.

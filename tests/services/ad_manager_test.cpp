@@ -4,6 +4,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "level/coin_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
@@ -161,19 +162,19 @@ TEST_F(AdManagerTest, AWatchedShowingGrantsOnceAndCountsTheTask) {
 
 TEST_F(AdManagerTest, AddCoinPaysTheDaysViewsAndNoMore) {
   Settle();
-  const int before = CoinManager::totalCoin;
+  const int before = Wallet::Coins();
   for (int view = 1; view <= CoinManager::kAdCoinViewsPerDay + 1; ++view) {
     Ads().ShowRewardAd(AdType::AddCoin);
     Frames(60 * 6);
     const int paid = std::min(view, CoinManager::kAdCoinViewsPerDay) * CoinManager::kAdCoinReward;
-    EXPECT_EQ(CoinManager::totalCoin, before + paid) << "view " << view;
+    EXPECT_EQ(Wallet::Coins(), before + paid) << "view " << view;
     EXPECT_EQ(store.GetInt(StoreKey::TotalCoin, 0), before + paid);
   }
   // Each paid view is counted in the commit that pays its coins: never one without the other.
   const std::string views = Common::TodayKey(StoreKey::AdCoinViews);
   int paying = 0;
   for (const std::vector<std::string>& commit : store.commits) {
-    const bool coins = std::count(commit.begin(), commit.end(), StoreKey::TotalCoin) > 0;
+    const bool coins = std::count(commit.begin(), commit.end(), StoreKey::TotalCoin.name) > 0;
     const bool counted = std::count(commit.begin(), commit.end(), views) > 0;
     EXPECT_EQ(coins, counted);
     paying += coins ? 1 : 0;
@@ -270,17 +271,6 @@ TEST_F(AdManagerTest, TheThirdVictoryShowsAnInterstitialFromLevelFiveOn) {
   }
 }
 
-TEST_F(AdManagerTest, EveryThirdReadyCountShowsAnInterstitial) {
-  Settle();
-  std::vector<int> counts;
-  for (int call = 0; call < 3; ++call) {
-    Ads().AddReadyAdCount();
-    counts.push_back(Ads().readyAdCount);
-  }
-  EXPECT_EQ(counts, (std::vector<int>{1, 2, 0}));
-  EXPECT_EQ(sdk->Loads(Kind::Interstitial), 1);
-}
-
 TEST_F(AdManagerTest, ALoadWhileTheLoadingSceneIsUpChangesNothing) {
   sdk->SetFillRate(0);
   Settle();
@@ -336,11 +326,11 @@ class AdManagerClosedEarlyTest : public AdManagerTest {
 TEST_F(AdManagerClosedEarlyTest, AShowingClosedEarlyGrantsNothing) {
   Settle();
   for (AdType type : {AdType::Double, AdType::AddCoin}) {
-    const int coins = CoinManager::totalCoin;
+    const int coins = Wallet::Coins();
     Ads().ShowRewardAd(type);
     Frames(60 * 6);
     EXPECT_EQ(rig.panel->granted, 0);
-    EXPECT_EQ(CoinManager::totalCoin, coins);
+    EXPECT_EQ(Wallet::Coins(), coins);
     EXPECT_EQ(WatchProgress(), 0);
     EXPECT_EQ(Ads().status, "Null");
     EXPECT_TRUE(Ads().AdIsLoaded()) << "a new advert is requested all the same";

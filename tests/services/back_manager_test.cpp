@@ -85,17 +85,6 @@ TEST_F(BackManagerTest, MusicOffAtOpeningStillPlaysEffects) {
   EXPECT_EQ(device.OneShots()[0].name, "Start");
 }
 
-TEST_F(BackManagerTest, OnlyVolumeExactlyOneKeepsTheMusicAndItRestartsFromTheBeginning) {
-  BackManager& manager = Open("Main", 1, 1);
-  manager.AudioVolume(0.99f);
-  EXPECT_EQ(device.MusicName(), "");
-  EXPECT_EQ(device.History().back().kind, Kind::StopMusic);
-  manager.AudioVolume(1.0f);
-  EXPECT_EQ(device.MusicName(), "Main");
-  manager.AudioVolume(1.0f);
-  EXPECT_EQ(MusicStarts(), 3) << "each PlayAudio starts the music over";
-}
-
 TEST_F(BackManagerTest, ChangeMusicToTheClipInForceChangesNothing) {
   BackManager& manager = Open("Main", 1, 1);
   device.ClearPlayed();

@@ -1,5 +1,6 @@
 #include "scenes/ui/store_ui.h"
 
+#include "foundation/store_items.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -19,15 +20,30 @@ namespace {
 
 namespace names = ui_names;
 
-// --- Prices --------------------------------------------------------------------------------
+// --- The cards and their prices ----------------------------------------------------------
 // An ordinary level pays about 250 coins at first and more later (plus the victory's advert
 // double, the sign-in and the tasks), and a level takes about a minute: the first skin comes
-// after two or three levels, each later one a few levels after the last. Position 0 of each
-// list is the starting look. Skins 1 to 4 are also the prizes of the boss boxes of levels 10
-// to 40; balls 3 and 6 come from the sign-in's first two boxes, so they cost more.
+// after two or three levels, each later one a few levels after the last. Number 0 of each kind
+// is the starting look. Skins 1 to 4 are also the prizes of the boss boxes of levels 10 to 40;
+// balls 3 and 6 come from the sign-in's first two boxes, so they cost more. The grid shows the
+// cards in this order; an item is its id, wherever it stands.
 
-constexpr std::array<int, 5> kSkinPrices = {0, 600, 1200, 1800, 2600};
-constexpr std::array<int, 7> kBallPrices = {0, 300, 500, 900, 700, 1000, 1500};
+struct Card {
+  StoreItem item;
+  int price = 0;
+};
+constexpr std::array<Card, 5> kSkinCards{{{StoreItems::Skin(0), 0},
+                                          {StoreItems::Skin(1), 600},
+                                          {StoreItems::Skin(2), 1200},
+                                          {StoreItems::Skin(3), 1800},
+                                          {StoreItems::Skin(4), 2600}}};
+constexpr std::array<Card, 7> kBallCards{{{StoreItems::Ball(0), 0},
+                                          {StoreItems::Ball(1), 300},
+                                          {StoreItems::Ball(2), 500},
+                                          {StoreItems::Ball(3), 900},
+                                          {StoreItems::Ball(4), 700},
+                                          {StoreItems::Ball(5), 1000},
+                                          {StoreItems::Ball(6), 1500}}};
 
 // --- Layout, in canvas units on the 960 x 1500 window ---------------------------------------
 
@@ -64,21 +80,24 @@ SceneObject& BuildTab(SceneObject& window, std::string_view path, float x, std::
   return tab;
 }
 
-/// One item's cell, in its locked look (the starting item unlocked), under `list`.
-Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const UiTheme& theme,
+/// One item's cell at grid place `place`, in its locked look (the starting item unlocked),
+/// under `list`. The cell is named by the item's store key, so its path names the item.
+Skin& BuildItem(SceneObject& list, const Card& config, int place, const UiTheme& theme,
                 AdBtnManager& adButtons) {
-  SceneObject& cell = kit::UiNode(list, isSkin ? "Skin" : "Ball", {kCentre, kGrid.At(position), kCellSize});
+  const bool isSkin = config.item.kind == ItemKind::Skin;
+  const int number = config.item.number;
+  SceneObject& cell = kit::UiNode(list, config.item.Key(), {kCentre, kGrid.At(place), kCellSize});
   cell.AddComponent<RtlFlip>();  // the first item stands where reading starts
   auto& item = cell.AddComponent<Skin>();
-  item.isSkin = isSkin;
-  item.price = price;
+  item.item = config.item;
+  item.price = config.price;
 
   SceneObject& card = kit::UiNode(cell, "Card", {kCentre, kCardAt, kCardSize});
   item.card = &kit::Picture(card, "store_card_locked");
   item.cardLooks = {Sprite::Named("store_card_locked"), Sprite::Named("store_card_revealed"),
                     Sprite::Named("store_card_unlocked"), Sprite::Named("store_card_selected")};
   const std::string picture =
-      isSkin ? "player_" + std::to_string(position) + "_idle0" : "ball_" + std::to_string(position);
+      isSkin ? "player_" + std::to_string(number) + "_idle0" : "ball_" + std::to_string(number);
   kit::Picture(
       kit::UiNode(card, "Picture", {kCentre, kPictureAt, isSkin ? kPictureSize : kPictureSize * 0.8f}),
       picture)
@@ -118,7 +137,7 @@ Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const U
 
   // The look the scene gives: locked, or for the starting item unlocked (its key is never
   // written, and it is selected when nothing else is).
-  const bool starting = position == 0;
+  const bool starting = number == 0;
   buy.SetActive(!starting);
   ad.SetActive(!starting);
   lock.SetActive(!starting);
@@ -129,14 +148,11 @@ Skin& BuildItem(SceneObject& list, bool isSkin, int position, int price, const U
 }
 
 template <size_t N>
-SceneObject& BuildList(SceneObject& window, UIStorePanel& panel, std::string_view path, bool isSkin,
-                       const std::array<int, N>& prices, const UiTheme& theme, AdBtnManager& adButtons) {
-  // Only items under the list: an item's position among its siblings is its index.
+SceneObject& BuildList(SceneObject& window, std::vector<Ref<Skin>>& items, std::string_view path,
+                       const std::array<Card, N>& cards, const UiTheme& theme, AdBtnManager& adButtons) {
   SceneObject& list = kit::UiNode(window, std::string(names::Leaf(path)), {kCentre, {}, kWindowSize});
-  for (size_t i = 0; i < N; ++i) {
-    Skin& item = BuildItem(list, isSkin, static_cast<int>(i), prices[i], theme, adButtons);
-    (isSkin ? panel.skinList : panel.ballList).push_back(&item);
-  }
+  for (size_t i = 0; i < N; ++i)
+    items.push_back(&BuildItem(list, cards[i], static_cast<int>(i), theme, adButtons));
   return list;
 }
 
@@ -145,7 +161,8 @@ void BuildPreview(SceneObject& window, UIStorePanel& panel) {
                                      {kCentre, kPreviewAt, kPreviewSize});
   kit::Picture(preview, "player_0_idle0").preserveAspect = true;
   auto& animator = preview.AddComponent<Animator>();
-  for (int s = 0; s < static_cast<int>(kSkinPrices.size()); ++s) {
+  for (const Card& card : kSkinCards) {
+    const int s = card.item.number;
     const std::string base = "player_" + std::to_string(s) + "_idle";
     animator.states.push_back({"SkinNum", s, {Sprite::Named(base + "0"), Sprite::Named(base + "1")}, 2.5f});
   }
@@ -177,8 +194,8 @@ UIStorePanel& BuildStore(SceneObject& canvas, const UiTheme& theme, AdBtnManager
   panel.tabSprite = {Sprite::Named("store_tab_active"), Sprite::Named("store_tab_inactive")};
   skinTab.GetComponent<UiImage>()->sprite = panel.tabSprite[0];
 
-  panel.skinScroll = &BuildList(window, panel, names::kStoreSkinList, true, kSkinPrices, theme, adButtons);
-  SceneObject& balls = BuildList(window, panel, names::kStoreBallList, false, kBallPrices, theme, adButtons);
+  panel.skinScroll = &BuildList(window, panel.skinList, names::kStoreSkinList, kSkinCards, theme, adButtons);
+  SceneObject& balls = BuildList(window, panel.ballList, names::kStoreBallList, kBallCards, theme, adButtons);
   balls.SetActive(false);
   panel.ballScroll = &balls;
   root.SetActive(false);

@@ -14,6 +14,8 @@
 #include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
 
+#include <string>
+
 namespace upshot {
 namespace {
 
@@ -28,6 +30,7 @@ Task& BuildTask(SceneObject& list, const P::DailyTask& config, Vec2 at, const Ui
   SceneObject& row = kit::UiNode(list, std::string(config.name), {kCentre, at, {880, 190}});
   kit::Picture(row, "task_row");
   auto& task = row.AddComponent<Task>();
+  task.taskName = config.name;
   task.maxProgress = Common::TaskMaxNum(config.name);
   task.rewardCoin = config.reward;
 
@@ -69,8 +72,6 @@ UITaskPanel& BuildTasks(SceneObject& canvas, const UiTheme& theme) {
     if (UITaskPanel* p = self.Get()) p->UnActive();
   });
 
-  // The rows are the list's only children, so a row's place among its siblings is its place in
-  // the day's list of taken rewards.
   SceneObject& list = kit::UiNode(win, names::LeafName(names::kTaskList), {kCentre, {0, -50}, {900, 1080}});
   const ui_layout::Row rows{{}, {0, -210}, static_cast<int>(P::kTasks.size())};
   for (int i = 0; i < rows.count; ++i)

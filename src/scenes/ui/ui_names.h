@@ -94,8 +94,7 @@ inline constexpr std::string_view kTaskRewardButton = "RewardButton";
 inline constexpr std::string_view kUpgradePanel = "Canvas/BeginPanel/UpgradePanel";
 inline constexpr std::string_view kUpgradeList = "Canvas/BeginPanel/UpgradePanel/List";
 inline constexpr std::string_view kUpgradeBuyButton = "Button";
-// The skin store. Its items are named "Skin" and "Ball" in the scene and take their store keys
-// as names ("Skin0", "Ball3") when the store is first shown: their paths hold from then on.
+// The skin store. Its items are named by their store keys ("Skin0", "Ball3").
 inline constexpr std::string_view kStorePanel = "Canvas/StorePanel";
 inline constexpr std::string_view kStoreClose = "Canvas/StorePanel/Window/CloseButton";
 inline constexpr std::string_view kStoreSkinTab = "Canvas/StorePanel/Window/SkinTab";

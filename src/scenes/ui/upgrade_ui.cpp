@@ -20,9 +20,10 @@ namespace names = ui_names;
 constexpr Vec2 kCentre{0.5f, 0.5f}, kLeft{0, 0.5f};
 
 Upgrade& BuildEntry(SceneObject& list, const P::UpgradeEntry& config, Vec2 at, const UiTheme& theme) {
-  SceneObject& row = kit::UiNode(list, std::string(config.name), {kCentre, at, {580, 150}});
+  SceneObject& row = kit::UiNode(list, std::string(config.key.name), {kCentre, at, {580, 150}});
   kit::Picture(row, "upgrade_entry");
   auto& upgrade = row.AddComponent<Upgrade>();
+  upgrade.key = config.key;
   upgrade.maxLevel = config.maxLevel;
   upgrade.upgradePrice = config.upgradePrice;
   SceneObject& icon = kit::UiNode(row, "Icon", {kLeft, {62, 0}, {88, 88}});
