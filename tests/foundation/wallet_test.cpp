@@ -7,7 +7,7 @@
 #include "foundation/event_manager.h"
 #include "foundation/game_fixture.h"
 #include "foundation/store_keys.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 
 #include <climits>
 #include <gtest/gtest.h>

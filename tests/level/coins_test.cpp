@@ -5,7 +5,7 @@
 #include "level/coin.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
-#include "platform/counting_store.h"
+#include "support/counting_store.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/ui/ui_label.h"
 

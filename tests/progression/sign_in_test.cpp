@@ -74,7 +74,7 @@ TEST_F(SignInTest, AFingerHeldAsLongAsAPhonesTapClaimsAndCloses) {
   OpenSignIn();
   Hold(DayPath(0), kPhoneTapFrames);
   Frames(5);
-  EXPECT_EQ(CoinManager::totalCoin, 100);
+  EXPECT_EQ(Wallet::Coins(), 100);
   EXPECT_TRUE(ShownTaken(0));
   Hold(ui_names::kSignInClose, kPhoneTapFrames);
   Frames(40);
