@@ -60,8 +60,8 @@ class Engine {
   static constexpr int kMaxPhysicsSteps = 64;
   /// The hook lists: components waiting for their first frame, and those with their own
   /// each-frame, after-frame and physics-step hooks. After them the rosters: the active and
-  /// enabled components of a kind the engine is often asked for (cameras, canvases), which
-  /// join by Component::JoinRoster.
+  /// enabled components of a kind the engine is often asked for (cameras, canvases, what the
+  /// renderer draws), which join by Component::JoinRoster.
   enum Hook {
     kFirstFrameHook,
     kFrameHook,
@@ -69,6 +69,7 @@ class Engine {
     kPhysicsStepHook,
     kCameraRoster,
     kCanvasRoster,
+    kDrawableRoster,
     kHookCount
   };
 
@@ -209,7 +210,8 @@ class Engine {
   size_t orderHoles_ = 0;
   std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
                                           HookList(kLateFrameHook),  HookList(kPhysicsStepHook),
-                                          HookList(kCameraRoster),   HookList(kCanvasRoster)};
+                                          HookList(kCameraRoster),   HookList(kCanvasRoster),
+                                          HookList(kDrawableRoster)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;
