@@ -6,7 +6,7 @@
 #include "level/obstacle_manager.h"
 #include "platform/counting_store.h"
 #include "platform/render/sprite.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"

@@ -12,11 +12,12 @@
 
 #include "platform/common/random.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_physics.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/hook_list.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 
 #include <array>
 #include <functional>
@@ -93,7 +94,8 @@ class Engine {
   /// The window's (or headless screen's) size in pixels.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
-  /// The first active, enabled camera in creation order, or nullptr.
+  /// The first active, enabled camera in creation order, or nullptr. Defined beside the camera
+  /// (render/camera.cpp), which lies above the engine.
   Camera* MainCamera();
 
   // Scenes.
@@ -196,7 +198,7 @@ class Engine {
   Random random_;
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsWorld, PhysicsWorldDeleter> physics_;
   Vec2 screenSize_{540, 960};
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
