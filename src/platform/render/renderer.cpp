@@ -112,7 +112,11 @@ void Renderer::Draw(Engine& engine) {
   if (!(screen.x >= 1 && screen.y >= 1)) return;  // a minimised window: nothing to draw
   if (target_ && !MatchTargetSize(screen)) return;
   if (!sdl_) return;
-  PrepareScene(engine);
+  if (engine.SceneLoadCount() != preparedLoads_) {
+    drawing_ = true;  // a scene loaded in play is drawn once, without a warm-up
+    PrepareScene(engine);
+    drawing_ = false;
+  }
   Vec2 output = OutputSize();
   DrawBatch& batch = *batch_;
   batch.Begin(sdl_, software_, screen, output);
@@ -189,6 +193,16 @@ void Renderer::PrepareScene(Engine& engine) {
     }
   });
   textures_->FinishPreparing();
+  // A GPU driver makes the program of each kind of draw the first time it meets it (Mesa's
+  // llvmpipe compiles a fragment program for each texture, blend and target it sees, tens of
+  // ms on the first frame), and labels render their texts when first drawn. Drawing the scene
+  // once now, flushed and never presented, does both during the load instead of in the first
+  // frame that shows. That frame covers every pixel again (the clear, or an opaque background
+  // over the whole screen), so nothing of this one shows.
+  if (!target_ && !software_ && !drawing_) {
+    Draw(engine);
+    SDL_RenderFlush(sdl_);
+  }
 }
 
 // --- screenshots --------------------------------------------------------------------------

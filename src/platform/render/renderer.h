@@ -47,7 +47,9 @@ class Renderer {
   void Draw(Engine& engine);
   /// Rasterizes every sprite the active scene can show at the size it is drawn, once per scene
   /// load (Draw does it first when a scene was loaded since the last call), so that the
-  /// scene's first frames load nothing.
+  /// scene's first frames load nothing. Called outside Draw, a window's accelerated renderer
+  /// also draws the scene once, flushed and not shown: the driver makes its programs and the
+  /// labels render their texts during the load rather than in the first frame shown.
   void PrepareScene(Engine& engine);
   /// Shows the drawn frame (a window's renderer; nothing for an offscreen one).
   void Present();
@@ -95,6 +97,7 @@ class Renderer {
   std::vector<DrawItem> screen_;
   double overdraw_ = 0;
   uint64_t preparedLoads_ = 0;  ///< the engine's scene load count when last prepared
+  bool drawing_ = false;        ///< preparing from inside Draw: no warm-up draw
 };
 
 }  // namespace upshot
