@@ -5,7 +5,7 @@
 
 #include "app/scripted_input.h"
 #include "platform/core/engine.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 
 namespace upshot {
 namespace {

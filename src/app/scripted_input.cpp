@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/system/clocks.h"
 #include "platform/system/plain_file.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "platform/ui/rect_transform.h"
 
 #include <nlohmann/json.hpp>

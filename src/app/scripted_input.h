@@ -6,7 +6,7 @@
 // when the file is loaded, before the game starts.
 
 #include "platform/common/math.h"
-#include "platform/ui/input_event.h"
+#include "platform/input/input_event.h"
 
 #include <nlohmann/json_fwd.hpp>
 

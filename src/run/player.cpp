@@ -10,7 +10,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"

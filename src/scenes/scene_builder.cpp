@@ -16,7 +16,7 @@
 #include "platform/render/follow_camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"

@@ -6,7 +6,7 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/core/engine.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/game_types.h"
 #include "foundation/singleton.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/core/ref.h"
 #include "platform/system/system_locale.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as a language file: a table of key → non-empty text, or nothing after a line in
 // the log. Never a crash.
 #include "platform/common/log.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 
 #include <cstddef>
 #include <cstdint>

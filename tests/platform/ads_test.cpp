@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

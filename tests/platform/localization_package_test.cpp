@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/ui/localized_text.h"
 #include "platform/common/log.h"
 #include "platform/ui/ui_label.h"

@@ -11,13 +11,16 @@
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_batch.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/drawable.h"
 #include "platform/render/light_2d.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/screen_overlay.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/svg_raster.h"
 #include "platform/render/texture_cache.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen_overlay.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
@@ -335,6 +338,106 @@ TEST_F(RenderTest, ParticlesAndLightsDrawAtTheirWorldPlaces) {
   Draw();
   EXPECT_PRED2(Near, At(70, 60), kBlack) << "an unlit light shows nothing";
   EXPECT_PRED2(Near, At(30, 140), kBlack) << "a stopped burst shows nothing";
+}
+
+/// A kind of picture the renderer has never heard of: a plain square of one colour, one unit
+/// across, that counts how its scene's load prepared it.
+class Swatch final : public Drawable {
+ public:
+  explicit Swatch(Space space = Space::World) : Drawable(space) {}
+  Color color = Color::Hex(0x00ff00);
+  int order = 0;
+  mutable int preparedAtOnce = 0, preparedLater = 0;
+
+  int DrawOrder() const override { return order; }
+  void Prepare(DrawPreparation& prep) const override {
+    ++(prep.shown == TextureCache::Shown::AtOnce ? preparedAtOnce : preparedLater);
+  }
+  void Draw(DrawContext& ctx) override {
+    if (!ctx.camera) return;
+    ctx.batch.Use(nullptr, SDL_BLENDMODE_BLEND);
+    ctx.batch.Quad(ObjectBasis(*ctx.camera, GetTransform()), -0.5f, -0.5f, 0.5f, 0.5f, Uv{}, ToSdl(color));
+  }
+};
+
+TEST_F(RenderTest, ANewKindOfDrawableDrawsByItsOrderWhileItTakesPart) {
+  SpriteRenderer& red = AddSprite("red", {0, 0});
+  red.sortingOrder = 1;
+  Swatch& swatch = Create("Swatch").AddComponent<Swatch>();
+  // A screen-space one draws after the world whatever its order; one meant for a canvas's walk
+  // draws nothing on its own.
+  Swatch& late = Create("Late").AddComponent<Swatch>(Drawable::Space::Screen);
+  late.GetTransform().SetPosition({1.5f, 0, 0});
+  late.color = Color::Hex(0x0000ff);
+  late.order = -100;
+  Swatch& stray = Create("Stray").AddComponent<Swatch>(Drawable::Space::InLayer);
+  stray.GetTransform().SetPosition({-1.5f, 0, 0});
+  AddSprite("red", {1.5f, 0}).sortingOrder = 100;
+
+  const auto green = Rgb{0, 255, 0};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Rgb centre;
+  };
+  const Step steps[] = {
+      {"under a sprite of a higher order", [] {}, kRed},
+      {"over it once its order is higher", [&] { swatch.order = 2; }, green},
+      {"gone while disabled", [&] { swatch.SetEnabled(false); }, kRed},
+      {"back when enabled", [&] { swatch.SetEnabled(true); }, green},
+      {"gone while its object is inactive", [&] { swatch.Owner().SetActive(false); }, kRed},
+      {"equal orders: the later made on top", [&] { swatch.Owner().SetActive(true), swatch.order = 1; },
+       green},
+      {"a lower order under the sprite", [&] { swatch.order = 0; }, kRed},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Draw();
+    EXPECT_PRED2(Near, At(50, 100), step.centre) << step.what;
+  }
+  EXPECT_PRED2(Near, At(80, 100), kBlue) << "the screen's drawable over the world's";
+  EXPECT_PRED2(Near, At(20, 100), kBlack) << "a canvas element outside a canvas";
+}
+
+TEST_F(RenderTest, ASceneLoadPreparesEveryDrawableShownOrNot) {
+  Swatch* shown = nullptr;
+  Swatch* hidden = nullptr;
+  engine.RegisterScene("Swatches", [&](Scene& scene) {
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();
+    shown = &scene.CreateObject("Shown").AddComponent<Swatch>();
+    SceneObject& pooled = scene.CreateObject("Pooled");
+    hidden = &pooled.AddComponent<Swatch>();
+    pooled.SetActive(false);
+  });
+  engine.LoadScene("Swatches");
+  Draw();
+  Draw();
+  EXPECT_EQ(shown->preparedAtOnce, 1);
+  EXPECT_EQ(shown->preparedLater, 0);
+  EXPECT_EQ(hidden->preparedAtOnce, 0);
+  EXPECT_EQ(hidden->preparedLater, 1) << "once per load, not per frame";
+}
+
+TEST_F(RenderTest, AnAnimatorShowsItsFramesOnTheObjectsPicture) {
+  // The sprite renderer's picture, or the UI image's on an object without one (a preview).
+  SceneObject& world = AddSprite("red", {0, 0}).Owner();
+  UiImage& preview = Image(Canvas(), {50, 100}, {10, 10}, Color::White(), "red");
+  for (SceneObject* object : {&world, &preview.Owner()}) {
+    AnimatorState blue;
+    blue.parameter = "state";
+    blue.value = 1;
+    blue.frames = {Sprite::Named("blue")};
+    object->AddComponent<Animator>().states = {blue};
+  }
+  engine.Step(0.02f);
+  EXPECT_EQ(world.GetComponent<SpriteRenderer>()->sprite, Sprite::Named("red")) << "no state holds";
+  for (SceneObject* object : {&world, &preview.Owner()})
+    object->GetComponent<Animator>()->SetInteger("state", 1);
+  engine.Step(0.02f);
+  EXPECT_EQ(world.GetComponent<SpriteRenderer>()->sprite, Sprite::Named("blue"));
+  EXPECT_EQ(preview.sprite, Sprite::Named("blue"));
 }
 
 TEST_F(RenderTest, OverdrawCountsTheClearAndEachSpritesShareOfTheScreen) {

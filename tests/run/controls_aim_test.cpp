@@ -10,7 +10,7 @@
 #include "level/obstacle_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
 

@@ -3,7 +3,7 @@
 
 #include "level/coin_manager.h"
 #include "platform/physics/physics_world.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "level/obstacle_manager.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 #include "run/run_fixture.h"
 #include "screens/distance_slider.h"
 #include "screens/map_level.h"

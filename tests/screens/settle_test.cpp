@@ -7,7 +7,7 @@
 #include "level/obstacle_manager.h"
 #include "support/counting_store.h"
 #include "platform/render/sprite.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"

@@ -8,7 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/system/key_value_store.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/common/log.h"
 #include "platform/ui/ui_label.h"
 #include "support/fake_bridge.h"

@@ -1,6 +1,6 @@
 #include "platform/ads/ad_overlay.h"
 
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 
 #include <fmt/format.h>
 

@@ -11,7 +11,7 @@
 // Begin and the banner calls may come from the SDK's thread; Frame and Shapes from the main
 // thread. The callbacks of a showing run on the main thread, inside Frame, with no lock held.
 
-#include "platform/ui/screen_overlay.h"
+#include "platform/render/screen_overlay.h"
 
 #include <functional>
 #include <mutex>

@@ -1,8 +1,8 @@
 #include "platform/backend/headless_backend.h"
 
 #include "platform/core/engine.h"
-#include "platform/ui/screen_overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_overlay.h"
 
 namespace upshot {
 

@@ -5,7 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/screen_overlay.h"
+#include "platform/render/screen_overlay.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

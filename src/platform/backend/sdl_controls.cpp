@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/common/log.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 
 namespace upshot {
 namespace {

@@ -65,6 +65,9 @@ class Component : public Object {
   enum ContactHook : uint8_t { kCollisionBeginHook = 1, kTriggerBeginHook = 2, kTriggerStayHook = 4 };
   /// Whether the component's own hook was found to be the default one (which does nothing).
   bool LacksContactHook(ContactHook hook) const { return (lacksContactHooks_ & hook) != 0; }
+  /// Whether the component is one of a roster (an Engine::Hook from kCameraRoster on), in play
+  /// or not: what joins a roster is of the roster's kind.
+  bool InRoster(int roster) const { return (hooks_.rosters & (1u << roster)) != 0; }
 
  protected:
   /// Makes the component one of a roster (an Engine::Hook from kCameraRoster on) while it is

@@ -2,8 +2,6 @@
 
 #include "platform/common/log.h"
 #include "platform/core/tween_manager.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 #include "platform/system/key_value_store.h"
 
 #include <algorithm>
@@ -31,7 +29,7 @@ Engine::Engine(Services services)
       survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")) {
   previous_ = current_;
   current_ = this;
-  physics_ = std::make_unique<PhysicsWorld>(*this);
+  physics_.reset(EnginePhysics::Make(*this));
   // Room for a level's worth of components: enabling pooled copies in play never grows a list.
   for (HookList& list : hooks_) list.Reserve(2048);
 }
@@ -49,14 +47,6 @@ Engine::~Engine() {
   physics_.reset();
   tweens_.reset();
   if (current_ == this) current_ = previous_;
-}
-
-Camera* Engine::MainCamera() {
-  Camera* found = nullptr;
-  ForEachInRoster(kCameraRoster, [&](Component& c) {
-    if (!found) found = static_cast<Camera*>(&c);
-  });
-  return found;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -274,7 +264,7 @@ void Engine::RunPhysicsSteps() {
     hooks_[kPhysicsStepHook].ForEach(order_.size(), [](Component& c) {
       if (c.started_ && c.IsActiveAndEnabled()) c.OnPhysicsStep();
     });
-    physics_->Step(step);
+    EnginePhysics::Step(*physics_, step);
     physicsOwed_ -= step;
     ++steps;
   }

@@ -12,11 +12,12 @@
 
 #include "platform/common/random.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_physics.h"
 #include "platform/core/frame_clock.h"
 #include "platform/core/hook_list.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 
 #include <array>
 #include <functional>
@@ -60,8 +61,8 @@ class Engine {
   static constexpr int kMaxPhysicsSteps = 64;
   /// The hook lists: components waiting for their first frame, and those with their own
   /// each-frame, after-frame and physics-step hooks. After them the rosters: the active and
-  /// enabled components of a kind the engine is often asked for (cameras, canvases), which
-  /// join by Component::JoinRoster.
+  /// enabled components of a kind the engine is often asked for (cameras, canvases, what the
+  /// renderer draws), which join by Component::JoinRoster.
   enum Hook {
     kFirstFrameHook,
     kFrameHook,
@@ -69,6 +70,7 @@ class Engine {
     kPhysicsStepHook,
     kCameraRoster,
     kCanvasRoster,
+    kDrawableRoster,
     kHookCount
   };
 
@@ -92,7 +94,8 @@ class Engine {
   /// The window's (or headless screen's) size in pixels.
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
-  /// The first active, enabled camera in creation order, or nullptr.
+  /// The first active, enabled camera in creation order, or nullptr. Defined beside the camera
+  /// (render/camera.cpp), which lies above the engine.
   Camera* MainCamera();
 
   // Scenes.
@@ -195,7 +198,7 @@ class Engine {
   Random random_;
   RoutineScheduler routines_;
   std::unique_ptr<TweenManager> tweens_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsWorld, PhysicsWorldDeleter> physics_;
   Vec2 screenSize_{540, 960};
 
   std::map<std::string, SceneBuilder, std::less<>> builders_;
@@ -209,7 +212,8 @@ class Engine {
   size_t orderHoles_ = 0;
   std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
                                           HookList(kLateFrameHook),  HookList(kPhysicsStepHook),
-                                          HookList(kCameraRoster),   HookList(kCanvasRoster)};
+                                          HookList(kCameraRoster),   HookList(kCanvasRoster),
+                                          HookList(kDrawableRoster)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

@@ -1,8 +1,7 @@
 #include "platform/render/animator.h"
 
 #include "platform/core/engine.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/ui/ui_image.h"
+#include "platform/render/drawable.h"
 
 namespace upshot {
 
@@ -28,8 +27,7 @@ const AnimatorState* Animator::Current() const {
 }
 
 void Animator::OnFirstFrame() {
-  renderer_ = Owner().GetComponent<SpriteRenderer>();
-  if (!renderer_) image_ = Owner().GetComponent<UiImage>();
+  if (Drawable* drawable = Drawable::AnimatedOn(Owner())) picture_ = drawable->AnimatedSprite();
 }
 
 void Animator::OnFrame() {
@@ -38,10 +36,10 @@ void Animator::OnFrame() {
     playing_ = state;
     clock_ = 0;
   }
-  if (!state || state->frames.empty() || (!renderer_ && !image_)) return;
+  if (!state || state->frames.empty() || !picture_) return;
   clock_ += GetEngine().Clock().DeltaTime();
   auto index = static_cast<size_t>(clock_ * state->framesPerSecond) % state->frames.size();
-  (renderer_ ? renderer_->sprite : image_->sprite) = state->frames[index];
+  *picture_ = state->frames[index];
 }
 
 }  // namespace upshot

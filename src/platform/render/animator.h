@@ -1,18 +1,15 @@
 #pragma once
-// Chooses a looping frame list by integer parameters and shows it on the object's sprite
-// renderer, or on its UI image when it has no renderer (a preview in a panel). The first state
-// whose condition holds plays; with none, the picture is untouched.
-
-#include <string>
-#include <vector>
+// Chooses a looping frame list by integer parameters and shows it on the object's picture: the
+// sprite of its first drawable that has one (a sprite renderer, or a UI image for a preview in
+// a panel). The first state whose condition holds plays; with none, the picture is untouched.
 
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
 
-namespace upshot {
+#include <string>
+#include <vector>
 
-class SpriteRenderer;
-class UiImage;
+namespace upshot {
 
 struct AnimatorState {
   std::string parameter;  ///< integer parameter tested; empty = always
@@ -37,8 +34,7 @@ class Animator : public Component {
   std::vector<std::pair<std::string, int>> parameters_;
   const AnimatorState* playing_ = nullptr;
   float clock_ = 0;
-  SpriteRenderer* renderer_ = nullptr;
-  UiImage* image_ = nullptr;
+  Sprite* picture_ = nullptr;  ///< the sprite of a component on the same object
 };
 
 }  // namespace upshot

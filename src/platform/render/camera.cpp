@@ -7,6 +7,14 @@ namespace upshot {
 // The engine finds the main camera in its roster rather than among every component.
 Camera::Camera() { JoinRoster(Engine::kCameraRoster); }
 
+Camera* Engine::MainCamera() {
+  Camera* found = nullptr;
+  ForEachInRoster(kCameraRoster, [&](Component& c) {
+    if (!found) found = static_cast<Camera*>(&c);
+  });
+  return found;
+}
+
 Vec2 Camera::ScreenSize() const { return GetEngine().ScreenSize(); }
 
 float Camera::HalfWidth() const {

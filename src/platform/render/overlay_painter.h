@@ -2,7 +2,7 @@
 // Draws a ScreenOverlay's shapes straight onto an SDL renderer, over everything else.
 
 #include "platform/common/math.h"
-#include "platform/ui/screen_overlay.h"
+#include "platform/render/screen_overlay.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,12 @@
 #include "platform/render/particle_system.h"
 
-#include <algorithm>
-
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_batch.h"
+#include "platform/render/draw_context.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -13,7 +17,7 @@ constexpr size_t kReservedParticles = 48;
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { particles_.reserve(kReservedParticles); }
+ParticleSystem::ParticleSystem() : Drawable(Space::World) { particles_.reserve(kReservedParticles); }
 
 void ParticleSystem::OnEnabled() {
   if (playOnEnable) Play();
@@ -51,6 +55,41 @@ void ParticleSystem::OnFrame() {
     p.position += p.velocity * dt;
     p.angle += p.spin * dt;
     ++i;
+  }
+}
+
+namespace {
+
+/// The pixels of one particle at its largest: one texture size serves the whole burst.
+int ParticlePixels(const Camera& camera, const ParticleSystem& ps) {
+  const float largest = std::max(std::fabs(ps.startSize), std::fabs(ps.endSize));
+  return Pixels(largest * WorldBasis(camera, {0, 0}, 0).ey.Length());
+}
+
+}  // namespace
+
+void ParticleSystem::Prepare(DrawPreparation& prep) const {
+  if (!prep.camera || !sprite) return;
+  const int px = ParticlePixels(*prep.camera, *this);
+  prep.textures.Prepare(sprite, px, px, prep.shown);
+}
+
+void ParticleSystem::Draw(DrawContext& ctx) {
+  if (!ctx.camera) return;
+  // One texture size for the whole burst: sizes that shrink every frame would otherwise load
+  // a new size every few frames.
+  const int px = ParticlePixels(*ctx.camera, *this);
+  const SpriteTexture* tex = ctx.textures.Get(sprite, px, px);
+  if (!tex) return;
+  ctx.batch.Use(tex->texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const size_t live = std::min(live_, particles_.size());
+  for (size_t i = 0; i < live; ++i) {
+    const Particle& p = particles_[i];
+    float t = p.lifetime > 0 ? Clamp01(p.age / p.lifetime) : 1;
+    float half = std::fabs(Lerp(startSize, endSize, t)) * 0.5f;
+    SDL_Color tint = ToSdl(Color::Lerp(startColor, endColor, t));
+    if (half <= 0 || tint.a == 0) continue;
+    ctx.batch.Quad(WorldBasis(*ctx.camera, p.position, p.angle), -half, -half, half, half, Uv{}, tint);
   }
 }
 

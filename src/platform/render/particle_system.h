@@ -2,14 +2,14 @@
 // A burst of particles: Play() throws `count` particles out from the object's position; they
 // fly, fall and fade over their lifetime on game time. The renderer draws them.
 
-#include <vector>
-
-#include "platform/core/component.h"
+#include "platform/render/drawable.h"
 #include "platform/render/sprite.h"
+
+#include <vector>
 
 namespace upshot {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Drawable {
  public:
   struct Particle {
     Vec2 position, velocity;
@@ -41,6 +41,11 @@ class ParticleSystem : public Component {
 
   void OnEnabled() override;
   void OnFrame() override;
+
+  int DrawOrder() const override { return sortingOrder; }
+  bool HasPicture() const override { return live_ > 0; }
+  void Prepare(DrawPreparation& prep) const override;
+  void Draw(DrawContext& ctx) override;
 
  private:
   std::vector<Particle> particles_;

@@ -1,7 +1,9 @@
 #pragma once
-// Draws a frame of the engine with SDL's renderer: the world through the main camera (sprites,
-// particles, lights, sorted by order), then every UI canvas on top. Everything goes through
-// batched triangle lists, so rotation, flips, crops and tints take one path.
+// Draws a frame of the engine with SDL's renderer: the world's drawables through the main
+// camera (sprites, particles, lights, sorted by order), then the screen's (every UI canvas) on
+// top. It knows drawables only through their one face (drawable.h), found in the engine's
+// drawable roster. Everything goes through batched triangle lists, so rotation, flips, crops and
+// tints take one path.
 
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -20,27 +21,15 @@ struct SDL_Window;
 
 namespace upshot {
 
-class Camera;
-class Component;
+class DrawBatch;
+class Drawable;
 class Engine;
-class FontLibrary;
 class OverlayPainter;
-class Light2D;
-class ParticleSystem;
-class SceneObject;
-class SpriteRenderer;
-class TextRenderer;
+class TextTextures;
 class TextureCache;
-class UiCanvas;
-class UiImage;
-class UiLabel;
-class RectTransform;
 
 class Renderer {
  public:
-  /// Where lights draw among the world's sorting orders (they have no order of their own).
-  static constexpr int kLightSortingOrder = 100;
-
   /// A renderer for `window` (which must outlive it): accelerated with vsync, else SDL's
   /// software renderer. nullptr with `*error` set when neither can be made.
   static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, std::string* error);
@@ -58,7 +47,9 @@ class Renderer {
   void Draw(Engine& engine);
   /// Rasterizes every sprite the active scene can show at the size it is drawn, once per scene
   /// load (Draw does it first when a scene was loaded since the last call), so that the
-  /// scene's first frames load nothing.
+  /// scene's first frames load nothing. Called outside Draw, a window's accelerated renderer
+  /// also draws the scene once, flushed and not shown: the driver makes its programs and the
+  /// labels render their texts during the load rather than in the first frame shown.
   void PrepareScene(Engine& engine);
   /// Shows the drawn frame (a window's renderer; nothing for an offscreen one).
   void Present();
@@ -72,7 +63,7 @@ class Renderer {
   bool HasVsync() const { return vsync_; }
   bool IsSoftware() const { return software_; }
   /// How many texts this renderer has rendered so far (a frame where no label changed adds 0).
-  uint64_t TextRenderCount() const { return textRenders_; }
+  uint64_t TextRenderCount() const;
   /// The last frame's pixels drawn over the screen's pixels: the clear and every triangle's
   /// share of the screen, overlaps counted each time (1 is one screenful). Overlay shapes drawn
   /// after the scene (notices, the debug overlay) are left out.
@@ -82,64 +73,31 @@ class Renderer {
   SDL_Renderer* Native() const { return sdl_; }
 
  private:
-  struct Batch;
   struct DrawItem {
     int order = 0;
     uint32_t seq = 0;
-    int kind = 0;
-    Component* component = nullptr;
-  };
-  /// The rendered text of one label and what it was rendered from.
-  struct LabelKey {
-    uint32_t version = 0, languageVersion = 0;
-    int pixelSize = 0, wrapWidth = 0, outline = 0, family = 0, align = 0;
-    float letterSpacing = 0;
-    Color color, outlineColor;
-    bool hasOutline = false;
-    bool operator==(const LabelKey&) const = default;
-  };
-  struct LabelTexture {
-    Handle owner;
-    LabelKey key;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    uint64_t lastDrawn = 0;
+    Drawable* drawable = nullptr;
   };
 
   Renderer(SDL_Renderer* sdl, SDL_Surface* target, bool vsync, bool software);
   bool MatchTargetSize(Vec2 screen);
 
-  void CollectWorld(Engine& engine);
-  /// Whether the sprite, drawn first, covers every pixel of the screen with an opaque picture
-  /// (so the clear under it can go).
-  bool HidesScreen(const Camera& camera, SpriteRenderer& sprite);
-  void DrawSprite(const Camera& camera, SpriteRenderer& sprite);
-  void DrawParticles(const Camera& camera, ParticleSystem& particles);
-  void DrawLight(const Camera& camera, Light2D& light);
-  void DrawUi();
-  void DrawUiObject(SceneObject& object, float dim, bool isRoot);
-  void DrawImage(UiImage& image, const RectTransform& rect, float dim);
-  void DrawLabel(UiLabel& label, const RectTransform& rect, float dim);
-  const LabelTexture* LabelTextureFor(UiLabel& label, const RectTransform& rect);
-  void SweepLabels();
-  TextRenderer& Text();
+  /// Lists the world's and the screen's drawables that have a picture, back to front.
+  void Collect(Engine& engine);
 
   SDL_Renderer* sdl_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< the offscreen surface, or nullptr for a window
   bool vsync_ = false;
   bool software_ = false;
   std::unique_ptr<TextureCache> textures_;
-  std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<TextRenderer> text_;
-  std::unique_ptr<Batch> batch_;
+  std::unique_ptr<TextTextures> texts_;
+  std::unique_ptr<DrawBatch> batch_;
   std::unique_ptr<OverlayPainter> overlayPainter_;
-  std::vector<DrawItem> items_;
-  std::vector<DrawItem> canvases_;
-  std::unordered_map<const UiLabel*, LabelTexture> labels_;
-  uint64_t frame_ = 0;
-  uint64_t textRenders_ = 0;
+  std::vector<DrawItem> world_;
+  std::vector<DrawItem> screen_;
   double overdraw_ = 0;
   uint64_t preparedLoads_ = 0;  ///< the engine's scene load count when last prepared
+  bool drawing_ = false;        ///< preparing from inside Draw: no warm-up draw
 };
 
 }  // namespace upshot

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a sprite at its object's world placement.
 
-#include "platform/core/component.h"
+#include "platform/render/drawable.h"
 #include "platform/render/sprite.h"
 
 #include <vector>
@@ -14,8 +14,10 @@ struct Material {
   Vec2 mainTextureOffset;
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Drawable {
  public:
+  SpriteRenderer() : Drawable(Space::World) {}
+
   enum class DrawMode { Simple, Tiled };
 
   Sprite sprite;
@@ -39,6 +41,13 @@ class SpriteRenderer : public Component {
   bool additive = false;
 
   Material& GetMaterial() { return material_; }
+
+  int DrawOrder() const override { return sortingOrder; }
+  bool HasPicture() const override { return static_cast<bool>(sprite); }
+  void Prepare(DrawPreparation& prep) const override;
+  void Draw(DrawContext& ctx) override;
+  bool HidesScreen(DrawContext& ctx) const override;
+  Sprite* AnimatedSprite() override { return &sprite; }
 
  private:
   Material material_;

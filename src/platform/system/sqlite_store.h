@@ -26,6 +26,9 @@ struct StatementFinalizer {
 };
 using DatabasePtr = std::unique_ptr<sqlite3, DatabaseCloser>;
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+/// Bumps the store's write count: every commit runs it, so every journal of the store holds
+/// the page with its identity.
+inline constexpr const char* kTouchIdentity = "UPDATE store_identity SET writes = writes + 1";
 }  // namespace sqlite_detail
 
 /// The durable store: one SQLite 3 file (the game uses progress.sqlite3 in its data

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/text_renderer.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_label.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/localized_text.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 #include "platform/ui/ui_label.h"
 
 namespace upshot {

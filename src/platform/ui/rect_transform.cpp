@@ -4,6 +4,7 @@
 #include "platform/ui/ui_canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace upshot {
 namespace {
@@ -87,6 +88,20 @@ Rect RectTransform::ScreenRect() const {
   const float x0 = std::min(lo.x, hi.x) * k, x1 = std::max(lo.x, hi.x) * k;
   const float y0 = std::min(lo.y, hi.y) * k, y1 = std::max(lo.y, hi.y) * k;
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Basis RectTransform::ScreenBasis(Rect* rect, bool* mirrorX, bool* mirrorY) const {
+  Rect r = ScreenRect();
+  *mirrorX = r.width < 0;
+  *mirrorY = r.height < 0;
+  if (*mirrorX) r.x += r.width, r.width = -r.width;
+  if (*mirrorY) r.y += r.height, r.height = -r.height;
+  *rect = r;
+  const Vec2 at{r.x + pivot.x * r.width, r.y + pivot.y * r.height};
+  const float degrees = GetTransform().Rotation().AngleZ();
+  const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+  const Vec2 ex{c, s}, ey{-s, c};
+  return {at - ex * (pivot.x * r.width) - ey * (pivot.y * r.height), ex, ey};
 }
 
 }  // namespace upshot

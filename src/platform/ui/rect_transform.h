@@ -3,6 +3,7 @@
 // object's Transform still carries its local scale and rotation.
 
 #include "platform/core/component.h"
+#include "platform/render/draw_space.h"
 
 namespace upshot {
 
@@ -34,7 +35,10 @@ class RectTransform final : public Component {
   /// parent is the nearest ancestor with a RectTransform, or the canvas (its full rectangle);
   /// an object with the canvas itself gets the full canvas rectangle.
   Rect GetRect() const;
-  Vec2 Size() const { Rect r = GetRect(); return {r.width, r.height}; }
+  Vec2 Size() const {
+    Rect r = GetRect();
+    return {r.width, r.height};
+  }
   /// Sets the size of a fixed-size element.
   void SetSize(Vec2 size) { sizeDelta = size; }
   /// Sets the layout width in canvas units whatever the horizontal anchors span; the pivot
@@ -53,8 +57,17 @@ class RectTransform final : public Component {
   /// scale mirrors but the rectangle keeps a non-negative width and height. What the renderer
   /// fills and what the pointer hits.
   Rect ScreenRect() const;
+  /// The element's frame on screen: pixels from its ScreenRect()'s bottom-left corner, turned
+  /// about its pivot by the object's rotation. `rect` gets the rectangle with a positive size;
+  /// `mirrorX`/`mirrorY` tell whether a negative scale turned it over.
+  Basis ScreenBasis(Rect* rect, bool* mirrorX, bool* mirrorY) const;
   /// Stretches the element over its whole parent.
-  void Fill() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+  void Fill() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    anchoredPosition = {0, 0};
+  }
 };
 
 }  // namespace upshot

@@ -1,6 +1,9 @@
 #include "platform/ui/ui_canvas.h"
 
 #include "platform/core/engine.h"
+#include "platform/render/draw_context.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +11,13 @@
 namespace upshot {
 
 // Pointer casts find the canvases in the engine's roster rather than among every component.
-UiCanvas::UiCanvas() { JoinRoster(Engine::kCanvasRoster); }
+UiCanvas::UiCanvas() : Drawable(Space::Screen) { JoinRoster(Engine::kCanvasRoster); }
 
 float UiCanvas::ScaleFactor() const {
   const Vec2 screen = GetEngine().ScreenSize();
   // A minimised window or a broken configuration must not divide by zero or take log(0);
   // one pixel per unit keeps every conversion finite until the size is sane again.
-  if (!(screen.x > 0 && screen.y > 0 && referenceResolution.x > 0 && referenceResolution.y > 0))
-    return 1;
+  if (!(screen.x > 0 && screen.y > 0 && referenceResolution.x > 0 && referenceResolution.y > 0)) return 1;
   // Blending the logarithms makes the match symmetric: halfway between a screen twice as wide
   // and one half as tall as the reference is scale 1, not 1.25 as a linear blend would give.
   if (screenMatch == ScreenMatch::Expand)
@@ -30,6 +32,37 @@ Vec2 UiCanvas::Size() const {
   const Vec2 screen = GetEngine().ScreenSize();
   const float scale = ScaleFactor();
   return {screen.x > 0 ? screen.x / scale : 0, screen.y > 0 ? screen.y / scale : 0};
+}
+
+namespace {
+
+/// A button that cannot be pressed draws its picture darker.
+constexpr float kDisabledButtonDim = 0.6f;
+
+/// Draws `object`'s UI elements, then its children's, back to front.
+void DrawTree(DrawContext& ctx, SceneObject& object, float dim, bool isRoot) {
+  if (!object.ActiveInHierarchy()) return;
+  // A nested canvas draws in its own turn, by its own order.
+  if (!isRoot && object.GetComponent<UiCanvas>()) return;
+  if (const UiButton* button = object.GetComponent<UiButton>(); button && !button->interactable)
+    dim *= kDisabledButtonDim;
+  if (object.GetComponent<RectTransform>()) {
+    for (const auto& c : object.Components()) {
+      if (!c->Enabled()) continue;
+      if (Drawable* element = Drawable::Of(*c); element && element->DrawSpace() == Drawable::Space::InLayer) {
+        ctx.dim = dim;
+        element->Draw(ctx);
+      }
+    }
+  }
+  for (SceneObject* child : object.Children()) DrawTree(ctx, *child, dim, false);
+}
+
+}  // namespace
+
+void UiCanvas::Draw(DrawContext& ctx) {
+  DrawTree(ctx, Owner(), 1.0f, true);
+  ctx.dim = 1;
 }
 
 }  // namespace upshot

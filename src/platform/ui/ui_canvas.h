@@ -2,11 +2,11 @@
 // A screen-space canvas: the root of a UI tree, laid out in canvas units on a 1080 x 1920
 // reference resolution and scaled to the window.
 
-#include "platform/core/component.h"
+#include "platform/render/drawable.h"
 
 namespace upshot {
 
-class UiCanvas final : public Component {
+class UiCanvas final : public Drawable {
  public:
   UiCanvas();
 
@@ -31,6 +31,11 @@ class UiCanvas final : public Component {
   /// Canvas units (origin bottom-left) to screen pixels (origin bottom-left) and back.
   Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * ScaleFactor(); }
   Vec2 ScreenToCanvas(Vec2 screen) const { return screen / ScaleFactor(); }
+
+  int DrawOrder() const override { return sortingOrder; }
+  /// Draws the canvas's tree: each object's images and labels, then its children, back to
+  /// front; a nested canvas is left to its own turn.
+  void Draw(DrawContext& ctx) override;
 };
 
 }  // namespace upshot

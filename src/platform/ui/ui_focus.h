@@ -8,7 +8,7 @@
 // action (UiButton::isDefault) for Enter or the south button to press at once.
 
 #include "platform/core/component.h"
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 
 #include <vector>
 

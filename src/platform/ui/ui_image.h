@@ -1,15 +1,17 @@
 #pragma once
 // A UI picture: a sprite stretched over its rectangle, tinted, optionally partly filled.
 
-#include "platform/core/component.h"
+#include "platform/render/drawable.h"
 #include "platform/render/sprite.h"
 
 #include <vector>
 
 namespace upshot {
 
-class UiImage final : public Component {
+class UiImage final : public Drawable {
  public:
+  UiImage() : Drawable(Space::InLayer) {}
+
   enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
   Sprite sprite;
@@ -26,6 +28,10 @@ class UiImage final : public Component {
   bool preserveAspect = false;
 
   void SetFill(float amount) { fillAmount = Clamp01(amount); }
+
+  void Prepare(DrawPreparation& prep) const override;
+  void Draw(DrawContext& ctx) override;
+  Sprite* AnimatedSprite() override { return &sprite; }
 };
 
 }  // namespace upshot

@@ -1,11 +1,11 @@
 #pragma once
 // A UI text label. It renders again only when its text, font or size changes.
 
+#include "platform/render/drawable.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/core/component.h"
 
 namespace upshot {
 
@@ -15,8 +15,10 @@ struct TextExtent;
 /// The writing system of the language in force: it picks the font and the text direction.
 enum class TextScript { Latin, Chinese, Arabic };
 
-class UiLabel final : public Component {
+class UiLabel final : public Drawable {
  public:
+  UiLabel() : Drawable(Space::InLayer) {}
+
   enum class Align { Left, Center, Right };
 
   /// Canvas units (the reference resolution is 1080 x 1920).
@@ -56,6 +58,7 @@ class UiLabel final : public Component {
   /// Text direction is chosen from the language in force; every label re-renders when it changes.
   static void SetLanguageScript(TextScript script);
 
+  void Draw(DrawContext& ctx) override;
 
   static TextScript LanguageScript() { return languageScript_; }
   static uint32_t LanguageVersion() { return languageVersion_; }

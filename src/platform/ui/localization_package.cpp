@@ -1,4 +1,4 @@
-#include "platform/system/localization_package.h"
+#include "platform/ui/localization_package.h"
 
 #include "platform/common/assets.h"
 #include "platform/common/log.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/controls.h"
+#include "platform/input/controls.h"
 
 #include <algorithm>
 #include <cmath>

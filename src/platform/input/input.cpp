@@ -1,4 +1,4 @@
-#include "platform/ui/input.h"
+#include "platform/input/input.h"
 
 namespace upshot {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/common/math.h"
-#include "platform/ui/input_event.h"
+#include "platform/input/input_event.h"
 
 namespace upshot {
 

@@ -4,8 +4,8 @@
 // the frame. Positions are screen pixels with the origin at the bottom-left corner and y up.
 
 #include "platform/common/math.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/input_event.h"
+#include "platform/input/controls.h"
+#include "platform/input/input_event.h"
 
 namespace upshot {
 

@@ -1,0 +1,69 @@
+#pragma once
+// Triangles waiting for one SDL_RenderGeometry call: consecutive draws that share a texture and
+// a blend mode go out together. It also counts the pixels the triangles fill (overdraw).
+
+#include "platform/common/math.h"
+#include "platform/render/draw_space.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace upshot {
+
+/// SDL's 8-bit colour of a float colour, each channel clamped and rounded.
+SDL_Color ToSdl(Color c);
+/// The colour `c` darkened by `dim` (0..1), its alpha kept.
+SDL_Color Dimmed(Color c, float dim);
+
+/// The area of triangle (a, b, c) inside [0, w] x [0, h].
+float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h);
+
+class DrawBatch {
+ public:
+  /// SDL 2.26's software renderer draws a big triangle's texture wrongly: quads are split into
+  /// tiles of at most this many pixels a side there.
+  static constexpr float kSoftwareTile = 256;
+  static constexpr size_t kMaxVertices = 16384;
+
+  /// Starts a frame on `sdl` for a screen of `screen` px drawn into `output` px.
+  void Begin(SDL_Renderer* sdl, bool software, Vec2 screen, Vec2 output);
+  /// Sends what waits unless `texture` and `blend` continue it (a full batch goes out too).
+  /// `texture` nullptr draws plain colour.
+  void Use(SDL_Texture* texture, SDL_BlendMode blend);
+  void Flush();
+
+  /// A vertex at `screen` px (origin bottom-left); its index in the batch.
+  int Vertex(Vec2 screen, float u, float v, SDL_Color c);
+  void Triangle(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
+  /// The quad [a0, a1] × [b0, b1] of `basis`, with the texture's sub-rectangle `uv` stretched
+  /// over it. Off-screen quads are dropped.
+  void Quad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c);
+  /// Whether a box around these screen points reaches the screen.
+  bool Visible(Vec2 a, Vec2 b, Vec2 c, Vec2 d) const;
+
+  float ScreenWidth() const { return screenWidth_; }
+  float ScreenHeight() const { return screenHeight_; }
+  /// Output pixels covered by the triangles sent since the frame began, overlaps counted as
+  /// often as they are drawn: the fill a GPU (or the software renderer) does for them.
+  double Pixels() const { return pixels_; }
+  /// Adds fill done outside the batch (the clear).
+  void CountFill(double pixels) { pixels_ += pixels; }
+
+ private:
+  void CountPixels();
+  bool SplitForSoftware(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c,
+                        float widthPx, float heightPx);
+
+  SDL_Renderer* sdl_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* texture_ = nullptr;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  float screenWidth_ = 0, screenHeight_ = 0;
+  Vec2 scale_{1, 1};
+  bool software_ = false;
+  double pixels_ = 0;
+};
+
+}  // namespace upshot

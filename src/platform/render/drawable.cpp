@@ -1,0 +1,21 @@
+#include "platform/render/drawable.h"
+
+#include "platform/core/engine.h"
+
+namespace upshot {
+
+// Joining the roster is what makes a component a drawable to the renderer: only this class
+// joins it, so a component found in it is one.
+Drawable::Drawable(Space space) : space_(space) { JoinRoster(Engine::kDrawableRoster); }
+
+Drawable* Drawable::Of(Component& component) {
+  return component.InRoster(Engine::kDrawableRoster) ? static_cast<Drawable*>(&component) : nullptr;
+}
+
+Drawable* Drawable::AnimatedOn(const SceneObject& object) {
+  for (const auto& c : object.Components())
+    if (Drawable* drawable = Of(*c); drawable && drawable->AnimatedSprite()) return drawable;
+  return nullptr;
+}
+
+}  // namespace upshot
