@@ -48,6 +48,12 @@ inline constexpr std::string_view DailyStreak = "DailyStreak";    ///< int days 
 inline constexpr std::string_view DailyLastDay = "DailyLastDay";  ///< text stored date last played
 /// text stored date: the last day whose first finish was paid; no day up to it pays again.
 inline constexpr std::string_view DailyRewardDay = "DailyRewardDay";
+/// base: text, the best finish's ghost of a day's climb (base64); emptied a week later.
+inline constexpr std::string_view DailyGhost = "DailyGhost";
+
+// Ghosts: the best finish of each level, drawn on a later attempt.
+inline constexpr std::string_view Ghost = "Ghost";    ///< base: text ghost of a level number (base64)
+inline constexpr std::string_view Ghosts = "Ghosts";  ///< int 0/1 ghosts drawn, default 1
 
 // The desktop window as the player left it (written when the game closes its window).
 inline constexpr std::string_view WindowWidth = "WindowWidth";    ///< int screen points, default 540

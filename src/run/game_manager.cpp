@@ -11,6 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "run/background.h"
+#include "run/ghost_recorder.h"
 #include "run/magma.h"
 #include "run/player.h"
 #include "run/run_level.h"
@@ -86,6 +87,7 @@ void GameManager::GameStart() {
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
   if (Magma* m = magma.Get()) m->ApplyLevelSpeed(mapLevel);
+  if (GhostRecorder* ghost = GhostRecorder::Instance()) ghost->Begin();  // ghosts: record this run
 }
 
 void GameManager::GameEnd() { PlayVictory(false); }
@@ -112,6 +114,8 @@ void GameManager::BankVictory(bool boss) {
   PrefsBatch outcome;
   outcome.SetInt(StoreKey::MapLevel, NextMapLevel());
   if (boss) outcome.SetInt(StoreKey::BossBoxLevel, mapLevel);
+  if (GhostRecorder* ghost = GhostRecorder::Instance())
+    ghost->KeepIfBest(outcome);  // ghosts: the best finish
   RunLevel::Bank(collectedCoin, outcome);
   coinsBanked = true;
 }
