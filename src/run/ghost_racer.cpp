@@ -4,10 +4,14 @@
 #include "foundation/store_keys.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/ghost_recorder.h"
 #include "run/player.h"
+
+#include <algorithm>
 
 namespace upshot {
 namespace {
@@ -93,8 +97,23 @@ Vec2 GhostRacer::Place(View& view, const std::optional<GhostRun>& run, float sec
     if (view.marker) {
       arrows->DrawArrow(view.marker, {at.x, at.y, 0});
       DrawArrowForOutOfSight::SetArrowColor(view.marker, tint);
+      if (SceneObject* m = view.marker.Get(); m && m->ActiveSelf()) KeepInSight(*m);
     }
   return at;
+}
+
+void GhostRacer::KeepInSight(SceneObject& marker) const {
+  auto* rect = marker.GetComponent<RectTransform>();
+  UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
+  if (!canvas || canvas->ScaleFactor() <= 0) return;
+  const Vec2 size = canvas->Size();
+  float top = size.y;
+  if (const RectTransform* b = band.Get(); b && b->Owner().ActiveInHierarchy())
+    top = std::min(top, canvas->ScreenToCanvas({0, b->ScreenRect().y}).y);
+  const float m = tuning.markerMargin;
+  Vec2& p = rect->anchoredPosition;
+  p.x = std::clamp(p.x, m, std::max(m, size.x - m));
+  p.y = std::clamp(p.y, m, std::max(m, top - m));
 }
 
 }  // namespace upshot

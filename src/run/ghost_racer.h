@@ -13,6 +13,7 @@
 namespace upshot {
 
 class DrawArrowForOutOfSight;
+class RectTransform;
 class SpriteRenderer;
 
 class GhostRacer : public Singleton<GhostRacer> {
@@ -27,11 +28,14 @@ class GhostRacer : public Singleton<GhostRacer> {
   View rival;  ///< a friend's, from a file or a link
   /// Places the markers at the screen's edge (a disabled one of the scene's: only its placing is used).
   Ref<DrawArrowForOutOfSight> pointer;
+  /// The HUD's opaque top band: a marker keeps below it, where it can be seen (none: the screen's top).
+  Ref<RectTransform> band;
 
   struct Tuning {
-    float alpha = 0.38f;           ///< the copy's opacity
+    float alpha = 0.65f;           ///< the copy's strength (added to what lies behind)
     float trailSpacing = 0.05f;    ///< seconds of the ghost's run between trail copies
-    float trailAlphaStep = 0.07f;  ///< each copy further back this much fainter
+    float trailAlphaStep = 0.13f;  ///< each copy further back this much fainter
+    float markerMargin = 46;       ///< canvas units from the marker's centre to the edge it keeps to
   } tuning;
 
   /// A friend's ghost opened from a file or a link: raced whenever what it was played on is.
@@ -61,6 +65,8 @@ class GhostRacer : public Singleton<GhostRacer> {
   /// Puts `view` at `run`'s place `seconds` in, or hides it; returns where it went.
   Vec2 Place(View& view, const std::optional<GhostRun>& run, float seconds, bool show, Color tint);
   static void Hide(View& view);
+  /// Keeps a marker placed on the screen's edge wholly on screen and clear of the band.
+  void KeepInSight(SceneObject& marker) const;
 
   std::optional<GhostRun> ownRun_, rivalRun_;
   Vec2 ownAt_, rivalAt_;

@@ -13,6 +13,7 @@
 #include "scenes/main_tuning.h"
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/ui_names.h"
 
 namespace upshot {
 namespace {
@@ -29,6 +30,8 @@ GhostRacer::View BuildView(SceneObject& holder, SceneObject& canvas, const char*
   // Behind the character and its aim line, so the player's own ball always reads first.
   const int order = DO::kPlayerTrail - 1;
   auto& look = kit::Draw(body, "player_0_ready", {T::kPlayerDrawSize, T::kPlayerDrawSize}, order);
+  // Added to what lies behind: a pale glow on the dark field, never a dark blot over a block.
+  look.additive = true;
   // Every pose the character can wear, loaded with the scene.
   for (const auto* poses :
        {&player.readyList, &player.flyList, &player.shootReadyList, &player.shootList, &player.hurtList})
@@ -37,6 +40,7 @@ GhostRacer::View BuildView(SceneObject& holder, SceneObject& canvas, const char*
     SceneObject& copy = kit::Child(body, "Trail" + std::to_string(i));
     const float size = T::kPlayerDrawSize * (0.8f - 0.12f * static_cast<float>(i));
     auto& trail = kit::Draw(copy, "player_0_ready", {size, size}, order - 1);
+    trail.additive = true;
     trail.alternates = look.alternates;
     view.trail.push_back(&trail);
   }
@@ -66,6 +70,8 @@ void BuildGhosts(SceneParts& parts) {
   pointer.root = parts.canvas;
   pointer.SetEnabled(false);
   racer.pointer = &pointer;
+  if (SceneObject* band = holder.GetScene().Find(ui_names::kHudBand))
+    racer.band = band->GetComponent<RectTransform>();
 }
 
 }  // namespace upshot
