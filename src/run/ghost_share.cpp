@@ -33,6 +33,8 @@ std::string GhostShare::Share(std::string_view key, std::string_view stem) {
   GhostRead read = text.empty() ? GhostRead{} : ghost_form::FromText(text);
   if (!read.run) return "No ghost to share yet: finish the climb first";
   if (OfferPageLink(Fragment(*read.run))) return "Ghost link ready to share";
+  // Never into whatever folder the game happened to be started from.
+  if (folder.empty()) return "No folder to save ghosts in";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path file = folder / (std::string(stem) + ".ghost");

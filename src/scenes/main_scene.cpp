@@ -29,6 +29,7 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/daily_ui.h"
 #include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
 #include "scenes/ui/open_box_ui.h"
@@ -259,6 +260,7 @@ SceneConfig MainSceneConfig() {
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
     begin.viewAdPanel = &offer;
     parts.viewAdPanel = &offer;
+    BuildDaily(parts, begin, theme);  // daily: the climb's button, card and flow
     // A boss's box still owed when the game was left opens over everything at the next start.
     BuildRewardBox(parts, theme);
   };

@@ -121,6 +121,14 @@ inline constexpr std::string_view kSuccessWin = "Canvas/SuccessSettlePanel/Win";
 inline constexpr std::string_view kSuccessDoubleButton = "Canvas/SuccessSettlePanel/Win/DoubleButton";
 inline constexpr std::string_view kSuccessNextButton = "Canvas/SuccessSettlePanel/Win/NextButton";
 inline constexpr std::string_view kSuccessHomeButton = "Canvas/SuccessSettlePanel/Win/HomeButton";
+// Today's climb: its button under the play button, and its card.
+inline constexpr std::string_view kDailyButton = "Canvas/BeginPanel/PlayButton/DailyButton";
+inline constexpr std::string_view kDailyPanel = "Canvas/DailyPanel";
+inline constexpr std::string_view kDailyWindow = "Canvas/DailyPanel/Window";
+inline constexpr std::string_view kDailyClimb = "Canvas/DailyPanel/Window/ClimbButton";
+inline constexpr std::string_view kDailyHome = "Canvas/DailyPanel/Window/HomeButton";
+inline constexpr std::string_view kDailyWeek = "Canvas/DailyPanel/Window/Week";
+inline constexpr std::string_view kDailyShareGhost = "Canvas/DailyPanel/Window/ShareGhostButton";
 inline constexpr std::string_view kSuccessShareGhost = "Canvas/SuccessSettlePanel/Win/ShareGhostButton";
 
 // The defeat settlement.
