@@ -22,7 +22,11 @@ struct GhostTarget {
   Kind kind = Kind::Level;
   int level = 1;         ///< the level number, for a level
   uint64_t daySeed = 0;  ///< the layout's seed, for a day's climb
-  bool operator==(const GhostTarget&) const = default;
+  /// The same play: the same level number, or the same day's seed (the other field is not read).
+  bool operator==(const GhostTarget& other) const {
+    if (kind != other.kind) return false;
+    return kind == Kind::Level ? level == other.level : daySeed == other.daySeed;
+  }
 };
 
 struct GhostRun {

@@ -14,9 +14,9 @@ namespace upshot::e2e {
 namespace {
 
 /// A ghost climbing straight up at x = 2, three units a second.
-std::string StraightUp(int level) {
+std::string StraightUp(int level, GhostTarget::Kind kind = GhostTarget::Kind::Level) {
   GhostRun run;
-  run.target.level = level;
+  run.target = {kind, level, /*daySeed=*/1};
   run.centiseconds = 1234;
   for (int i = 0; i < 500; ++i) run.positions.push_back({2, 0.06f * static_cast<float>(i)});
   return ghost_form::Encode(run);
@@ -52,6 +52,7 @@ TEST(GhostFile, AGhostNotToRaceIsRefusedAndTheGameGoesOn) {
   } cases[] = {
       {"level5.ghost", StraightUp(5), "raced level 5, and you are on level 1"},
       {"cut.ghost", cut, "damaged"},
+      {"lastyear.ghost", StraightUp(0, GhostTarget::Kind::Daily), "another day's climb"},
       {"notes.txt", "remember the milk\n", "not a ghost file"},
   };
   for (const auto& c : cases) {
