@@ -12,6 +12,7 @@
 #include "run/ghost_racer.h"
 #include "run/ghost_recorder.h"
 #include "run/ghost_share.h"
+#include "screens/map_level_list.h"
 #include "screens/settlement.h"
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_main_panel.h"
@@ -168,6 +169,10 @@ void DailyFlow::OnFrame() {
     Leave();
     return;
   }
+  // The chapter's level strip says nothing of the day's climb.
+  if (UIMainPanel* hud = Settlement::Hud())
+    if (MapLevelList* strip = hud->mapLevelList.Get())
+      if (const SceneObject* nodes = strip->allList.Get(); nodes && nodes->ActiveSelf()) strip->HideList();
   const GhostRecorder* recorder = GhostRecorder::Instance();
   // A run that stops while still recording did not finish (a finish stops the recording).
   if (wasPlaying_ && !GameManager::isStart && recorder && recorder->Recording()) Defeat();
