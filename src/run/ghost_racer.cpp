@@ -4,12 +4,16 @@
 #include "foundation/store_keys.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_label.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/ghost_recorder.h"
 #include "run/player.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -59,6 +63,14 @@ void GhostRacer::Refresh() {
   const float t = recorder->Elapsed();
   ownAt_ = Place(own, ownRun_, t, show, kOwnTint);
   rivalAt_ = Place(rival, rivalRun_, t, show, kRivalTint);
+  // The friend's result beside the race, without a name: only its time.
+  const int says = show && rivalRun_ ? rivalRun_->centiseconds : -1;
+  if (UiLabel* label = rivalTime.Get(); label && says != rivalShownFor_) {
+    rivalShownFor_ = says;
+    label->Owner().SetActive(says >= 0);
+    if (says >= 0)
+      LocalizedText::Show(*label, "daily.rival", fmt::format("{}.{:02}", says / 100, says % 100));
+  }
 }
 
 void GhostRacer::Hide(View& view) {

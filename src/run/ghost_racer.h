@@ -14,6 +14,7 @@ namespace upshot {
 
 class DrawArrowForOutOfSight;
 class RectTransform;
+class UiLabel;
 class SpriteRenderer;
 
 class GhostRacer : public Singleton<GhostRacer> {
@@ -28,6 +29,8 @@ class GhostRacer : public Singleton<GhostRacer> {
   View rival;  ///< a friend's, from a file or a link
   /// Places the markers at the screen's edge (a disabled one of the scene's: only its placing is used).
   Ref<DrawArrowForOutOfSight> pointer;
+  /// "Friend's ghost: 14.20 s" under the HUD's band while a friend's ghost is raced.
+  Ref<UiLabel> rivalTime;
   /// The HUD's opaque top band: a marker keeps below it, where it can be seen (none: the screen's top).
   Ref<RectTransform> band;
 
@@ -71,6 +74,7 @@ class GhostRacer : public Singleton<GhostRacer> {
   std::optional<GhostRun> ownRun_, rivalRun_;
   Vec2 ownAt_, rivalAt_;
   int seenRuns_ = 0;
+  int rivalShownFor_ = -2;  ///< the time rivalTime says (-1: hidden), so it is written once a run
 };
 
 }  // namespace upshot

@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_label.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/ghost_racer.h"
@@ -13,7 +14,9 @@
 #include "scenes/main_tuning.h"
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
+#include "scenes/ui/ui_layout.h"
 #include "scenes/ui/ui_names.h"
+#include "scenes/ui/ui_theme.h"
 
 namespace upshot {
 namespace {
@@ -72,6 +75,13 @@ void BuildGhosts(SceneParts& parts) {
   racer.pointer = &pointer;
   if (SceneObject* band = holder.GetScene().Find(ui_names::kHudBand))
     racer.band = band->GetComponent<RectTransform>();
+  // A friend's time, under the band while their ghost is raced (clear of the guide's Skip).
+  SceneObject& time =
+      kit::UiNode(*parts.canvas, "GhostRivalTime", {{0.5f, 1}, {-90, -T::kHudBandHeight - 50}, {560, 64}});
+  TextStyle style = GameTheme().body;
+  style.color = GameTheme().gold;
+  racer.rivalTime = &ui_layout::Styled(time, "", style);
+  time.SetActive(false);
 }
 
 }  // namespace upshot

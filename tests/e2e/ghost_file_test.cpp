@@ -40,6 +40,10 @@ TEST(GhostFile, AFriendsGhostIsRacedOnItsLevel) {
   EXPECT_FLOAT_EQ(ghost["rival"]["x"].get<float>(), 2);
   EXPECT_NEAR(ghost["rival"]["y"].get<float>(), 3 * ghost["elapsed"].get<float>(), 0.01f);
   EXPECT_FALSE(ghost["own"]["shown"].get<bool>()) << "no finish of their own yet";
+  bool saysItsTime = false;
+  for (const nlohmann::json& label : run.dump["labels"])
+    saysItsTime |= label["text"].get<std::string>() == "Friend's ghost: 12.34 s";
+  EXPECT_TRUE(saysItsTime) << "the friend's result beside the race, without a name";
 }
 
 TEST(GhostFile, AGhostNotToRaceIsRefusedAndTheGameGoesOn) {
