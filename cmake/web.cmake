@@ -4,7 +4,7 @@
 set(UPSHOT_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Where scripts/web-deps installed the browser's libraries")
 set(web_lib "${UPSHOT_WEB_PREFIX}/lib")
 set(web_include "${UPSHOT_WEB_PREFIX}/include")
-foreach(archive SDL2 SDL2_image SDL2_ttf SDL2_mixer harfbuzz freetype box2d sqlite3 icui18n icuuc icudata)
+foreach(archive SDL2 SDL2_image SDL2_ttf SDL2_mixer harfbuzz freetype box2d sqlite3 icui18n icuuc icudata z)
   if(NOT EXISTS "${web_lib}/lib${archive}.a")
     message(FATAL_ERROR "${web_lib}/lib${archive}.a is missing: run scripts/web-deps first")
   endif()
@@ -25,6 +25,7 @@ upshot_web_target(PkgConfig::SDL2 LIBS SDL2_image SDL2_ttf SDL2_mixer harfbuzz f
   INCLUDES "${web_include}/SDL2")
 upshot_web_target(PkgConfig::FONTCONFIG)
 upshot_web_target(PkgConfig::SQLITE LIBS sqlite3)
+upshot_web_target(ZLIB::ZLIB LIBS z)
 # Built with its step timer compiled out where the desktop's patch is (scripts/web-deps): all who
 # include its headers must then see the same b2Timer. Under both names the desktop has used.
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/box2d-no-timer.patch)

@@ -146,7 +146,7 @@ bool Autopilot::Navigate(Engine& engine) {
   // The box is claimed by advert, or skipped.
   if (!DismissHint(engine) && !TakeSignIn(engine) && !OpenBox(engine) && !TakeDouble(engine) &&
       !GoHomeToUpgrade(engine) && !TapButton(engine, ui_names::kSuccessNextButton) &&
-      !TapButton(engine, ui_names::kFailRestartButton) && !BuyUpgrades(engine))
+      !TapButton(engine, ui_names::kFailRestartButton) && !BuyUpgrades(engine) && !PlayDaily(engine))
     TapButton(engine, ui_names::kPlayButton);
   return true;
 }
@@ -172,6 +172,11 @@ const Upgrade* CheapestAffordable(const std::vector<const Upgrade*>& entries, lo
 }
 
 }  // namespace
+
+bool Autopilot::PlayDaily(Engine& engine) {
+  return P::PlaysDaily() &&
+         (TapButton(engine, ui_names::kDailyClimb) || TapButton(engine, ui_names::kDailyButton));
+}
 
 bool Autopilot::GoHomeToUpgrade(Engine& engine) {
   if (!P::BuysUpgrades()) return false;

@@ -64,6 +64,8 @@ class Autopilot {
   /// affordable, buys the cheapest affordable step, one tap a call, and closes them again.
   bool BuyUpgrades(Engine& engine);
   /// After a victory, home rather than the next level when the coins will buy an upgrade.
+  /// Today's climb, when the pilot is told to play it: its card's climb button, else Daily.
+  bool PlayDaily(Engine& engine);
   bool GoHomeToUpgrade(Engine& engine);
   bool Tap(Engine& engine, const SceneObject& target);
   /// The boss's box: claimed by advert once one is ready, else (or when that brought nothing)

@@ -5,6 +5,7 @@
 #include "app/page_bridge.h"
 #include "app/run_recorder.h"
 #include "app/scripted_input.h"
+#include "app/shared_ghost.h"
 #include "app/state_dump.h"
 #include "foundation/store_keys.h"
 #include "foundation/stored_dates.h"
@@ -22,6 +23,7 @@
 #include "platform/system/sqlite_store.h"
 #include "platform/system/stop_signals.h"
 #include "run/game_manager.h"
+#include "run/ghost_share.h"
 #include "scenes/scene_registry.h"
 #include "services/localization.h"
 
@@ -289,6 +291,14 @@ int RunGame(const Options& given) {
   if (!o.record.empty()) recorder.Attach(engine);
   Localization::SetSystemLanguageOverride(o.systemLanguage);
   RegisterScenes(engine);
+  // A friend's ghost is judged against the level the store says the player is on; refused,
+  // the game is played without it.
+  GhostShare::folder = o.dataDir / "ghosts";
+  if (std::string why; !OpenSharedGhost(o.ghost, &why)) {
+    const std::string from = o.ghost.empty() ? "the link's ghost" : "--ghost " + o.ghost.string();
+    std::cerr << "upshot: " << from << ": " << why << "\n";
+    GhostShare::Tell("Ghost refused: " + why);
+  }
   if (!engine.HasScene(o.scene)) {
     std::cerr << "upshot: --scene: there is no scene named \"" << o.scene << "\"\n";
     return 2;
@@ -359,7 +369,10 @@ int RunGame(const Options& given) {
   } else {
     SdlBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
-    backend.SetNotice([&saves] { return saves.Notice(); });
+    backend.SetNotice([&saves] {
+      std::string notice = saves.Notice();
+      return notice.empty() ? GhostShare::Notice() : notice;
+    });
     backend.SetPlayWatch([] { return GameManager::isStart; });
     WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;

@@ -110,6 +110,9 @@ ParseResult ParseOptions(int argc, char** argv) {
       app.add_option("--replay", o.replay, "Play back a run written by --record (its seed and time too)")
           ->check(FileToRead())
           ->excludes(script);
+  app.add_option("--ghost", o.ghost,
+                 "Race the shared ghost in FILE on the level (or day's climb) it was played on")
+      ->check(FileToRead());
   app.add_option("--dump-state", o.dumpState, "Write a JSON picture of the game to FILE at exit");
   app.add_option("--screenshot", o.screenshot, "Save a PNG of the last frame to FILE");
   app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play")->excludes(replay);

@@ -21,6 +21,7 @@ struct Options {
   std::filesystem::path script, dumpState, screenshot;
   std::filesystem::path record;  ///< where to write this run's inputs (--record)
   std::filesystem::path replay;  ///< a recorded run to play back (--replay)
+  std::filesystem::path ghost;   ///< a friend's shared ghost to race (--ghost)
   bool autoplay = false;
   std::string now;  ///< ISO 8601 local time the clocks start at
   bool verbose = false;

@@ -39,6 +39,16 @@ inline bool TakesDouble() {
 /// Whether the pilot spends its coins on upgrades between levels, as a player would: home after
 /// a victory whenever a step is affordable, and the cheapest steps bought first; read once from
 /// UPSHOT_PILOT_UPGRADES ("1" turns it on).
+/// Whether the pilot plays today's climb (from the start screen's Daily button, again after each
+/// finish) instead of the levels; read once from UPSHOT_PILOT_DAILY ("1" turns it on).
+inline bool PlaysDaily() {
+  static const bool plays = [] {
+    const char* value = std::getenv("UPSHOT_PILOT_DAILY");
+    return value && value[0] == '1';
+  }();
+  return plays;
+}
+
 inline bool BuysUpgrades() {
   static const bool buys = [] {
     const char* value = std::getenv("UPSHOT_PILOT_UPGRADES");

@@ -10,6 +10,8 @@
 #include "platform/system/key_value_store.h"
 #include "platform/ui/label_audit.h"
 #include "run/game_manager.h"
+#include "run/ghost_racer.h"
+#include "run/ghost_recorder.h"
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
 #include "services/localization.h"
@@ -128,6 +130,26 @@ nlohmann::json AdsState(Engine& engine) {
           {"rewardedLoads", sdk->Loads(Kind::Rewarded)}};
 }
 
+/// The run's recording and the ghosts drawn against it.
+nlohmann::json GhostState(Engine& engine) {
+  GhostRecorder* recorder = Live<GhostRecorder>(engine);
+  GhostRacer* racer = Live<GhostRacer>(engine);
+  if (!recorder || !racer) return nullptr;
+  return {{"recording", recorder->Recording()},
+          {"elapsed", recorder->Elapsed()},
+          {"samples", recorder->Samples().size()},
+          {"own",
+           {{"shown", racer->OwnShown()},
+            {"x", racer->OwnAt().x},
+            {"y", racer->OwnAt().y},
+            {"centiseconds", racer->OwnCentiseconds()}}},
+          {"rival",
+           {{"shown", racer->RivalShown()},
+            {"x", racer->RivalAt().x},
+            {"y", racer->RivalAt().y},
+            {"centiseconds", racer->RivalCentiseconds()}}}};
+}
+
 nlohmann::json StoreState(Engine& engine) {
   nlohmann::json store = nlohmann::json::object();
   if (KeyValueStore* s = engine.GetServices().store)
@@ -169,6 +191,7 @@ nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProbl
       {"level", LevelState(engine)},
       {"boss", BossState(engine)},
       {"store", StoreState(engine)},
+      {"ghost", GhostState(engine)},
       {"ads", AdsState(engine)},
   };
   nlohmann::json labels = earlierLabelProblems.is_array() ? earlierLabelProblems : nlohmann::json::array();

@@ -69,6 +69,12 @@ inline constexpr IntKey DailyStreak{"DailyStreak", 0};            ///< days play
 inline constexpr std::string_view DailyLastDay = "DailyLastDay";  ///< text stored date last played
 /// text stored date: the last day whose first finish was paid; no day up to it pays again.
 inline constexpr std::string_view DailyRewardDay = "DailyRewardDay";
+/// base: text, the best finish's ghost of a day's climb (base64); emptied a week later.
+inline constexpr std::string_view DailyGhost = "DailyGhost";
+
+// Ghosts: the best finish of each level, drawn on a later attempt.
+inline constexpr std::string_view Ghost = "Ghost";    ///< base: text ghost of a level number (base64)
+inline constexpr IntKey Ghosts{"Ghosts", 1};  ///< 0/1 ghosts drawn
 
 // The desktop window as the player left it (written when the game closes its window).
 // Read with the command line's size as their default (--window, else 540 x 960).

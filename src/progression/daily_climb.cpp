@@ -69,12 +69,26 @@ std::optional<DailyClimb::Attempt> DailyClimb::Best(sys_days day) {
 
 int DailyClimb::Streak() { return std::max(Prefs::Get(StoreKey::DailyStreak), 0); }
 
+int DailyClimb::StreakOn(sys_days today) {
+  const std::optional<sys_days> last = StoredDay(StoreKey::DailyLastDay);
+  return last && *last + std::chrono::days(1) >= today ? Streak() : 0;
+}
+
 bool DailyClimb::RewardOpen(sys_days day) {
   const std::optional<sys_days> paid = StoredDay(StoreKey::DailyRewardDay);
   return !paid || day > *paid;
 }
 
-DailyClimb::Outcome DailyClimb::Settle(sys_days day, const Attempt& given, int coins) {
+std::string DailyClimb::GhostKey(sys_days day) { return DayKey(StoreKey::DailyGhost, day); }
+
+void DailyClimb::PruneGhosts(sys_days today, PrefsBatch& writes) {
+  for (int back = 7; back <= 31; ++back) {
+    const std::string key = GhostKey(today - std::chrono::days(back));
+    if (!Prefs::GetString(key).empty()) writes.SetString(key, "");
+  }
+}
+
+DailyClimb::Outcome DailyClimb::Settle(sys_days day, const Attempt& given, int coins, const PrefsBatch& with) {
   Attempt attempt = given;
   attempt.centiseconds = std::max(attempt.centiseconds, 0);
   attempt.height = std::max(attempt.height, 0);
@@ -106,7 +120,8 @@ DailyClimb::Outcome DailyClimb::Settle(sys_days day, const Attempt& given, int c
     outcome.rewardCoins = kTuning.firstFinishCoins;
     writes.SetString(StoreKey::DailyRewardDay, StoredDate(std::chrono::year_month_day(day)).Text());
   }
-  // The result, its streak, the reward and the coins caught: one outcome, one commit.
+  writes.Add(with);
+  // The result, its streak, the reward, the coins caught and the ghost: one outcome, one commit.
   Wallet::Credit(Wallet::SaturatedAdd(std::max(coins, 0), outcome.rewardCoins), writes, Wallet::Show::Later);
   return outcome;
 }

@@ -4,6 +4,8 @@
 // results live in the store under keys of their own (never MapLevel, the chapter map or the
 // box): the day's best, the streak of days played, and the first finish's reward, paid once.
 
+#include "foundation/prefs.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -51,6 +53,8 @@ class DailyClimb {
   static std::optional<Attempt> Best(std::chrono::sys_days day);
   /// Days played in a row, ending at the last day played (0 before the first).
   static int Streak();
+  /// The streak as it stands on `today`: broken (0) once a whole day has passed unplayed.
+  static int StreakOn(std::chrono::sys_days today);
   /// Whether `day`'s first-finish reward is still to be paid: never for a day at or before
   /// the last one that paid, so a clock set back cannot open an earlier day's reward again.
   static bool RewardOpen(std::chrono::sys_days day);
@@ -63,8 +67,15 @@ class DailyClimb {
     int rewardCoins = 0;  ///< the first finish's bonus, 0 for a repeat or a defeat
   };
   /// Keeps `attempt` for `day`: the best, the streak, the reward (with `coins` caught in the
-  /// run), all in one store commit. A day before the last one played only keeps its best.
-  static Outcome Settle(std::chrono::sys_days day, const Attempt& attempt, int coins);
+  /// run) and the writes of `with` (the run's ghost), all in one store commit. A day before the
+  /// last one played only keeps its best.
+  static Outcome Settle(std::chrono::sys_days day, const Attempt& attempt, int coins,
+                        const PrefsBatch& with = PrefsBatch());
+  /// The store key of `day`'s best ghost.
+  static std::string GhostKey(std::chrono::sys_days day);
+  /// Empties, in `writes`, the ghosts of the days from a month to a week before `today`: a
+  /// day's ghost is raced only while its day is in the calendar. (The store deletes nothing.)
+  static void PruneGhosts(std::chrono::sys_days today, PrefsBatch& writes);
 
   /// The last seven days' results, oldest first, ending with `today`.
   static std::array<std::optional<Attempt>, 7> LastWeek(std::chrono::sys_days today);

@@ -11,6 +11,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "run/background.h"
+#include "run/daily_run.h"
+#include "run/ghost_recorder.h"
 #include "run/magma.h"
 #include "run/player.h"
 #include "run/run_level.h"
@@ -66,7 +68,7 @@ void GameManager::OnDisabled() {
 void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
   GoogleAdManager::HideBanner();
   if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
-  if (mapLevel % 10 == 0) {
+  if (mapLevel % 10 == 0 && !DailyRun::active) {  // daily: the climb is never a boss
     LoadBossMap();
     return;
   }
@@ -85,7 +87,8 @@ void GameManager::GameStart() {
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
-  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(mapLevel);
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(DailyRun::active ? DailyRun::paceLevel : mapLevel);  // daily
+  if (GhostRecorder* ghost = GhostRecorder::Instance()) ghost->Begin();  // ghosts: record this run
 }
 
 void GameManager::GameEnd() { PlayVictory(false); }
@@ -109,9 +112,16 @@ void GameManager::FreezeForVictory() {
 void GameManager::BankVictory(bool boss) {
   const long long coins = static_cast<long long>(collectedCoin) + RunLevel::TakeFlyingCoins();
   collectedCoin = static_cast<int>(std::min<long long>(coins, INT_MAX));
+  if (DailyRun::active) {  // daily: the climb's own commit, never MapLevel or the box
+    if (DailyRun::onFinish) DailyRun::onFinish(collectedCoin);
+    coinsBanked = true;
+    return;
+  }
   PrefsBatch outcome;
   outcome.SetInt(StoreKey::MapLevel, NextMapLevel());
   if (boss) outcome.SetInt(StoreKey::BossBoxLevel, mapLevel);
+  if (GhostRecorder* ghost = GhostRecorder::Instance())
+    ghost->KeepIfBest(outcome);  // ghosts: the best finish
   RunLevel::Bank(collectedCoin, outcome);
   coinsBanked = true;
 }
@@ -133,8 +143,9 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        // The box opening (boss) or the victory settlement.
-        RunScreens::Show(gm->uIMrg, boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
+        // The box opening (boss) or the victory settlement; the daily climb opens its own results.
+        if (!DailyRun::active)
+          RunScreens::Show(gm->uIMrg, boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
       });
 }
 

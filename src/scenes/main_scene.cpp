@@ -30,6 +30,7 @@
 #include "scenes/scene_builder.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/begin_ui.h"
+#include "scenes/ui/daily_ui.h"
 #include "scenes/ui/fail_settle_ui.h"
 #include "scenes/ui/loading_ui.h"
 #include "scenes/ui/open_box_ui.h"
@@ -277,6 +278,7 @@ SceneConfig MainSceneConfig() {
     flow.store = parts.registry->uIStorePanel;
     flow.offer = &offer;
     flow.Wire();
+    BuildDaily(parts, begin, theme);  // daily: the climb's button, card and flow
     // A boss's box still owed when the game was left opens over everything at the next start.
     BuildRewardBox(parts, theme);
   };

@@ -31,6 +31,7 @@
 #include "run/player.h"
 #include "run/player_line.h"
 #include "scenes/draw_order.h"
+#include "scenes/ghost_parts.h"
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
@@ -317,6 +318,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   scene.CreateObject("EventSystem").AddComponent<UiEventSystem>();
   parts.canvas = &BuildCanvas(scene);
   parts.hud = &BuildHud(*parts.canvas, theme);
+  BuildGhosts(parts);  // ghosts: drawn under every panel
   BuildFocus(scene);
   parts.registry = &parts.canvas->AddComponent<UIMrg>();
   parts.registry->uIMainPanel = parts.hud;

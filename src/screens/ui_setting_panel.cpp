@@ -30,6 +30,14 @@ void UISettingPanel::OnCreated() {
   RaiseOnClick<Tool::ClickVoiceDownEvent>(voiceBtn);
   RaiseOnClick<Tool::ClickAudioDownEvent>(audioBtn);
   RaiseOnClick<Tool::ClickShockDownEvent>(shockBtn);
+  Ref<UISettingPanel> self(this);
+  if (UiButton* b = ghostBtn.Get())
+    b->AddClickListener([self] {
+      if (UISettingPanel* p = self.Get()) {
+        p->isGhost = !p->isGhost;
+        p->GhostStatus();
+      }
+    });
 }
 
 // The switches answer only while the panel is shown.
@@ -65,9 +73,11 @@ void UISettingPanel::InitSetting() {
   isVoice = StoredOn(StoreKey::Voice);
   isAudio = StoredOn(StoreKey::Audio);
   isShock = StoredOn(StoreKey::Shock);
+  isGhost = StoredOn(StoreKey::Ghosts);
   VoiceStatus();
   AudioStatus();
   ShockStatus();
+  GhostStatus();
   lanIndex = StoredLanguage();
   LanguageStatus();
 }
@@ -98,6 +108,8 @@ void UISettingPanel::VoiceStatus() { SlideKnob(Switch::Voice, voiceSwitch, isVoi
 void UISettingPanel::AudioStatus() { SlideKnob(Switch::Audio, audioSwitch, isAudio); }
 
 void UISettingPanel::ShockStatus() { SlideKnob(Switch::Shock, shockSwitch, isShock); }
+
+void UISettingPanel::GhostStatus() { SlideKnob(Switch::Ghost, ghostSwitch, isGhost); }
 
 void UISettingPanel::SlideKnob(Switch which, const Ref<RectTransform>& knob, bool on) {
   const size_t look = on ? 0 : 1;
@@ -136,6 +148,10 @@ void UISettingPanel::Apply(Switch which, bool on) {
       break;
     case Switch::Shock:
       Prefs::SetInt(StoreKey::Shock, on ? 1 : 0);
+      break;
+    case Switch::Ghost:
+      // Read at every frame of a run: a ghost goes or comes back at once.
+      if (Prefs::Get(StoreKey::Ghosts) != (on ? 1 : 0)) Prefs::SetInt(StoreKey::Ghosts, on ? 1 : 0);
       break;
   }
 }

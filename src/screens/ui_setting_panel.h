@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel: music, sound effects and vibration switches, and the language. Every
-// change is stored at once and applied again from the store while "Main" loads. Its window
+// The settings panel: music, sound effects, vibration and ghost switches, and the language.
+// Every change is stored at once and applied again from the store while "Main" loads. Its window
 // and its switch knobs move on real time, so they work over a frozen game.
 
 #include <vector>
@@ -28,13 +28,16 @@ class UISettingPanel : public BasePanel,
   Ref<UiButton> voiceBtn;   ///< music
   Ref<UiButton> audioBtn;   ///< sound effects
   Ref<UiButton> shockBtn;   ///< vibration
+  Ref<UiButton> ghostBtn;   ///< ghosts drawn in a run
   Ref<RectTransform> voiceSwitch;  ///< the knobs, each with its UiImage
   Ref<RectTransform> audioSwitch;
   Ref<RectTransform> shockSwitch;
+  Ref<RectTransform> ghostSwitch;
   std::vector<Sprite> switchImgList;  ///< 0: knob on, 1: knob off
   bool isVoice = false;
   bool isAudio = false;
   bool isShock = false;
+  bool isGhost = true;
   int lanIndex = 0;                     ///< the chosen LanguageType value
   std::vector<Ref<UiImage>> languageList;  ///< one button image per LanguageType, in value order
   std::vector<Sprite> selectedList;     ///< per language, its button's look when chosen
@@ -68,10 +71,11 @@ class UISettingPanel : public BasePanel,
   void VoiceStatus();
   void AudioStatus();
   void ShockStatus();
+  void GhostStatus();
 
  private:
   /// What applying a switch does, once its knob has arrived.
-  enum class Switch { Voice, Audio, Shock };
+  enum class Switch { Voice, Audio, Shock, Ghost };
   void SlideKnob(Switch which, const Ref<RectTransform>& knob, bool on);
   static void Apply(Switch which, bool on);
   /// The stored language, or the one in force when none (or none the game knows) is stored.

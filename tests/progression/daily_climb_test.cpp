@@ -116,6 +116,27 @@ TEST_F(DailyClimbTest, TheStreakCountsDaysInARowAndTheCalendarShowsTheLastSeven)
   }
 }
 
+TEST_F(DailyClimbTest, AStreakShowsBrokenOnceADayPassesUnplayed) {
+  DailyClimb::Settle(Day(2027, 1, 1), {true, 100, 0}, 0);
+  DailyClimb::Settle(Day(2027, 1, 2), {true, 100, 0}, 0);
+  EXPECT_EQ(DailyClimb::StreakOn(Day(2027, 1, 2)), 2);
+  EXPECT_EQ(DailyClimb::StreakOn(Day(2027, 1, 3)), 2) << "still alive until the day ends unplayed";
+  EXPECT_EQ(DailyClimb::StreakOn(Day(2027, 1, 4)), 0);
+}
+
+TEST_F(DailyClimbTest, AFinishCommitsItsGhostAndEmptiesTheGhostsOfDaysOffTheCalendar) {
+  const sys_days today = Day(2027, 1, 20);
+  for (int back : {1, 6, 7, 20, 31}) Prefs::SetString(DailyClimb::GhostKey(today - days(back)), "ghost");
+  PrefsBatch with;
+  with.SetString(DailyClimb::GhostKey(today), "today's");
+  DailyClimb::PruneGhosts(today, with);
+  DailyClimb::Settle(today, {true, 4000, 0}, 0, with);
+  EXPECT_EQ(Prefs::GetString(DailyClimb::GhostKey(today)), "today's");
+  for (int back : {1, 6}) EXPECT_EQ(Prefs::GetString(DailyClimb::GhostKey(today - days(back))), "ghost") << back;
+  for (int back : {7, 20, 31}) EXPECT_EQ(Prefs::GetString(DailyClimb::GhostKey(today - days(back))), "") << back;
+  EXPECT_EQ(DailyClimb::GhostKey(today), "DailyGhost01/20/2027");
+}
+
 TEST_F(DailyClimbTest, TheClockSetBackNeverReopensADaysReward) {
   const sys_days today = Day(2027, 1, 2);
   EXPECT_EQ(DailyClimb::Settle(today, {true, 4000, 0}, 0).rewardCoins, kReward);

@@ -168,6 +168,32 @@ victory_script() {
 JSON
 }
 
+# Today's climb: its card on the way in (by hand), then the pilot's climb, its results, and the
+# retry racing the first finish's ghost.
+daily_card_script() {
+  cat <<'JSON'
+[
+ {"frame": 190, "hold": "Canvas/SignInPanel/Win/CloseButton"},
+ {"frame": 300, "hold": "Canvas/BeginPanel/PlayButton/DailyButton"},
+ {"frame": 301, "waitFor": "Canvas/DailyPanel/Window"},
+ {"frame": 350, "screenshot": "@/daily.png"},
+ {"frame": 351, "quit": true}
+]
+JSON
+}
+
+daily_script() {
+  cat <<'JSON'
+[
+ {"frame": 1, "waitFor": "Canvas/DailyPanel/Window/NewBest"},
+ {"frame": 22, "screenshot": "@/daily_results.png"},
+ {"frame": 23, "waitFor": "Ghosts/Own"},
+ {"frame": 200, "screenshot": "@/ghost_race.png"},
+ {"frame": 201, "quit": true}
+]
+JSON
+}
+
 boss_script() {  # $1: the frame the boss is angry at
   cat <<JSON
 [
@@ -342,6 +368,10 @@ for entry in "${languages[@]}"; do
     # Level 8's word on the level strip is the widest of them in each language.
     prepare "$work/data-news-$code" "$language" MapLevel=8 FirstRunGuide=1
     headless "news-$code" "$language" "$out/$code" 400 "$(news_script)"
+    prepare "$work/data-daily-card-$code" "$language"
+    headless "daily-card-$code" "$language" "$out/$code" 1000 "$(daily_card_script)"
+    prepare "$work/data-daily-$code" "$language" FirstRunGuide=1
+    UPSHOT_PILOT_DAILY=1 headless "daily-$code" "$language" "$out/$code" 6000 "$(daily_script)" --autoplay
     prepare "$work/data-boss-$code" "$language" MapLevel=10
     walk_seed=$boss_seed headless "boss-$code" "$language" "$out/$code" $((angry + 5000)) "$(boss_script "$angry")" \
       --scene Boss --autoplay

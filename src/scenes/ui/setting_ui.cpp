@@ -96,12 +96,14 @@ UISettingPanel& BuildSetting(SceneObject& canvas, const UiTheme& theme) {
   kit::Picture(kit::UiNode(close, "Icon", {{0.5f, 0.5f}, {}, {64, 64}}), "icon_close");
 
   RectTransform* knob = nullptr;
-  panel.voiceBtn = &SwitchRow(win, names::kVoiceSwitch, 330, "settings.music", theme, knob);
+  panel.voiceBtn = &SwitchRow(win, names::kVoiceSwitch, 375, "settings.music", theme, knob);
   panel.voiceSwitch = knob;
-  panel.audioBtn = &SwitchRow(win, names::kAudioSwitch, 180, "settings.sound", theme, knob);
+  panel.audioBtn = &SwitchRow(win, names::kAudioSwitch, 255, "settings.sound", theme, knob);
   panel.audioSwitch = knob;
-  panel.shockBtn = &SwitchRow(win, names::kShockSwitch, 30, "settings.vibration", theme, knob);
+  panel.shockBtn = &SwitchRow(win, names::kShockSwitch, 135, "settings.vibration", theme, knob);
   panel.shockSwitch = knob;
+  panel.ghostBtn = &SwitchRow(win, names::kGhostSwitch, 15, "settings.ghosts", theme, knob);
+  panel.ghostSwitch = knob;
   panel.switchImgList = {Sprite::Named("settings_switch_knob_on"), Sprite::Named("settings_switch_knob_off")};
   LanguageButtons(win, panel, theme);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
+#include "run/ghost_share.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/settle_window_ui.h"
 #include "scenes/ui/ui_layout.h"
@@ -67,6 +68,10 @@ void BuildButtons(SceneObject& win, UISuccessSettlePanel& panel, const UiTheme& 
       settle_ui::RoundButton(win, LeafOf(names::kSuccessHomeButton), "settle_btn_home", {-250, -380});
   home.isBack = true;
   home.AddClickListener([&panel] { panel.BackHome(); });
+  // Ghosts: under the window, the won level's best run as a file or a link.
+  settle_ui::WideButton(win, LeafOf(names::kSuccessShareGhost), "ui_button", "victory.share_ghost", {0, -650},
+                        0, theme)
+      .AddClickListener([] { GhostShare::ShareWonLevel(); });
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ inline constexpr std::string_view kSettingClose = "Canvas/SettingPanel/Window/Cl
 inline constexpr std::string_view kVoiceSwitch = "Canvas/SettingPanel/Window/Music/Switch";
 inline constexpr std::string_view kAudioSwitch = "Canvas/SettingPanel/Window/Sound/Switch";
 inline constexpr std::string_view kShockSwitch = "Canvas/SettingPanel/Window/Vibration/Switch";
+inline constexpr std::string_view kGhostSwitch = "Canvas/SettingPanel/Window/Ghosts/Switch";
 /// The language buttons, one per language in LanguageType order.
 inline constexpr std::string_view kLanguageButtons[] = {
     "Canvas/SettingPanel/Window/Languages/English", "Canvas/SettingPanel/Window/Languages/Chinese",
@@ -119,6 +120,15 @@ inline constexpr std::string_view kSuccessWin = "Canvas/SuccessSettlePanel/Win";
 inline constexpr std::string_view kSuccessDoubleButton = "Canvas/SuccessSettlePanel/Win/DoubleButton";
 inline constexpr std::string_view kSuccessNextButton = "Canvas/SuccessSettlePanel/Win/NextButton";
 inline constexpr std::string_view kSuccessHomeButton = "Canvas/SuccessSettlePanel/Win/HomeButton";
+// Today's climb: its button under the play button, and its card.
+inline constexpr std::string_view kDailyButton = "Canvas/BeginPanel/PlayButton/DailyButton";
+inline constexpr std::string_view kDailyPanel = "Canvas/DailyPanel";
+inline constexpr std::string_view kDailyWindow = "Canvas/DailyPanel/Window";
+inline constexpr std::string_view kDailyClimb = "Canvas/DailyPanel/Window/ClimbButton";
+inline constexpr std::string_view kDailyHome = "Canvas/DailyPanel/Window/HomeButton";
+inline constexpr std::string_view kDailyWeek = "Canvas/DailyPanel/Window/Week";
+inline constexpr std::string_view kDailyShareGhost = "Canvas/DailyPanel/Window/ShareGhostButton";
+inline constexpr std::string_view kSuccessShareGhost = "Canvas/SuccessSettlePanel/Win/ShareGhostButton";
 
 // The defeat settlement.
 inline constexpr std::string_view kFailSettlePanel = "Canvas/FailSettlePanel";
