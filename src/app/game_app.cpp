@@ -359,7 +359,7 @@ int RunGame(const Options& given) {
     SdlBackend backend;
     quit = [&backend] { backend.RequestQuit(); };
     backend.SetNotice([&saves] { return saves.Notice(); });
-    backend.SetPlayWatch([] { return GameManager::isStart; });
+    backend.SetPlayWatch([] { return GameManager::InRun(); });
     WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;
     std::string error;

@@ -1,13 +1,12 @@
 #include "level/coin.h"
 
-#include <climits>
-#include <cmath>
-
 #include "level/level_support.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+
+#include <cmath>
 
 namespace upshot {
 
@@ -44,10 +43,7 @@ void Coin::OnTriggerBegin(Collider2D& other) {
   LevelSupport::PlaySound("CollectCoin", 0.1f);
   // Coins that were flying at the win were counted then; any caught after it would show coins
   // the settlement never credits.
-  if (GameManager* game = GameManager::Instance(); game && !isCounted && !game->coinsBanked) {
-    const long long sum = static_cast<long long>(game->collectedCoin) + tuning.worth;
-    game->collectedCoin = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-  }
+  if (GameManager* game = GameManager::Instance(); game && !isCounted) game->run.AddCoins(tuning.worth);
   Owner().SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+#include "screens/ui_mrg.h"
 
 #include <array>
 #include <vector>
@@ -16,8 +17,9 @@ class Animator;
 class Skin;
 class UiImage;
 
-class UIStorePanel : public Singleton<UIStorePanel> {
+class UIStorePanel : public Singleton<UIStorePanel, BasePanel> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Store;
   // Configured in the scene.
   Ref<SceneObject> skinScroll;          ///< the list of character skin items
   Ref<SceneObject> ballScroll;          ///< the list of ball items
@@ -38,9 +40,9 @@ class UIStorePanel : public Singleton<UIStorePanel> {
   void OnDestroyed() override;
 
   /// Shows the store ("Active").
-  void Active();
+  void Active() override;
   /// Hides the store ("UnActive"); bound to its close button.
-  void UnActive();
+  void UnActive() override;
   /// Bound to the tab headers: true for the skins.
   void ChangeTab(bool isSkinTab);
   /// The preview shows character skin `index`.

@@ -58,10 +58,10 @@ void Player::OnFirstFrame() {
 void Player::ReadJumpUpgrade() { jumpForce = static_cast<float>(Prefs::GetInt(StoreKey::Jump, 1)) / 10 + 10; }
 
 void Player::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   GameManager* gm = GameManager::Instance();
   const Vec3 position = GetTransform().Position();
-  if (!GameManager::IsBossScene(SceneName()) && gm)
+  if (!GameManager::InBossScene() && gm)
     if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, position.y, 0});
 
   const Input& input = GetEngine().GetInput();
@@ -147,7 +147,7 @@ Vec3 Player::RecoilVector() const {
 
 void Player::PlayerJump() {
   RunHud* hud = Hud();
-  if (!hud || hud->BulletCount() <= 0 || !GameManager::isStart) return;
+  if (!hud || hud->BulletCount() <= 0 || !GameManager::InRun()) return;
   GetEngine().Clock().SetTimeScale(1);
   const Vec3 v = RecoilVector();
   if (rig) {

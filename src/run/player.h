@@ -8,6 +8,7 @@
 #include "platform/common/math.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/render/sprite.h"
 
 #include <vector>
@@ -26,6 +27,8 @@ struct Template;
 
 class Player : public Component {
  public:
+  /// The shield went (used up early or timed out): its HUD timer goes with it.
+  Signal<> shieldEnded;
   Ref<Camera> cam;                           ///< the main camera, taken on the first frame
   Ref<SceneObject> trail;                    ///< shown while the jump buff lasts
   Ref<SceneObject> launcher;                 ///< the muzzle (a child): its world rotation is the bullet's

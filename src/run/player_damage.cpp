@@ -4,12 +4,11 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/core/engine.h"
+#include "platform/core/tweens.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/core/tweens.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "run/run_level.h"
 #include "run/run_screens.h"
 
 namespace upshot {
@@ -44,7 +43,7 @@ Routine Player::DoBlinks() {
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   // A victory reached while blinking keeps the character out of harm's way on its flight out
   // of the level: a hit there would open the defeat over the victory.
-  if (!GameManager::isStart) co_return;
+  if (!GameManager::InRun()) co_return;
   isInvincible = false;
   Owner().SetLayer(playerLayer);
 }
@@ -55,8 +54,8 @@ void Player::SetDeath() {
   const Vec3 where = GetTransform().Position();
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
-  GameManager::isStart = false;
-  RunScreens::Show(nullptr, PanelSlot::FailSettle);
+  // The scene's flow opens the defeat settlement.
+  if (RunState* run = GameManager::SceneRun()) run->Lose();
 }
 
 void Player::Resurrect() {
@@ -66,12 +65,12 @@ void Player::Resurrect() {
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   Owner().SetActive(true);
   JumpUp(tuning.reviveImpulse);
-  RunLevel::ShowAllBuffs();
+  // Back in play (the scene's flow shows every buff icon again), with full health.
+  if (RunState* run = GameManager::SceneRun()) run->Revive();
   if (RunHud* hud = Hud()) hud->HealthRecovery(true);
   Owner().SetLayer(playerLayer);
   isInvincible = false;
   HideTrail();
-  GameManager::isStart = true;
   Play("Rise", 1);
 }
 
@@ -119,7 +118,7 @@ void Player::ShieldEnd() {
   if (SceneObject* s = shield.Get()) s->SetActive(false);
   isProtected = false;
   // A shield used up early takes its HUD timer with it.
-  RunLevel::HideShieldTimer();
+  shieldEnded();
 }
 
 void Player::BulletRecoveryTween() {

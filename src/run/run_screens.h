@@ -30,10 +30,6 @@ class RunHud {
   ~RunHud() = default;
 };
 
-/// The registry's slots, in its own order. A panel the run opens or closes gets a case in
-/// screens/run_screens.cpp when it is built; until then its slot does nothing.
-enum class PanelSlot { Begin, Main, SuccessSettle, FailSettle, Setting, Pause, Store, OpenBox };
-
 namespace RunScreens {
 
 /// The registry's HUD (reached even while hidden), else the scene's HUD, made bare if there is
@@ -41,12 +37,6 @@ namespace RunScreens {
 RunHud* Hud();
 /// The registry's HUD, else a HUD that is shown; never a made-up one. Transient.
 RunHud* ShownHud();
-/// Shows (Active) or hides (UnActive) the panel in `slot` of `registry` (none: the scene's
-/// registry). Nothing when the slot is empty or its panel is not built yet.
-void Show(const Ref<UIMrg>& registry, PanelSlot slot);
-void Hide(const Ref<UIMrg>& registry, PanelSlot slot);
-/// Slides the start screen's coin counter of `registry` (none: the scene's) out of view.
-void HideBeginCoin(const Ref<UIMrg>& registry);
 /// Shows or hides `panel`; nothing when it reads as none.
 void SetPanelShown(const Ref<BasePanel>& panel, bool shown);
 

@@ -225,7 +225,7 @@ SceneConfig MainSceneConfig() {
   };
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
-    parts.registry->uIBeginPanel = &begin;
+    parts.registry->Set(&begin);
     // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
     // begins, and its settings button passes over the pause button on its way.
     SceneObject& hud = parts.hud->Owner();
@@ -242,9 +242,8 @@ SceneConfig MainSceneConfig() {
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
-    parts.registry->uISuccessSettlePanel =
-        &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons);
-    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme, *parts.adButtons);
+    parts.registry->Set(&BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons));
+    parts.registry->Set(&BuildFailSettle(*parts.canvas, theme, *parts.adButtons));
     // The coin counter is drawn over the victory window, which slides it back in and counts the
     // run's coins into it.
     if (RectTransform* counter = begin.coin.Get()) {
@@ -254,8 +253,8 @@ SceneConfig MainSceneConfig() {
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
     // Over the start screen; the offer over the store, which opens it.
-    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
-    LinkBoxBalls(*begin.uISignInPanel, *parts.registry->uIStorePanel);
+    parts.registry->Set(&BuildStore(*parts.canvas, theme, *parts.adButtons));
+    LinkBoxBalls(*begin.uISignInPanel, *parts.registry->Get<UIStorePanel>());
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
     begin.viewAdPanel = &offer;
     parts.viewAdPanel = &offer;

@@ -33,6 +33,7 @@
 #include "scenes/draw_order.h"
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
+#include "scenes/run_flow.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/pause_ui.h"
@@ -285,16 +286,14 @@ void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme
   UIPausePanel& pause = BuildPause(*parts.canvas, theme);
   UISettingPanel& settings = BuildSetting(*parts.canvas, theme);
   pause.settingPanel = &settings;
-  parts.registry->uISettingPanel = &settings;
-  parts.registry->uIPausePanel = &pause;
+  parts.registry->Set(&settings);
+  parts.registry->Set(&pause);
   auto& device = scene.CreateObject("AppEvents").AddComponent<UIAppEvents>();
   device.pausePanel = &pause;
   device.panels = {&pause, &settings};
 }
 
 }  // namespace
-
-bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
 
 SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   const MainTemplates& t = Templates();
@@ -303,6 +302,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   SceneObject& managers = scene.CreateObject("GameManager");
   ConfigurePhysicsLayers(managers);
   GameManager& game = managers.AddComponent<GameManager>();
+  game.bossScene = config.boss;
   parts.game = &game;
 
   parts.pools = &BuildPools(scene, t);
@@ -319,14 +319,13 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   parts.hud = &BuildHud(*parts.canvas, theme);
   BuildFocus(scene);
   parts.registry = &parts.canvas->AddComponent<UIMrg>();
-  parts.registry->uIMainPanel = parts.hud;
-  if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
+  parts.registry->Set(parts.hud);
+  if (!config.boss) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
   BuildPauseAndSettings(scene, parts, theme);
 
   BuildBuffsAndCoins(scene, parts);
 
-  game.uIMrg = parts.registry;
   game.pauseBtn = At<UiButton>(scene, ui_names::kPauseButton);
   // In a run the south button and Space aim: the focus must not wait on pause (Start and
   // Escape pause).
@@ -344,6 +343,10 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   if (auto* height = parts.hud->distanceSlider.Get())
     if (auto* fade = height->Owner().GetComponent<FadeOverBall>()) fade->ball = &parts.player->Owner();
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();
+  // Last, so that everything it connects to is wired.
+  RunFlow& flow = managers.AddComponent<RunFlow>();
+  flow.game = &game;
+  flow.registry = parts.registry;
   return parts;
 }
 

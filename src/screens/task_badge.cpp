@@ -12,7 +12,7 @@ namespace {
 UIBeginPanel* BeginPanel() {
   Engine* engine = Engine::Current();
   UIMrg* mrg = engine ? engine->FindComponent<UIMrg>() : nullptr;
-  return mrg ? mrg->uIBeginPanel.Get() : nullptr;
+  return mrg ? mrg->Get<UIBeginPanel>() : nullptr;
 }
 
 }  // namespace

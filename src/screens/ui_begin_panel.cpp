@@ -101,11 +101,11 @@ float UIBeginPanel::BgOutY() const {
   return height + tuning.bgOutMargin;
 }
 
-// The store, the coin offer, the sign-in and the tasks sit above the screens: they open through
-// BeginLinks.
+// The store opens by its registry slot; the coin offer, the sign-in and the tasks sit above the
+// screens and open through BeginLinks.
 void UIBeginPanel::OpenStore() {
   if (Leaving()) return;
-  if (UIMrg* mrg = UIMrg::Instance()) BeginLinks::OpenStore(mrg->uIStorePanel);
+  if (UIMrg* mrg = UIMrg::Instance()) mrg->Show(PanelSlot::Store);
 }
 
 void UIBeginPanel::OpenViewAd() {

@@ -1,10 +1,12 @@
 #pragma once
-// The in-run HUD: owns the run's bullets, the bullet-time gauge and health, and shows the
-// height gauge, the level strip, the hurt warning, the first-jump hint and the shadow cover.
+// The in-run HUD: shows the run's bullets and health (kept by the scene's RunState), runs the
+// bullet-time gauge and the bullet recovery gauge, and shows the height gauge, the level strip,
+// the hurt warning, the first-jump hint and the shadow cover.
 
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "run/run_screens.h"
+#include "screens/ui_mrg.h"
 
 namespace upshot {
 
@@ -13,37 +15,35 @@ class MapLevelList;
 class UiImage;
 class UiLabel;
 class UiSlider;
+class RunState;
 
-class UIMainPanel : public Singleton<UIMainPanel>, public RunHud {
+class UIMainPanel : public Singleton<UIMainPanel, BasePanel>, public RunHud {
  public:
-  Ref<SceneObject> firstJump;        ///< the first-jump hint; dismissing it starts the run
-  Ref<UiSlider> bulletTimeSlider;    ///< 1 when bullet time begins, drained while it lasts
-  Ref<UiSlider> bulletSlider;        ///< progress towards the next bullet back
-  Ref<UiLabel> bulletCountText;      ///< "x" and the bullet count
-  int maxBulletCount = 0;
-  int bulletCount = 0;               ///< bullets left; the character needs one to aim or fire
-  bool isFull = false;               ///< bullets at the maximum: the recovery gauge stops
-  bool isBulletTime = false;         ///< the bullet-time gauge drains
-  Ref<SceneObject> shadow;           ///< full-screen cover: scale 4 covers, 0 reveals
+  static constexpr PanelSlot kSlot = PanelSlot::Main;
+  Ref<SceneObject> firstJump;      ///< the first-jump hint; dismissing it starts the run
+  Ref<UiSlider> bulletTimeSlider;  ///< 1 when bullet time begins, drained while it lasts
+  Ref<UiSlider> bulletSlider;      ///< progress towards the next bullet back
+  Ref<UiLabel> bulletCountText;    ///< "x" and the bullet count
+  bool isFull = false;             ///< bullets at the maximum: the recovery gauge stops
+  bool isBulletTime = false;       ///< the bullet-time gauge drains
+  Ref<SceneObject> shadow;         ///< full-screen cover: scale 4 covers, 0 reveals
   Ref<DistanceSlider> distanceSlider;
   Ref<MapLevelList> mapLevelList;
-  Ref<SceneObject> warning;          ///< hurt warning overlay
-  Ref<UiImage> healthPoint;          ///< fill = health / maximum
-  Ref<UiLabel> healthText;           ///< "x" and the health
-  int maxHealthCount = 0;
-  int healthCount = 0;
+  Ref<SceneObject> warning;  ///< hurt warning overlay
+  Ref<UiImage> healthPoint;  ///< fill = health / maximum
+  Ref<UiLabel> healthText;   ///< "x" and the health
 
   struct Tuning {
-    int bulletsPerUpgradeStep = 3;   ///< bullets = "Bullet" / this + baseBullets
+    int bulletsPerUpgradeStep = 3;  ///< bullets = "Bullet" / this + baseBullets
     int baseBullets = 10;
-    int baseHealth = 2;              ///< health = "Health" + this
+    int baseHealth = 2;  ///< health = "Health" + this
     /// Per second of real time (0.01 a frame at 60 frames a second): aiming lasts the same
     /// ~1.7 s at any display rate, and the slowed game time does not stretch it.
     float bulletTimeDrainPerSecond = 0.6f;
     float recoveryPerSecond = 0.4f;  ///< one bullet per 2.5 s of game time
     float shadowScale = 4;
     float shadowSeconds = 1;
-    float warningTo = 10;            ///< the warning counts 0..10 and shows on multiples of 3
+    float warningTo = 10;  ///< the warning counts 0..10 and shows on multiples of 3
     float warningSeconds = 2;
   } tuning;
 
@@ -53,7 +53,12 @@ class UIMainPanel : public Singleton<UIMainPanel>, public RunHud {
   void ReadUpgrades();
   void OnFrame() override;
 
-  int BulletCount() const override { return bulletCount; }
+  int BulletCount() const override;
+  int MaxBulletCount() const;
+  int HealthCount() const;
+  int MaxHealthCount() const;
+  /// The scene's run, whose counters this shows (a bare game manager's in a scene without one).
+  static RunState* Run();
   /// Gauge to 1; bullet time drains it.
   void BulletTimeBegin() override;
   /// Gauge stops; the character leaves bullet time.
@@ -76,14 +81,14 @@ class UIMainPanel : public Singleton<UIMainPanel>, public RunHud {
   /// Both bullet gauges to 1; outside "Boss" also the height gauge to 0.
   void ResetSlider();
   /// Shows the HUD with its first-jump hint (the level strip waits for the hint).
-  void Active();
+  void Active() override;
   /// Hides the HUD at once.
-  void UnActive();
+  void UnActive() override;
 
  private:
   /// Re-sets a label only when the number differs from the one it shows.
   static void ShowCount(const Ref<UiLabel>& label, int count, int& shown);
-  void ShowBullets() { ShowCount(bulletCountText, bulletCount, shownBullets_); }
+  void ShowBullets();
   void ShowHealth();
   bool InBossScene() const;
 

@@ -6,6 +6,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
 #include "screens/base_panel.h"
+#include "screens/ui_mrg.h"
 
 namespace upshot {
 
@@ -14,6 +15,7 @@ class UISettingPanel;
 
 class UIPausePanel : public BasePanel {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Pause;
   // Configured in the scene.
   Ref<SceneObject> win;
   Ref<UISettingPanel> settingPanel;

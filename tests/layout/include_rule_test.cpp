@@ -1,6 +1,6 @@
 // The folders of src/ are layers: each may include its own files, the engine layer and the
-// folders below it, never one above. A call that has to go upwards goes through a small face
-// declared below and implemented above (run/run_screens.h, run/run_level.h).
+// folders below it, never one above. What happens below reaches the floors above through
+// signals that the scene's flow connects (scenes/run_flow.h).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,8 +53,8 @@ std::vector<std::string> Violations(const fs::path& src) {
       const std::string target = m[1].str();
       const std::string to = target.substr(0, target.find('/'));
       if (to == folder || rule->second.count(to)) continue;
-      std::string why = kMayInclude.count(to) ? " (" + to + "/ lies above " + folder + "/)"
-                                              : " (names no folder of src/)";
+      std::string why =
+          kMayInclude.count(to) ? " (" + to + "/ lies above " + folder + "/)" : " (names no folder of src/)";
       found.push_back(rel.string() + ":" + std::to_string(number) + " includes \"" + target + "\"" + why);
     }
   }
@@ -82,7 +82,8 @@ TEST(IncludeRule, EveryFolderOfSrcIsPlaced) {
 TEST(IncludeRule, TheLayersHaveNoCycle) {
   for (const auto& [folder, below] : kMayInclude) {
     for (const std::string& other : below) {
-      EXPECT_FALSE(kMayInclude.at(other).count(folder)) << folder << " and " << other << " include each other";
+      EXPECT_FALSE(kMayInclude.at(other).count(folder))
+          << folder << " and " << other << " include each other";
     }
   }
 }

@@ -5,13 +5,6 @@
 // velocity); the HUD (to count bullets) behind the panel registry; the audio manager; and the
 // buff manager with its three timers and five tips. A test adds what else it needs.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "foundation/common.h"
 #include "foundation/pool_manager.h"
 #include "foundation/prefs.h"
@@ -19,17 +12,26 @@
 #include "level/ui_prop_item.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
-#include "platform/physics/box_collider_2d.h"
 #include "platform/core/engine.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+#include "scenes/run_flow.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "test_services.h"
 
 namespace upshot {
@@ -57,10 +59,7 @@ class LevelFixture : public ::testing::Test, protected TestServices {
  protected:
   using Builder = std::function<void(Scene&)>;
 
-  LevelFixture() {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-  }
+  LevelFixture() {}
 
   /// Registers the standard scene plus `extra` as `name` and loads it, then runs one frame so
   /// that every first-frame hook (the audio switch, the HUD's counts) has run.
@@ -81,7 +80,10 @@ class LevelFixture : public ::testing::Test, protected TestServices {
   }
 
   /// Pools the templates the test's objects spawn; call before Load.
-  void Pool(const Template& tpl, int size = 1) { pooled.push_back(&tpl); sizes.push_back(size); }
+  void Pool(const Template& tpl, int size = 1) {
+    pooled.push_back(&tpl);
+    sizes.push_back(size);
+  }
 
   SceneObject& Make(const std::string& name, const std::string& tag = "Untagged") {
     SceneObject& o = engine.ActiveScene()->CreateObject(name);
@@ -158,11 +160,14 @@ class LevelFixture : public ::testing::Test, protected TestServices {
 
     SceneObject& hudObj = scene.CreateObject("UIMainPanel");
     rig.hud = &hudObj.AddComponent<UIMainPanel>();
-    scene.CreateObject("UIMrg").AddComponent<UIMrg>().uIMainPanel = rig.hud.Get();
+    scene.CreateObject("UIMrg").AddComponent<UIMrg>().Set(rig.hud.Get());
 
     SceneObject& gmObj = scene.CreateObject("GameManager");
     rig.gm = &gmObj.AddComponent<GameManager>();
+    rig.gm->bossScene = scene.Name() == "Boss";  // as the scene builder's config says
     rig.gm->player = &player;
+    // The scene's flow, as the scene builder adds it: the panels answer the run through it.
+    gmObj.AddComponent<RunFlow>().game = rig.gm;
 
     SceneObject& propsObj = scene.CreateObject("PropsManager");
     PropsManager& props = propsObj.AddComponent<PropsManager>();
@@ -209,7 +214,7 @@ class StruckFixture : public LevelFixture {
     Pool(kBlast);
     for (const Template* tpl : more) Pool(*tpl);
     Load();
-    rig.hud->bulletCount = 3;
+    rig.hud->Run()->SetBullets(3);
     TakeSounds();
   }
 };

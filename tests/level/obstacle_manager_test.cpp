@@ -227,7 +227,7 @@ TEST_F(ObstacleManagerTest, BlockTemplatesWidenWithTheLevel) {
   LoadLevel(1);
   const std::vector<std::pair<int, int>> ranges{{1, 5}, {5, 5}, {6, 6}, {9, 9}, {10, 11}, {11, 11}};
   for (auto [level, range] : ranges) {
-    GameManager::mapLevel = level;
+    GameManager::Instance()->run.SetLevel(level);
     std::set<int> seen;
     for (int reload = 0; reload < 20; ++reload) {
       manager->Reload();

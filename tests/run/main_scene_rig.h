@@ -2,11 +2,6 @@
 // The game's own "Main" scene, as the scene builder makes it, on a headless engine with an
 // in-memory store: for faults that only show with the real layers, matrix and layout.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "foundation/pool_manager.h"
 #include "platform/ads/simulated_ads_sdk.h"
 #include "platform/core/engine.h"
@@ -21,16 +16,17 @@
 #include "scenes/ui/ui_names.h"
 #include "screens/ui_main_panel.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
 namespace upshot {
 
 class MainSceneRig : public ::testing::Test {
  protected:
-  MainSceneRig() {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-    RegisterScenes(engine);
-  }
-  ~MainSceneRig() override { GameManager::isStart = false; }
+  MainSceneRig() { RegisterScenes(engine); }
+  ~MainSceneRig() override = default;
 
   /// Loads "Main" and runs frames through the loading screen until the play button shows.
   void LoadMain() {

@@ -3,16 +3,11 @@
 // game manager, the character with its aim line and a pooled bullet, and the HUD, all built
 // by hand. A test adds what else it needs through `extra`, or builds its own scene.
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "foundation/pool_manager.h"
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/core/scene.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -22,8 +17,15 @@
 #include "run/player.h"
 #include "run/player_line.h"
 #include "run/player_projectile.h"
+#include "scenes/run_flow.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
 #include "test_services.h"
 
 namespace upshot {
@@ -48,12 +50,7 @@ class RunFixture : public ::testing::Test, protected TestServices {
   using Builder = std::function<void(Scene&)>;
 
   RunFixture() {
-    // The statics outlive scenes, and so they outlive tests too.
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-    DrawArrowForOutOfSight::s_arrow.Reset();
-    DrawArrowForOutOfSight::canvasTransform.Reset();
-    DrawArrowForOutOfSight::arrowObject.Reset();
+    // A play at a boss level loads "Boss": an empty one stands in.
     engine.RegisterScene("Boss", [](Scene&) {});
   }
 
@@ -144,12 +141,16 @@ class RunFixture : public ::testing::Test, protected TestServices {
     hud.warning = &scene.CreateObject("Warning", &hudObj);
 
     SceneObject& mrgObj = scene.CreateObject("UIMrg");
-    mrgObj.AddComponent<UIMrg>().uIMainPanel = &hud;
+    mrgObj.AddComponent<UIMrg>().Set(&hud);
 
     SceneObject& gmObj = scene.CreateObject("GameManager");
     GameManager& gm = gmObj.AddComponent<GameManager>();
+    gm.bossScene = scene.Name() == "Boss";  // as the scene builder's config says
     rig.gm = &gm;
     gm.player = &player;
+    // The scene's flow, as the scene builder adds it: the panels answer the run through it.
+    RunFlow& flow = gmObj.AddComponent<RunFlow>();
+    flow.game = &gm;
   }
 
   /// A bullet: a small body that flies by itself.

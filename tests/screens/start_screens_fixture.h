@@ -3,11 +3,6 @@
 // an audio device that records what is played: for the loading screen, the start screen, pause
 // and settings as the scene builder makes them.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -17,6 +12,12 @@
 #include "scenes/scene_registry.h"
 #include "scenes/ui/ui_names.h"
 #include "services/localization.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
 #include "test_services.h"
 
 namespace upshot {
@@ -26,18 +27,13 @@ class StartScreensFixture : public ::testing::Test, protected TestServices {
   static constexpr float kFrame = 1.0f / 60;
 
   StartScreensFixture() {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
     deviceClock.Set(*ParseLocalTime("2026-12-24T10:00:00"));
     trustedClock.Set(deviceClock.Now());
     // Today's sign-in is taken, so that the loading screen does not open it over these screens.
     store.SetString("LastTime", "12/24/2026");
     RegisterScenes(engine);
   }
-  ~StartScreensFixture() override {
-    GameManager::isStart = false;
-    Localization::SetSystemLanguageOverride("");
-  }
+  ~StartScreensFixture() override { Localization::SetSystemLanguageOverride(""); }
 
   /// Loads "Main" and runs its first frame: the loading screen starts.
   void Load() {
@@ -89,7 +85,7 @@ class StartScreensFixture : public ::testing::Test, protected TestServices {
     Tap(ui_names::kPlayButton);
     Tap(ui_names::kFirstJump);
     Run(1.1f);
-    ASSERT_TRUE(GameManager::isStart);
+    ASSERT_TRUE(GameManager::InRun());
   }
   /// The one-shots played since the last call, by name.
   std::vector<std::string> Sounds() {
