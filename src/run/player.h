@@ -21,7 +21,7 @@ class ParticleSystem;
 class PlayerLine;
 class Rigidbody2D;
 class SpriteRenderer;
-class RunHud;
+class RunState;
 class Controls;
 struct Template;
 
@@ -117,7 +117,6 @@ class Player : public Component {
   void SetBullet(int index);
   void SetSkin(int index);
   void Victory();
-  void ResetPosition();
   /// Whether the pointer is over a UI element (allocates: call only on press or release).
   bool IsPointerOverUI() const;
   /// Whether a UI element covers the character on screen (allocates: press or release only).
@@ -168,8 +167,8 @@ class Player : public Component {
   /// Keys and pads: the aim begins, fires on its release, or ends without a shot when the pad
   /// holding it goes away.
   void ReadControls(const Controls& controls);
-  /// The HUD: the registry's one, or the shown one.
-  static RunHud* Hud();
+  /// The scene's run: its bullets and health.
+  static RunState* Run();
   static void Play(const char* sound, float volume);
 };
 

@@ -9,7 +9,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -24,11 +23,10 @@ void Player::SetHurt() {
   SetAction(ActionType::Hurt, hurtList);
   // Where a phone would buzz: a gamepad rumbles, unless vibration is switched off.
   if (Prefs::GetInt(StoreKey::Shock, 1) == 1) GetEngine().GetInput().GetControls().Rumble(0.6f, 0.25f);
-  RunHud* hud = Hud();
-  if (hud) hud->Warning();
-  // Starts at once, so the character is already invulnerable when the health point goes.
+  // Starts at once, so the character is already invulnerable when the health point goes (the
+  // HUD flashes its warning as it goes).
   StartRoutine(DoBlinks());
-  if (hud) hud->HealthHurt();
+  if (RunState* run = Run(); run && run->Hurt()) SetDeath();
 }
 
 Routine Player::DoBlinks() {
@@ -55,7 +53,7 @@ void Player::SetDeath() {
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
   // The scene's flow opens the defeat settlement.
-  if (RunState* run = GameManager::SceneRun()) run->Lose();
+  if (RunState* run = Run()) run->Lose();
 }
 
 void Player::Resurrect() {
@@ -66,8 +64,7 @@ void Player::Resurrect() {
   Owner().SetActive(true);
   JumpUp(tuning.reviveImpulse);
   // Back in play (the scene's flow shows every buff icon again), with full health.
-  if (RunState* run = GameManager::SceneRun()) run->Revive();
-  if (RunHud* hud = Hud()) hud->HealthRecovery(true);
+  if (RunState* run = Run()) run->Revive();
   Owner().SetLayer(playerLayer);
   isInvincible = false;
   HideTrail();
@@ -102,7 +99,7 @@ void Player::BlastNova() {
 void Player::BulletRecovery() {
   Play("BulletBuff", 0.5f);
   ShowBuffIcon(static_cast<int>(BuffType::Bullet));
-  if (RunHud* hud = Hud()) hud->BulletRecovery(true);
+  if (RunState* run = Run()) run->GiveBullet(true);
 }
 
 void Player::MagneticBuffEnd() {

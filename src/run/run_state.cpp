@@ -86,9 +86,15 @@ void RunState::SetBullets(int count) { bullets_ = std::clamp(count, 0, maxBullet
 
 void RunState::SetHealth(int count) { health_ = std::clamp(count, 0, maxHealth_); }
 
-void RunState::SpendBullet() { bullets_ = bullets_ > 0 ? bullets_ - 1 : 0; }
+void RunState::SpendBullet() {
+  bullets_ = bullets_ > 0 ? bullets_ - 1 : 0;
+  bulletSpent();
+}
 
-void RunState::GiveBullet(bool all) { bullets_ = all ? maxBullets_ : std::min(bullets_ + 1, maxBullets_); }
+void RunState::GiveBullet(bool all) {
+  bullets_ = all ? maxBullets_ : std::min(bullets_ + 1, maxBullets_);
+  bulletGiven(all);
+}
 
 void RunState::SetMaxHealth(int max) {
   maxHealth_ = std::max(max, 0);
@@ -97,10 +103,14 @@ void RunState::SetMaxHealth(int max) {
 
 bool RunState::Hurt() {
   --health_;
+  hurt();
   return health_ <= 0;
 }
 
-void RunState::Heal(bool all) { health_ = all || health_ + 1 > maxHealth_ ? maxHealth_ : health_ + 1; }
+void RunState::Heal(bool all) {
+  health_ = all || health_ + 1 > maxHealth_ ? maxHealth_ : health_ + 1;
+  healed();
+}
 
 void RunState::AddCoins(int coins) {
   if (!coinsBanked_) coins_ = SaturatedSum(coins_, coins);

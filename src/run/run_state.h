@@ -47,10 +47,16 @@ class RunState {
   std::function<int()> takeFlyingCoins;
 
   // Raised after the change, in the order the run goes.
-  Signal<> started;  ///< Begin: the run is in play
-  Signal<> won;      ///< Win: decided and stored
-  Signal<> lost;     ///< Lose: the character fell
-  Signal<> revived;  ///< Revive: back in play where it fell
+  Signal<> started;          ///< Begin: the run is in play
+  Signal<> won;              ///< Win: decided and stored
+  Signal<> lost;             ///< Lose: the character fell
+  Signal<> revived;          ///< Revive: back in play where it fell
+  Signal<> bulletSpent;      ///< SpendBullet
+  Signal<bool> bulletGiven;  ///< GiveBullet (all of them: true)
+  Signal<> hurt;             ///< Hurt, before a fall it causes
+  Signal<> healed;           ///< Heal (and Revive, SetMaxHealth)
+  Signal<> bulletTimeBegan;  ///< BeginBulletTime
+  Signal<> bulletTimeEnded;  ///< EndBulletTime
 
   RunPhase Phase() const { return phase_; }
   /// In play: running, or won and not yet flying out.
@@ -91,6 +97,10 @@ class RunState {
   void SetMaxBullets(int max);
   /// Puts the bullets at `count` (within 0 and the maximum): a run set up part-way through.
   void SetBullets(int count);
+  /// Aiming slows the game down while a gauge drains; the character leaves it when it fires,
+  /// cancels or the gauge is empty.
+  void BeginBulletTime() { bulletTimeBegan(); }
+  void EndBulletTime() { bulletTimeEnded(); }
   /// One bullet fired (never below 0).
   void SpendBullet();
   /// One bullet back (never above the maximum), or all of them.

@@ -11,6 +11,7 @@
 #include "run/game_manager.h"
 #include "run/player.h"
 #include "screens/ui_begin_panel.h"
+#include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
@@ -78,6 +79,34 @@ void RunFlow::OnCreated() {
       if (UIBeginPanel* begin = mrg->Get<UIBeginPanel>()) begin->HideCoin();
   });
   if (Player* p = gm->player.Get()) p->shieldEnded.Connect(HideShieldTimer);
+  ConnectHud(run);
+}
+
+void RunFlow::ConnectHud(RunState& run) {
+  // The HUD is looked up when a signal comes: it may be made after the flow.
+  Ref<RunFlow> self(this);
+  auto hud = [self]() -> UIMainPanel* {
+    UIMrg* mrg = self ? self->Registry() : nullptr;
+    return mrg ? mrg->Get<UIMainPanel>() : nullptr;
+  };
+  run.bulletSpent.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowBulletSpent();
+  });
+  run.bulletGiven.Connect([hud](bool all) {
+    if (UIMainPanel* h = hud()) h->ShowBulletGiven(all);
+  });
+  run.hurt.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowHurt();
+  });
+  run.healed.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowHealth();
+  });
+  run.bulletTimeBegan.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->BulletTimeBegin();
+  });
+  run.bulletTimeEnded.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->BulletTimeStop();
+  });
 }
 
 void RunFlow::OnEnabled() {

@@ -13,6 +13,7 @@
 namespace upshot {
 
 class GameManager;
+class RunState;
 class UIMrg;
 
 class RunFlow : public Component,
@@ -40,6 +41,8 @@ class RunFlow : public Component,
  private:
   /// The configured registry, else the scene's.
   UIMrg* Registry() const;
+  /// The HUD shows the run's counters and its bullet time as they move.
+  void ConnectHud(RunState& run);
 };
 
 }  // namespace upshot

@@ -1,5 +1,6 @@
 #include "scenes/scene_builder.h"
 
+#include "foundation/base_panel.h"
 #include "foundation/pool_manager.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
@@ -41,7 +42,6 @@
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/aim_focus.h"
-#include "screens/base_panel.h"
 #include "screens/distance_slider.h"
 #include "screens/fade_over_ball.h"
 #include "screens/first_run_guide.h"

@@ -3,13 +3,13 @@
 // from then on a second press of any of its buttons, or an advert's reward arriving late, does
 // nothing: no second credit, no second scene load.
 
+#include "foundation/base_panel.h"
 #include "foundation/singleton.h"
 #include "level/boss.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "run/game_manager.h"
-#include "screens/base_panel.h"
 
 #include <algorithm>
 #include <vector>

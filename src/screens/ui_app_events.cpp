@@ -1,11 +1,11 @@
 #include "screens/ui_app_events.h"
 
+#include "foundation/base_panel.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
 #include "run/game_manager.h"
-#include "screens/base_panel.h"
 #include "screens/ui_pause_panel.h"
 
 namespace upshot {

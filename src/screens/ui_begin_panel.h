@@ -3,9 +3,9 @@
 // daily sign-in, daily tasks, upgrades, coins for an advert) with the coin counter. Its parts
 // slide in from the screen's edges and out again when a level starts.
 
+#include "foundation/base_panel.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
-#include "screens/base_panel.h"
 #include "screens/ui_mrg.h"
 
 namespace upshot {

@@ -81,6 +81,7 @@ void UIMainPanel::ReadUpgrades() {
   ShowBullets();
   if (run) run->SetMaxHealth(Prefs::GetInt(StoreKey::Health, 1) + tuning.baseHealth);
   HealthRecovery(true);
+  ShowHealth();
 }
 
 void UIMainPanel::OnFrame() {
@@ -117,36 +118,41 @@ void UIMainPanel::BulletTimeStop() {
 }
 
 void UIMainPanel::BulletUse() {
-  RunState* run = Run();
-  if (!run) return;
-  run->SpendBullet();
+  if (RunState* run = Run()) run->SpendBullet();
+}
+
+void UIMainPanel::ShowBulletSpent() {
   ShowBullets();
-  if (!run->BulletsFull()) isFull = false;
+  const RunState* run = Run();
+  if (run && !run->BulletsFull()) isFull = false;
 }
 
 void UIMainPanel::BulletRecovery(bool isAll) {
-  RunState* run = Run();
-  if (!run) return;
-  if (!isAll)
+  if (RunState* run = Run()) run->GiveBullet(isAll);
+}
+
+void UIMainPanel::ShowBulletGiven(bool all) {
+  if (!all)
     if (Player* p = ScenePlayer()) p->BulletRecoveryTween();
-  run->GiveBullet(isAll);
   ShowBullets();
   if (UiSlider* s = bulletSlider.Get()) s->SetValue(0);
-  if (run->BulletsFull()) isFull = true;
+  const RunState* run = Run();
+  if (run && run->BulletsFull()) isFull = true;
 }
 
 void UIMainPanel::HealthHurt() {
   RunState* run = Run();
-  if (!run) return;
-  const bool fell = run->Hurt();
-  ShowHealth();
-  if (fell)
+  if (run && run->Hurt())
     if (Player* p = ScenePlayer()) p->SetDeath();
+}
+
+void UIMainPanel::ShowHurt() {
+  Warning();
+  ShowHealth();
 }
 
 void UIMainPanel::HealthRecovery(bool isAll) {
   if (RunState* run = Run()) run->Heal(isAll);
-  ShowHealth();
 }
 
 void UIMainPanel::Warning() {

@@ -5,7 +5,6 @@
 
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
-#include "run/run_screens.h"
 #include "screens/ui_mrg.h"
 
 namespace upshot {
@@ -17,7 +16,7 @@ class UiLabel;
 class UiSlider;
 class RunState;
 
-class UIMainPanel : public Singleton<UIMainPanel, BasePanel>, public RunHud {
+class UIMainPanel : public Singleton<UIMainPanel, BasePanel> {
  public:
   static constexpr PanelSlot kSlot = PanelSlot::Main;
   Ref<SceneObject> firstJump;      ///< the first-jump hint; dismissing it starts the run
@@ -53,26 +52,36 @@ class UIMainPanel : public Singleton<UIMainPanel, BasePanel>, public RunHud {
   void ReadUpgrades();
   void OnFrame() override;
 
-  int BulletCount() const override;
+  int BulletCount() const;
   int MaxBulletCount() const;
   int HealthCount() const;
   int MaxHealthCount() const;
   /// The scene's run, whose counters this shows (a bare game manager's in a scene without one).
   static RunState* Run();
   /// Gauge to 1; bullet time drains it.
-  void BulletTimeBegin() override;
+  void BulletTimeBegin();
   /// Gauge stops; the character leaves bullet time.
-  void BulletTimeStop() override;
-  /// One bullet spent (never below 0).
-  void BulletUse() override;
+  void BulletTimeStop();
+  /// One bullet spent (never below 0): the run's count (its signal brings the HUD's show).
+  void BulletUse();
   /// One bullet back (with the marker over the character), or all of them.
-  void BulletRecovery(bool isAll) override;
+  void BulletRecovery(bool isAll);
   /// One health point lost; the character dies at 0.
-  void HealthHurt() override;
+  void HealthHurt();
   /// One health point back, or all of them.
-  void HealthRecovery(bool isAll) override;
+  void HealthRecovery(bool isAll);
   /// Four flashes of the warning overlay over 2 s of game time.
-  void Warning() override;
+  void Warning();
+
+  // What the HUD shows when the run's counters move (the scene's flow connects them).
+  /// A bullet was spent: the count, and the recovery gauge runs again.
+  void ShowBulletSpent();
+  /// Bullets came back: the count (with the marker over the character for one), the recovery
+  /// gauge from empty, and it stops when they are full.
+  void ShowBulletGiven(bool all);
+  /// A health point went: the count and the warning.
+  void ShowHurt();
+  void ShowHealth();
   void ShowShadow();
   void HideShadow();
   void ShowFirstJump();
@@ -89,7 +98,6 @@ class UIMainPanel : public Singleton<UIMainPanel, BasePanel>, public RunHud {
   /// Re-sets a label only when the number differs from the one it shows.
   static void ShowCount(const Ref<UiLabel>& label, int count, int& shown);
   void ShowBullets();
-  void ShowHealth();
   bool InBossScene() const;
 
   int shownBullets_ = -1;  ///< the numbers the labels show (-1: nothing yet)

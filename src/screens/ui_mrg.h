@@ -3,9 +3,9 @@
 // while it is hidden (a hidden panel's own accessor would not find it), and the scene's flow
 // shows or hides one by its slot.
 
+#include "foundation/base_panel.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
-#include "screens/base_panel.h"
 
 #include <array>
 #include <cstddef>

@@ -3,12 +3,12 @@
 // change is stored at once and applied again from the store while "Main" loads. Its window
 // and its switch knobs move on real time, so they work over a frozen game.
 
+#include "foundation/base_panel.h"
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
 #include "platform/render/sprite.h"
-#include "screens/base_panel.h"
 #include "screens/ui_mrg.h"
 
 #include <vector>
