@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include "foundation/event_manager.h"
+#include "foundation/events.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/common/log.h"
@@ -14,9 +16,6 @@
 #include "run/magma.h"
 #include "run/player.h"
 #include "services/google_ad_manager.h"
-
-#include <climits>
-#include <fmt/format.h>
 
 #include <algorithm>
 

@@ -3,14 +3,10 @@
 // run on the character and the camera, resets the level in place for the next attempt and loads
 // the scenes.
 
-#include "foundation/event_manager.h"
-#include "foundation/events.h"
 #include "foundation/singleton.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 #include "run/run_state.h"
-
-#include <string>
 
 namespace upshot {
 
