@@ -92,8 +92,8 @@ void Autopilot::Feed(Engine& engine) {
   Report(engine, player);
   if (CloseAdvert(engine)) return;
   if (Navigate(engine)) return;
-  UIMrg* mrg = game->uIMrg.Get();
-  UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr;
+  UIMrg* mrg = UIMrg::Existing();
+  UIMainPanel* hud = mrg ? mrg->Get<UIMainPanel>() : nullptr;
   if (!player || !hud || !Shown(&player->Owner())) return;
   if (FightBoss(engine, *player, *hud)) return;
   Climb(engine, *player, *hud);
@@ -101,26 +101,26 @@ void Autopilot::Feed(Engine& engine) {
 
 void Autopilot::Report(Engine& engine, const Player* player) {
   const uint64_t frame = engine.Clock().FrameCount();
-  if (!GameManager::isStart && wasRunning_) {
+  if (!GameManager::InRun() && wasRunning_) {
     const bool won = player && Shown(&player->Owner());
     Log::Info("pilot: level {} {} after {} frames ({:.1f} s of game time, magma {:.1f} below at the closest)",
-              GameManager::mapLevel, won ? "won" : "lost", frame - runStart_,
+              GameManager::Level(), won ? "won" : "lost", frame - runStart_,
               engine.Clock().Time() - runStartTime_, closestMagma_);
     phase_ = Phase::Idle;
   }
-  if (GameManager::isStart && !wasRunning_) {
+  if (GameManager::InRun() && !wasRunning_) {
     // scripts/balance stops a process here once it has played its levels: by now the coins of
     // the last win are banked and the upgrades they bought are stored.
-    Log::Info("pilot: level {} begins", GameManager::mapLevel);
+    Log::Info("pilot: level {} begins", GameManager::Level());
     doubleTried_ = false;
     runStart_ = frame;
     runStartTime_ = engine.Clock().Time();
     closestMagma_ = 1e9f;
   }
   // The first jump starts from just above the magma; count from when the run is under way.
-  if (GameManager::isStart && player && frame - runStart_ > P::kSettleFrames)
+  if (GameManager::InRun() && player && frame - runStart_ > P::kSettleFrames)
     closestMagma_ = std::min(closestMagma_, player->GetTransform().Position().y - MagmaSurface());
-  wasRunning_ = GameManager::isStart;
+  wasRunning_ = GameManager::InRun();
 }
 
 // --- The screens around a run ----------------------------------------------------------------
@@ -137,7 +137,7 @@ bool Autopilot::CloseAdvert(Engine& engine) {
 }
 
 bool Autopilot::Navigate(Engine& engine) {
-  if (GameManager::isStart) return false;
+  if (GameManager::InRun()) return false;
   // Between runs only the screens matter; spaced taps let each screen settle first.
   const uint64_t frame = engine.Clock().FrameCount();
   if (lastTap_ != 0 && frame - lastTap_ < P::kTapInterval) return true;
@@ -180,7 +180,7 @@ bool Autopilot::PlayDaily(Engine& engine) {
 
 bool Autopilot::GoHomeToUpgrade(Engine& engine) {
   if (!P::BuysUpgrades()) return false;
-  const long long coins = static_cast<long long>(Wallet::Coins()) + (game_ ? game_->collectedCoin : 0);
+  const long long coins = static_cast<long long>(Wallet::Coins()) + (game_ ? game_->run.Coins() : 0);
   return CheapestAffordable(UpgradeEntries(engine), coins) && TapButton(engine, ui_names::kSuccessHomeButton);
 }
 
@@ -239,8 +239,8 @@ bool Autopilot::OpenBox(Engine& engine) {
 
 bool Autopilot::TakeDouble(Engine& engine) {
   if (!P::TakesDouble() || doubleTried_) return false;
-  UIMrg* mrg = game_ ? game_->uIMrg.Get() : nullptr;
-  const UISuccessSettlePanel* victory = mrg ? mrg->uISuccessSettlePanel.Get() : nullptr;
+  UIMrg* mrg = game_ ? UIMrg::Existing() : nullptr;
+  const UISuccessSettlePanel* victory = mrg ? mrg->Get<UISuccessSettlePanel>() : nullptr;
   // Pressed once the settlement takes presses; an advert that grants nothing leaves the next level.
   if (!victory || !victory->IsOpen() || !TapButton(engine, ui_names::kSuccessDoubleButton)) return false;
   doubleTried_ = true;
@@ -273,7 +273,7 @@ bool Autopilot::Tap(Engine& engine, const SceneObject& target) {
 // --- The boss fight ---------------------------------------------------------------------------
 
 bool Autopilot::FightBoss(Engine& engine, Player& player, const UIMainPanel& hud) {
-  if (!GameManager::IsBossScene(game_->SceneName())) return false;
+  if (!GameManager::InBossScene()) return false;
   if (!boss_) boss_ = engine.FindComponent<Boss>();
   const uint64_t frame = engine.Clock().FrameCount();
   if (phase_ == Phase::Aiming) {
@@ -283,7 +283,7 @@ bool Autopilot::FightBoss(Engine& engine, Player& player, const UIMainPanel& hud
   const Boss* boss = boss_.Get();
   if (!boss || !Shown(&boss->Owner())) return true;  // beaten: the box and the settlement follow
   WatchBoss(engine, *boss);
-  if (!player.isCompletedFirst || player.isRotate || hud.bulletCount < 1) return true;
+  if (!player.isCompletedFirst || player.isRotate || hud.BulletCount() < 1) return true;
   if (frame - lastRelease_ < P::ShotGap()) return true;
   Vec3 target;
   if (!BossTarget(engine, player, hud, *boss, target)) return true;
@@ -329,8 +329,9 @@ bool Autopilot::BossTarget(Engine& engine, const Player& player, const UIMainPan
   if (found) return true;
   // Short of bullets or health, a shot at the matching drop picks it up: the first one wanted.
   engine.ForEachComponent<BossDrop>([&](const BossDrop& drop) {
-    const bool wanted = (drop.kind == BossDrop::Kind::Bullets && hud.bulletCount <= P::kBossLowBullets) ||
-                        (drop.kind == BossDrop::Kind::Health && hud.healthCount < hud.maxHealthCount);
+    const bool wanted =
+        (drop.kind == BossDrop::Kind::Bullets && hud.BulletCount() <= P::kBossLowBullets) ||
+        (drop.kind == BossDrop::Kind::Health && game_ && game_->run.Health() < game_->run.MaxHealth());
     if (!wanted || found) return;
     target = drop.GetTransform().Position();
     found = true;
@@ -346,7 +347,7 @@ bool Autopilot::BossTarget(Engine& engine, const Player& player, const UIMainPan
     target = at - (room - at);
     return true;
   }
-  if (hud.bulletCount <= P::kBossLowBullets && distance > P::kBossSureRange) return false;
+  if (hud.BulletCount() <= P::kBossLowBullets && distance > P::kBossSureRange) return false;
   // Lead it by the bullet's flight time.
   const Vec2 lead = bossVelocity_ * (distance / main_tuning::kBulletSpeed);
   target = b + Vec3{lead.x, lead.y, 0};
@@ -390,7 +391,7 @@ void Autopilot::HoldAim(Engine& engine, uint64_t frame) {
 }
 
 bool Autopilot::ReadyToShoot(const Player& player, const UIMainPanel& hud, uint64_t frame) {
-  if (!player.isCompletedFirst || player.isRotate || hud.bulletCount < 1 || !player.rig) return false;
+  if (!player.isCompletedFirst || player.isRotate || hud.BulletCount() < 1 || !player.rig) return false;
   if (frame - lastRelease_ < P::ShotGap()) return false;
   const Vec2 v = player.rig->Velocity();
   const float aboveMagma = player.GetTransform().Position().y - MagmaSurface();
@@ -403,7 +404,7 @@ bool Autopilot::ReadyToShoot(const Player& player, const UIMainPanel& hud, uint6
     restingSince_ = frame;
   // Standing on a block with the last bullets and the magma far off: let a bullet come back.
   const bool resting = restingSince_ != 0 && frame - restingSince_ >= P::kRestFrames;
-  if (resting && hud.bulletCount <= P::kRestBullets && aboveMagma > P::kRestMargin) return false;
+  if (resting && hud.BulletCount() <= P::kRestBullets && aboveMagma > P::kRestMargin) return false;
   return v.y <= P::kApexSpeed;
 }
 

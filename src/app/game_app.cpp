@@ -373,7 +373,7 @@ int RunGame(const Options& given) {
       std::string notice = saves.Notice();
       return notice.empty() ? GhostShare::Notice() : notice;
     });
-    backend.SetPlayWatch([] { return GameManager::isStart; });
+    backend.SetPlayWatch([] { return GameManager::InRun(); });
     WindowOptions window = RememberedWindow(*platform.store, o);
     window.dataDir = o.dataDir;
     std::string error;

@@ -129,9 +129,9 @@ ParseResult ParseOptions(int argc, char** argv) {
         const bool digits =
             !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
         const int level = digits ? std::stoi(text) : 0;
-        return level >= 1 && level <= GameManager::kMaxMapLevel
+        return level >= 1 && level <= RunState::kMaxLevel
                    ? ""
-                   : "expected a level number from 1 to " + std::to_string(GameManager::kMaxMapLevel);
+                   : "expected a level number from 1 to " + std::to_string(RunState::kMaxLevel);
       },
       "LEVEL");
   app.add_option("--layout-digest", o.layoutDigest,

@@ -6,6 +6,7 @@
 #include "platform/system/plain_file.h"
 #include "progression/daily_climb.h"
 #include "run/game_manager.h"
+#include "run/run_state.h"
 #include "run/ghost_share.h"
 
 namespace upshot {
@@ -19,7 +20,7 @@ GhostTarget ExpectedFor(const GhostRead& found) {
     expected.level = 0;
     expected.daySeed = DailyClimb::SeedFor(DailyClimb::Today());
   } else {
-    expected.level = GameManager::SoundMapLevel(Prefs::GetInt(StoreKey::MapLevel, 1));
+    expected.level = RunState::SoundLevel(Prefs::Get(StoreKey::MapLevel));
   }
   return expected;
 }

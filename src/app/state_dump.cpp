@@ -98,12 +98,15 @@ nlohmann::json PanelState(Engine& engine) {
 }
 
 nlohmann::json HudState(Engine& engine) {
-  UIMainPanel* hud = Any<UIMainPanel>(engine);
-  return hud ? nlohmann::json{{"bulletCount", hud->bulletCount},
-                              {"maxBulletCount", hud->maxBulletCount},
-                              {"healthCount", hud->healthCount},
-                              {"maxHealthCount", hud->maxHealthCount}}
-             : nlohmann::json(nullptr);
+  // The HUD shows the run's counters; the scene's run keeps them.
+  const UIMainPanel* hud = Any<UIMainPanel>(engine);
+  const GameManager* game = Live<GameManager>(engine);
+  if (!hud || !game) return nlohmann::json(nullptr);
+  const RunState& run = game->run;
+  return nlohmann::json{{"bulletCount", run.Bullets()},
+                        {"maxBulletCount", run.MaxBullets()},
+                        {"healthCount", run.Health()},
+                        {"maxHealthCount", run.MaxHealth()}};
 }
 
 nlohmann::json LevelState(Engine& engine) {
@@ -181,9 +184,9 @@ nlohmann::json StateDump(Engine& engine, const nlohmann::json& earlierLabelProbl
       {"timeScale", engine.Clock().TimeScale()},
       {"physicsStep", engine.Clock().FixedDeltaTime()},
       {"language", std::string(ToString(Localization::currentLanguage))},
-      {"isStart", GameManager::isStart},
-      {"mapLevel", GameManager::mapLevel},
-      {"collectedCoin", game ? game->collectedCoin : 0},
+      {"isStart", GameManager::InRun()},
+      {"mapLevel", GameManager::Level()},
+      {"collectedCoin", game ? game->run.Coins() : 0},
       {"totalCoin", Wallet::Coins()},
       {"player", PlayerState(engine)},
       {"hud", HudState(engine)},

@@ -5,6 +5,13 @@
 //   class GameManager : public Singleton<GameManager> { ... };
 //   GameManager::Instance()->GameStart();
 
+#include "platform/common/log.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -14,20 +21,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/common/log.h"
-#include "platform/core/component.h"
-#include "platform/core/engine.h"
-#include "platform/core/ref.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-
 namespace upshot {
 
 /// The start of the log line written when a scene has no instance and a bare one is made.
 inline constexpr std::string_view kBareSingletonText = "made a bare singleton";
 
-template <class T>
-class Singleton : public Component {
+/// `Base`: the component class the manager is (a panel is a BasePanel); Component by default.
+template <class T, class Base = Component>
+class Singleton : public Base {
  public:
   /// The instance of T for the current scene: the first active one in creation order (the
   /// objects of any further active ones are destroyed at the end of the frame), or a new bare
@@ -36,6 +37,10 @@ class Singleton : public Component {
   /// builder: nothing in a scene under construction is active yet, so a bare one would be made.
   /// Transient: keep the pointer no longer than the current frame.
   static T* Instance();
+
+  /// As Instance, but never makes one: nullptr while the scene has no T. For code that also runs
+  /// in scenes without one and must not leave a bare object behind.
+  static T* Existing();
 
   /// When true, the found or created instance is kept across scene loads. Nothing sets it today.
   static inline bool PersistBetweenScenes = false;
@@ -58,8 +63,8 @@ class Singleton : public Component {
   static inline bool _applicationIsQuitting = false;
 };
 
-template <class T>
-T* Singleton<T>::Instance() {
+template <class T, class Base>
+T* Singleton<T, Base>::Instance() {
   if (_applicationIsQuitting) return nullptr;
   std::lock_guard lock(_lock);
   if (!_instance) {
@@ -87,8 +92,16 @@ T* Singleton<T>::Instance() {
   return _instance.Get();
 }
 
-template <class T>
-T& Singleton<T>::Create(Engine& engine) {
+template <class T, class Base>
+T* Singleton<T, Base>::Existing() {
+  if (_instance) return _instance.Get();
+  Engine* engine = Engine::Current();
+  if (!engine || !engine->template FindComponent<T>()) return nullptr;
+  return Instance();
+}
+
+template <class T, class Base>
+T& Singleton<T, Base>::Create(Engine& engine) {
   std::string name = "[singleton]" + ShortName();
   Scene* scene = engine.ActiveScene();
   // A scene that should have one and forgot to wire it would otherwise fail quietly: say so.
@@ -102,8 +115,8 @@ T& Singleton<T>::Create(Engine& engine) {
   return object.template AddComponent<T>();
 }
 
-template <class T>
-const std::string& Singleton<T>::ShortName() {
+template <class T, class Base>
+const std::string& Singleton<T, Base>::ShortName() {
   static const std::string name = [] {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(

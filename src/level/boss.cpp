@@ -38,7 +38,7 @@ int Boss::Tier(int level) { return level < 50 ? std::max(level / 10 - 1, 0) : kL
 int Boss::MaxHealth(int level) { return std::max(level / 10 * 5 + 5, 1); }
 
 int Boss::TrapCount() {
-  const int level = GameManager::mapLevel;
+  const int level = GameManager::Level();
   if (level <= 10) return 1;
   if (level > 40) return 3;
   return 2;
@@ -48,20 +48,20 @@ void Boss::Init() {
   if (!animator) animator = Owner().GetComponent<Animator>();
   if (!spriteRenderer) spriteRenderer = Owner().GetComponent<SpriteRenderer>();
   // A scene that configures fewer looks than tiers shows its last one rather than none.
-  const int tier = Tier(GameManager::mapLevel);
+  const int tier = Tier(GameManager::Level());
   if (SpriteRenderer* r = spriteRenderer.Get(); r && !skinList.empty())
     r->sprite = skinList[static_cast<size_t>(std::min<int>(tier, static_cast<int>(skinList.size()) - 1))];
   if (Animator* a = animator.Get(); a && !animatorList.empty())
     a->states =
         animatorList[static_cast<size_t>(std::min<int>(tier, static_cast<int>(animatorList.size()) - 1))];
   trapCount = TrapCount();
-  maxHealth_ = MaxHealth(GameManager::mapLevel);
+  maxHealth_ = MaxHealth(GameManager::Level());
   health = maxHealth_;
   if (UiSlider* s = slider.Get()) s->SetValue(1);
 }
 
 void Boss::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   const float dt = GetEngine().Clock().DeltaTime();
   timer += dt;
   if (isFollow) {
@@ -146,7 +146,7 @@ void Boss::OnCollisionBegin(const Collision& collision) {
 void Boss::SetHurt() {
   if (!isIdle) return;
   if (SceneObject* icon = hurtIcon.Get()) icon->SetActive(true);
-  if (GameManager::mapLevel / 2 >= health) {
+  if (GameManager::Level() / 2 >= health) {
     SetAngry();
     if (health <= tuning.chaseFromHealth) isFollow = true;
   } else {

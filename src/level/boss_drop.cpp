@@ -28,7 +28,7 @@ void BossDrop::Grant() {
       LevelSupport::PlaySound("CollectCoin", 0.5f);
       // A bag caught once the boss is beaten comes after the win was banked: counting it would
       // show coins the settlement never credits.
-      if (GameManager* gm = GameManager::Instance()) gm->AddRunCoins(coins);
+      if (GameManager* gm = GameManager::Instance()) gm->run.AddCoins(coins);
       break;
   }
 }

@@ -9,7 +9,7 @@
 namespace upshot {
 
 void BossTrap::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   const float dt = GetEngine().Clock().DeltaTime();
   Transform& t = GetTransform();
   Vec3 p = t.Position();

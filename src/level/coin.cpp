@@ -1,11 +1,8 @@
 #include "level/coin.h"
 
-#include <climits>
-#include <cmath>
-
 #include "level/level_support.h"
-#include "platform/physics/collider_2d.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 
@@ -46,7 +43,7 @@ void Coin::OnTriggerBegin(Collider2D& other) {
   LevelSupport::PlaySound("CollectCoin", 0.1f);
   // Coins that were flying at the win were counted then; any caught after it would show coins
   // the settlement never credits.
-  if (GameManager* game = GameManager::Instance(); game && !isCounted) game->AddRunCoins(tuning.worth);
+  if (GameManager* game = GameManager::Instance(); game && !isCounted) game->run.AddCoins(tuning.worth);
   Owner().SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "level/coin_manager.h"
 
+#include "foundation/base_panel.h"
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
@@ -11,7 +12,6 @@
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_label.h"
-#include "run/run_screens.h"
 #include "services/google_ad_manager.h"
 
 #include <climits>
@@ -116,8 +116,12 @@ void CoinManager::ShowCounting(float value) {
   if (UiLabel* label = totalCoinText.Get()) label->SetText(Common::GetStrByIntger(static_cast<int>(shown)));
 }
 
-void CoinManager::ShowTips() { RunScreens::SetPanelShown(viewAdPanel, true); }
+void CoinManager::ShowTips() {
+  if (BasePanel* offer = viewAdPanel.Get()) offer->Active();
+}
 
-void CoinManager::CloseViewAd() { RunScreens::SetPanelShown(viewAdPanel, false); }
+void CoinManager::CloseViewAd() {
+  if (BasePanel* offer = viewAdPanel.Get()) offer->UnActive();
+}
 
 }  // namespace upshot

@@ -52,12 +52,6 @@ class CoinManager : public Singleton<CoinManager>, public Tool::IEventListener<C
   /// A change of the balance: the flight (for a credit), then the count over about 2 seconds.
   void OnEvent(const CoinsChanged& change) override;
 
-  // The run's flow banks a won level's coins when the level is won and shows them when the
-  // player leaves the victory.
-  static void Bank(int coin, PrefsBatch with) { Wallet::Credit(coin, std::move(with), Wallet::Show::Later); }
-  static void ShowCredit(int coin) { Wallet::ShowCredit(coin); }
-  static int SaturatedAdd(int balance, int coin) { return Wallet::SaturatedAdd(balance, coin); }
-
   /// Offers coins for an advert (skipped while that panel is not configured).
   void ShowTips();
   void CloseViewAd();

@@ -6,7 +6,6 @@
 #include "platform/core/scene_object.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "run/run_screens.h"
 #include "services/back_manager.h"
 
 namespace upshot::LevelSupport {
@@ -60,16 +59,15 @@ void PlaySound(const char* name, float volume) {
 }
 
 void GiveBulletBack() {
-  // A scene without a registry entry still reaches a HUD that is shown, never a made-up one.
-  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(false);
+  if (RunState* run = GameManager::SceneRun()) run->GiveBullet(false);
 }
 
 void RefillBullets() {
-  if (RunHud* hud = RunScreens::ShownHud()) hud->BulletRecovery(true);
+  if (RunState* run = GameManager::SceneRun()) run->GiveBullet(true);
 }
 
 void GiveHealthBack() {
-  if (RunHud* hud = RunScreens::ShownHud()) hud->HealthRecovery(false);
+  if (RunState* run = GameManager::SceneRun()) run->Heal(false);
 }
 
 Player* ScenePlayer() {

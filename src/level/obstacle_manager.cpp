@@ -33,7 +33,7 @@ void ObstacleManager::Initialize() {
   beginPositionY = tuning.startHeight;
   // A damaged stored level (0 or below) still gets a playable level of the first size, and a
   // huge one cannot overflow the row count.
-  const long long level = daily ? 1 : std::max(GameManager::mapLevel, 1);
+  const long long level = daily ? 1 : std::max(GameManager::Level(), 1);
   long long rows = RowsForLevel(static_cast<int>(std::min<long long>(level, INT_MAX / 8)));
   if (daily) {
     dailyRandom_.Seed(daily->seed);
@@ -97,7 +97,7 @@ void ObstacleManager::SpawnObstacle() {
 }
 
 void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
-  const int level = GameManager::mapLevel;
+  const int level = GameManager::Level();
   const int size = static_cast<int>(allList.size());
   int range = size;
   if (daily)
@@ -113,8 +113,8 @@ void ObstacleManager::SpawnGoldByPosition(int count, float positionY) {
 }
 
 void ObstacleManager::SpawnEnemyByLevel() {
-  const int level = GameManager::mapLevel;
-  if (daily || level < 8 || level % 10 < 8) return;
+  const int level = GameManager::Level();
+  if (daily || level < 8 || RunState::LevelInChapter(level) < 8) return;
   if (enemyList.empty()) {
     Log::Error("ObstacleManager: level {} wants enemies but enemyList is empty", level);
     return;

@@ -94,7 +94,7 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   /// Lays out the level on the scene's first frame.
   void OnFirstFrame() override;
 
-  /// Puts the previous level away and lays out the start of level GameManager::mapLevel.
+  /// Puts the previous level away and lays out the start of level GameManager::Level().
   void Reload();
   /// Deactivates every object of tempList in order (empty entries are skipped), then empties
   /// it. Counters, split line and finish line stay as they are.

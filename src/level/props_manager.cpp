@@ -1,15 +1,15 @@
 #include "level/props_manager.h"
 
-#include <string>
-
 #include "level/level_support.h"
 #include "level/ui_prop_item.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/ui/rect_transform.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -25,7 +25,7 @@ void StartTimer(const Ref<UIPropItem>& item) {
 }  // namespace
 
 void PropsManager::RandomBuff() {
-  if (GameManager::IsBossScene(SceneName())) {
+  if (GameManager::InBossScene()) {
     ShowBossBuff();
     return;
   }

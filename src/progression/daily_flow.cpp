@@ -3,7 +3,7 @@
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "foundation/prefs.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "level/obstacle_manager.h"
 #include "progression/daily_climb.h"
 #include "progression/ui_daily_panel.h"
@@ -44,7 +44,7 @@ bool DailyFlow::InClimb() const { return DailyRun::active; }
 
 void DailyFlow::Open() {
   // Not over a climb, nor under a run that has begun.
-  if (DailyRun::active || GameManager::isStart) return;
+  if (DailyRun::active || GameManager::InRun()) return;
   UIDailyPanel* card = panel.Get();
   if (!card) return;
   const std::chrono::sys_days today = DailyClimb::Today();
@@ -142,7 +142,7 @@ void DailyFlow::Finish(int coins) {
   if (recorder) recorder->KeepIfBest(with);
   DailyClimb::PruneGhosts(day_, with);
   const DailyClimb::Outcome outcome = DailyClimb::Settle(day_, attempt, coins, with);
-  CoinManager::ShowCredit(CoinManager::SaturatedAdd(coins, outcome.rewardCoins));
+  Wallet::ShowCredit(Wallet::SaturatedAdd(coins, outcome.rewardCoins));
 
   DailyCard view;
   view.today = day_;
@@ -165,7 +165,7 @@ void DailyFlow::OnFrame() {
   const bool beginShown = b && b->Owner().ActiveInHierarchy();
   if (!beginShown) beginGone_ = true;
   // Home from a defeat (or the card) brings the start screen back: the climb is over.
-  if (beginGone_ && beginShown && !GameManager::isStart) {
+  if (beginGone_ && beginShown && !GameManager::InRun()) {
     Leave();
     return;
   }
@@ -175,8 +175,8 @@ void DailyFlow::OnFrame() {
       if (const SceneObject* nodes = strip->allList.Get(); nodes && nodes->ActiveSelf()) strip->HideList();
   const GhostRecorder* recorder = GhostRecorder::Instance();
   // A run that stops while still recording did not finish (a finish stops the recording).
-  if (wasPlaying_ && !GameManager::isStart && recorder && recorder->Recording()) Defeat();
-  wasPlaying_ = GameManager::isStart;
+  if (wasPlaying_ && !GameManager::InRun() && recorder && recorder->Recording()) Defeat();
+  wasPlaying_ = GameManager::InRun();
 }
 
 }  // namespace upshot

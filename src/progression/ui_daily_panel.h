@@ -5,7 +5,7 @@
 
 #include "platform/core/ref.h"
 #include "progression/daily_climb.h"
-#include "screens/base_panel.h"
+#include "foundation/base_panel.h"
 
 #include <array>
 #include <chrono>

@@ -7,6 +7,7 @@
 #include "foundation/store_keys.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+#include "screens/ui_mrg.h"
 
 #include <array>
 #include <vector>
@@ -17,8 +18,9 @@ class Animator;
 class Skin;
 class UiImage;
 
-class UIStorePanel : public Singleton<UIStorePanel> {
+class UIStorePanel : public Singleton<UIStorePanel, BasePanel> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Store;
   // Configured in the scene.
   Ref<SceneObject> skinScroll;          ///< the list of character skin items
   Ref<SceneObject> ballScroll;          ///< the list of ball items
@@ -39,9 +41,9 @@ class UIStorePanel : public Singleton<UIStorePanel> {
   void OnDestroyed() override;
 
   /// Shows the store ("Active").
-  void Active();
+  void Active() override;
   /// Hides the store ("UnActive"); bound to its close button.
-  void UnActive();
+  void UnActive() override;
   /// Bound to the tab headers: true for the skins.
   void ChangeTab(bool isSkinTab);
   /// The preview shows character skin `index`.

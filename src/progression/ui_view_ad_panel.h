@@ -5,8 +5,8 @@
 // the balance. The coin manager and the start screen hold it through the panels' common face,
 // since both sit below this folder.
 
+#include "foundation/base_panel.h"
 #include "platform/core/ref.h"
-#include "screens/base_panel.h"
 
 namespace upshot {
 

@@ -63,7 +63,7 @@ void Upgrade::ApplyToRun() const {
   if (GameManager* game = GameManager::Instance())
     if (Player* player = game->player.Get()) player->ReadJumpUpgrade();
   if (UIMrg* mrg = UIMrg::Instance())
-    if (UIMainPanel* hud = mrg->uIMainPanel.Get()) hud->ReadUpgrades();
+    if (UIMainPanel* hud = mrg->Get<UIMainPanel>()) hud->ReadUpgrades();
 }
 
 }  // namespace upshot

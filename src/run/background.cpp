@@ -1,8 +1,8 @@
 #include "run/background.h"
 
 #include "platform/core/engine.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/core/tweens.h"
+#include "platform/render/sprite_renderer.h"
 #include "run/game_manager.h"
 #include "run/player.h"
 
@@ -13,7 +13,7 @@ void Background::OnFirstFrame() {
 }
 
 void Background::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   SpriteRenderer* r = material.Get();
   GameManager* gm = GameManager::Instance();
   Player* p = gm ? gm->player.Get() : nullptr;

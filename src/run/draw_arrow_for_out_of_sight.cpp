@@ -1,12 +1,12 @@
 #include "run/draw_arrow_for_out_of_sight.h"
 
-#include <cmath>
-
-#include "platform/render/camera.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
+
+#include <cmath>
 
 namespace upshot {
 
@@ -14,13 +14,13 @@ void DrawArrowForOutOfSight::OnCreated() {
   // Every arrow of the scene shares the first configured original and canvas.
   for (DrawArrowForOutOfSight* first : GetEngine().FindComponents<DrawArrowForOutOfSight>()) {
     if (!first->Enabled()) continue;
-    s_arrow = first->arrow;
-    canvasTransform = first->root;
+    original_ = first->arrow;
+    canvas_ = first->root;
     return;
   }
   // Not found active yet (its own scene still being switched on): its own configuration serves.
-  s_arrow = arrow;
-  canvasTransform = root;
+  original_ = arrow;
+  canvas_ = root;
 }
 
 void DrawArrowForOutOfSight::OnPhysicsStep() {
@@ -70,9 +70,9 @@ Ref<SceneObject> DrawArrowForOutOfSight::DrawArrow(Ref<SceneObject> arrowObj, Ve
 
   SceneObject* o = arrowObj.Get();
   if (!o) {
-    SceneObject* original = s_arrow.Get();
+    SceneObject* original = original_.Get();
     if (!original) return arrowObj;
-    o = engine.Copy(*original, canvasTransform.Get());
+    o = engine.Copy(*original, canvas_.Get());
     if (!o) return arrowObj;
   }
   o->SetActive(true);

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps an arrow at the screen's edge pointing at a target that is off screen (the boss).
 
-#include "platform/core/component.h"
 #include "platform/common/math.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace upshot {
@@ -13,9 +13,7 @@ class DrawArrowForOutOfSight : public Component {
   Ref<SceneObject> root;   ///< the UI canvas under which arrows are made
   Ref<SceneObject> boss;   ///< the target
 
-  static inline Ref<SceneObject> s_arrow;          ///< the arrow original in use
-  static inline Ref<SceneObject> canvasTransform;  ///< the canvas in use
-  static inline Ref<SceneObject> arrowObject;      ///< the arrow made so far (none once destroyed)
+  Ref<SceneObject> arrowObject;  ///< the arrow made so far (none once destroyed)
 
   void OnCreated() override;
   void OnPhysicsStep() override;
@@ -30,6 +28,10 @@ class DrawArrowForOutOfSight : public Component {
   static bool CheckInView(float x, float y, float width, float height);
   /// Tints the arrow's image; false if there is no arrow or no image.
   static bool SetArrowColor(Ref<SceneObject> arrowObject, Color color);
+
+ private:
+  Ref<SceneObject> original_;  ///< the arrow original in use
+  Ref<SceneObject> canvas_;    ///< the canvas in use
 };
 
 }  // namespace upshot

@@ -8,7 +8,6 @@
 #include "platform/ui/rect_transform.h"
 #include "run/background.h"
 #include "run/game_manager.h"
-#include "run/run_level.h"
 
 #include <algorithm>
 
@@ -19,11 +18,12 @@ void FinishLine::OnTriggerBegin(Collider2D& other) {
 }
 
 void FinishLine::GameSettle() {
-  RunLevel::Clear();
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->finishCrossed();
   if (Background* bg = Background::Instance()) bg->ShowBottom();
   ShowBlast();
   // A second touch repeats the show; GameEnd ignores it once the run is over.
-  if (GameManager* gm = GameManager::Instance()) gm->GameEnd();
+  if (gm) gm->GameEnd();
 }
 
 void FinishLine::ShowBlast() {

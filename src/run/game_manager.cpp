@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include "foundation/event_manager.h"
+#include "foundation/events.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/common/log.h"
@@ -15,31 +17,35 @@
 #include "run/ghost_recorder.h"
 #include "run/magma.h"
 #include "run/player.h"
-#include "run/run_level.h"
-#include "run/run_screens.h"
-#include "services/back_manager.h"
 #include "services/google_ad_manager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <climits>
 
 namespace upshot {
 
-bool GameManager::IsBossScene(const std::string& sceneName) {
-  return sceneName.find("Boss") != std::string::npos;
+RunState* GameManager::SceneRun() {
+  GameManager* gm = Existing();
+  return gm ? &gm->run : nullptr;
 }
 
-int GameManager::SoundMapLevel(int stored) {
-  const int sound = std::clamp(stored, 1, kMaxMapLevel);
-  if (sound != stored) Log::Warn("stored MapLevel {} cannot be played; playing level {}", stored, sound);
-  return sound;
+bool GameManager::InRun() {
+  const RunState* run = SceneRun();
+  return run && run->Running();
+}
+
+int GameManager::Level() {
+  if (const RunState* run = SceneRun()) return run->Level();
+  return std::clamp(Prefs::Get(StoreKey::MapLevel), 1, RunState::kMaxLevel);
+}
+
+bool GameManager::InBossScene() {
+  const GameManager* gm = Existing();
+  return gm && gm->bossScene;
 }
 
 void GameManager::OnCreated() {
   // The boss scene starts its run from the boss intro: no play or settings button there.
-  if (!IsBossScene(SceneName())) {
+  if (!bossScene) {
     if (UiButton* b = startBtn.Get())
       b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPlayDownEvent{}); });
     if (UiButton* b = settingBtn.Get())
@@ -49,45 +55,16 @@ void GameManager::OnCreated() {
     b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPauseDownEvent{}); });
   // Read and made sound once here: the play button, the level strip, the layout and the lava
   // all go by this one value.
-  mapLevel = SoundMapLevel(Prefs::Get(StoreKey::MapLevel));
+  run.ReadLevel();
   showAdByCount = 0;
 }
 
-void GameManager::OnEnabled() {
-  Tool::EventRegister::EventStartListening<Tool::ClickPlayDownEvent>(this);
-  Tool::EventRegister::EventStartListening<Tool::ClickPauseDownEvent>(this);
-  Tool::EventRegister::EventStartListening<Tool::ClickSetUpDownEvent>(this);
-}
-
-void GameManager::OnDisabled() {
-  Tool::EventRegister::EventStopListening<Tool::ClickPlayDownEvent>(this);
-  Tool::EventRegister::EventStopListening<Tool::ClickPauseDownEvent>(this);
-  Tool::EventRegister::EventStopListening<Tool::ClickSetUpDownEvent>(this);
-}
-
-void GameManager::OnEvent(const Tool::ClickPlayDownEvent&) {
-  GoogleAdManager::HideBanner();
-  if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
-  if (mapLevel % 10 == 0 && !DailyRun::active) {  // daily: the climb is never a boss
-    LoadBossMap();
-    return;
-  }
-  RunScreens::Hide(uIMrg, PanelSlot::Begin);
-  RunScreens::Show(uIMrg, PanelSlot::Main);
-  if (Player* p = player.Get()) p->SetReady();
-}
-
-void GameManager::OnEvent(const Tool::ClickPauseDownEvent&) { RunScreens::Show(uIMrg, PanelSlot::Pause); }
-
-void GameManager::OnEvent(const Tool::ClickSetUpDownEvent&) { RunScreens::Show(uIMrg, PanelSlot::Setting); }
-
 void GameManager::GameStart() {
-  collectedCoin = 0;
-  coinsBanked = false;
+  run.StartClimb();
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
-  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(DailyRun::active ? DailyRun::paceLevel : mapLevel);  // daily
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(DailyRun::active ? DailyRun::paceLevel : run.Level());  // daily
   if (GhostRecorder* ghost = GhostRecorder::Instance()) ghost->Begin();  // ghosts: record this run
 }
 
@@ -96,7 +73,7 @@ void GameManager::GameEnd() { PlayVictory(false); }
 void GameManager::BossEnd() { PlayVictory(true); }
 
 void GameManager::FreezeForVictory() {
-  isStart = false;
+  run.FlyOut();
   if (Player* p = player.Get()) {
     // A finish crossed with the finger down: the flight and the settlement run at full speed
     // (the release that would have ended the slowed time fires nothing once the run is over).
@@ -109,26 +86,8 @@ void GameManager::FreezeForVictory() {
   if (FollowCamera* cam = followCamera.Get()) cam->SetFollow(nullptr);
 }
 
-void GameManager::BankVictory(bool boss) {
-  const long long coins = static_cast<long long>(collectedCoin) + RunLevel::TakeFlyingCoins();
-  collectedCoin = static_cast<int>(std::min<long long>(coins, INT_MAX));
-  if (DailyRun::active) {  // daily: the climb's own commit, never MapLevel or the box
-    if (DailyRun::onFinish) DailyRun::onFinish(collectedCoin);
-    coinsBanked = true;
-    return;
-  }
-  PrefsBatch outcome;
-  outcome.SetInt(StoreKey::MapLevel, NextMapLevel());
-  if (boss) outcome.SetInt(StoreKey::BossBoxLevel, mapLevel);
-  if (GhostRecorder* ghost = GhostRecorder::Instance())
-    ghost->KeepIfBest(outcome);  // ghosts: the best finish
-  RunLevel::Bank(collectedCoin, outcome);
-  coinsBanked = true;
-}
-
 void GameManager::PlayVictory(bool boss) {
-  if (!isStart) return;
-  BankVictory(boss);
+  if (!run.Win(boss)) return;
   Ref<GameManager> self(this);
   Tweens::NewSequence()
       .AppendCallback([self] {
@@ -143,9 +102,7 @@ void GameManager::PlayVictory(bool boss) {
           const float fromY = boss ? gm->GetTransform().Position().y : t.Position().y;
           Tweens::MoveY(t, fromY + gm->tuning.flyHeight, gm->tuning.flyDuration);
         }
-        // The box opening (boss) or the victory settlement; the daily climb opens its own results.
-        if (!DailyRun::active)
-          RunScreens::Show(gm->uIMrg, boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
+        gm->flewOut(boss);
       });
 }
 
@@ -164,8 +121,7 @@ void GameManager::LoadGame() {
     if (Player* p = player.Get()) cam->SetFollow(&p->Owner());
     cam->screenY = tuning.readyScreenY;
   }
-  RunLevel::Reload();
-  RunScreens::HideBeginCoin(uIMrg);
+  laidOut();
 }
 
 void GameManager::LoadMainMap(bool play) {
@@ -179,26 +135,14 @@ void GameManager::LoadBossMap() {
   GetEngine().LoadScene("Boss");
 }
 
-int GameManager::NextMapLevel() {
-  // The last level is replayed rather than stepping past what can be laid out.
-  return std::min(mapLevel, kMaxMapLevel - 1) + 1;
-}
-
-void GameManager::UpgradeLevel() {
-  mapLevel = NextMapLevel();
-  // A won run stored it with its coins already; a second commit would add nothing.
-  if (Prefs::Get(StoreKey::MapLevel) != mapLevel) Prefs::SetInt(StoreKey::MapLevel, mapLevel);
-}
-
 bool GameManager::AddAdCount() {
   ++showAdByCount;
-  const bool due = tuning.adEvery > 0 && showAdByCount % tuning.adEvery == 0 && mapLevel > tuning.adFromLevel;
+  const bool due =
+      tuning.adEvery > 0 && showAdByCount % tuning.adEvery == 0 && run.Level() > tuning.adFromLevel;
   if (due)
     if (GoogleAdManager* ads = GoogleAdManager::Instance()) ads->ShowInterstitialAd();
   return due;
 }
-
-void GameManager::CollectedCoin() { collectedCoin += 10; }
 
 Vec2 GameManager::WorldToUgui(Vec3 position) const {
   Camera* cam = GetEngine().MainCamera();

@@ -1,19 +1,16 @@
 #pragma once
-// The spine of a level: the state of play everybody reads (isStart, mapLevel), the play button,
-// the start and end of a run, the in-place reset for the next attempt and the scene loads.
+// The spine of a level: it holds the scene's run state (run/run_state.h), starts and ends the
+// run on the character and the camera, resets the level in place for the next attempt and loads
+// the scenes.
 
-#include "foundation/event_manager.h"
-#include "foundation/events.h"
 #include "foundation/singleton.h"
 #include "foundation/wallet.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
-
-#include <string>
+#include "run/run_state.h"
 
 namespace upshot {
 
-class UIMrg;
 class UiButton;
 class FollowCamera;
 class Player;
@@ -21,43 +18,34 @@ class Magma;
 class RectTransform;
 class SceneObject;
 
-class GameManager : public Singleton<GameManager>,
-                    public Tool::IEventListener<Tool::ClickPlayDownEvent>,
-                    public Tool::IEventListener<Tool::ClickPauseDownEvent>,
-                    public Tool::IEventListener<Tool::ClickSetUpDownEvent> {
+class GameManager : public Singleton<GameManager> {
  public:
   // Configured in the scene.
-  Ref<UIMrg> uIMrg;
   Ref<UiButton> startBtn;
   Ref<UiButton> pauseBtn;
   Ref<UiButton> settingBtn;
   Ref<FollowCamera> followCamera;
 
-  /// A run is in progress; survives scene loads (every load happens while it is false).
-  static inline bool isStart = false;
-  /// The current level number, 1-based; a multiple of 10 is a boss level.
-  static inline int mapLevel = 1;
+  /// This scene's run: its phase, level, bullets, health and coins.
+  RunState run;
+  /// A boss scene (the scene's config says so): the run starts from the boss intro and ends with
+  /// the box.
+  bool bossScene = false;
+  /// The won run's character is on its way out of view: the box (after a boss) or the victory
+  /// settlement opens. The scene's flow (scenes/run_flow.h) shows it.
+  Signal<bool> flewOut;
+  /// The level was laid out afresh for the next attempt (LoadGame): its rows come next.
+  Signal<> laidOut;
+  /// The character crossed the finish line (each touch): the level's rows go.
+  Signal<> finishCrossed;
   /// The next load of "Main" goes straight into the level's run, as the play button would,
   /// instead of the start screen ("Next level" after a boss); its loading screen takes it.
   static inline bool playOnLoad = false;
-  /// The highest level the game lays out: its rows still sit at heights that single-precision
-  /// positions hold to a fraction of a unit.
-  static constexpr int kMaxMapLevel = 99999;
 
   Ref<Player> player;
   /// Held level with the character during a run in "Main"; put back at the origin by LoadGame.
   Ref<SceneObject> frame;
   Ref<Magma> magma;
-  /// Coins collected in the current run (10 per coin).
-  int collectedCoin = 0;
-  /// The run's coins went to the store with its win: coins caught after it count no more, so
-  /// that the settlement shows what was credited.
-  bool coinsBanked = false;
-  /// The one way coins caught in the run count (a pickup, a boss's bag): added to
-  /// collectedCoin, held at the largest int, and nothing once the win has banked them.
-  void AddRunCoins(int coins) {
-    if (!coinsBanked) collectedCoin = Wallet::SaturatedAdd(collectedCoin, coins);
-  }
   Ref<RectTransform> canvasRect;
   /// Victory settlements counted since this object was created.
   int showAdByCount = 0;
@@ -74,16 +62,8 @@ class GameManager : public Singleton<GameManager>,
     int adFromLevel = 5;           ///< ... once the level number is above this
   } tuning;
 
+  /// Wires the buttons to the click events (the scene's flow answers them) and reads the level.
   void OnCreated() override;
-  void OnEnabled() override;
-  void OnDisabled() override;
-
-  /// Play button: start the level in place, or load "Boss" at a boss level number.
-  void OnEvent(const Tool::ClickPlayDownEvent& e) override;
-  /// Pause button: shows the pause panel.
-  void OnEvent(const Tool::ClickPauseDownEvent& e) override;
-  /// Settings button: shows the settings panel.
-  void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
 
   /// The run has begun (the character's first jump): the magma takes the level's pace.
   void GameStart();
@@ -92,10 +72,6 @@ class GameManager : public Singleton<GameManager>,
   void GameEnd();
   /// Victory in "Boss": as GameEnd, then the box opening instead of the settlement.
   void BossEnd();
-  /// The won run's outcome, stored in one commit the moment it is decided: the coins still
-  /// flying join the run's coins, and the next level, the run's coins (and after a boss, the
-  /// box still owed) go into the store together. The settlement only shows them.
-  void BankVictory(bool boss);
   /// Resets the level in place for the next attempt (does not touch isStart or the panels).
   void LoadGame();
   /// Kills every tween and loads scene "Main" at the end of the frame; `play`: straight into
@@ -103,27 +79,22 @@ class GameManager : public Singleton<GameManager>,
   void LoadMainMap(bool play = false);
   /// Kills every tween and loads scene "Boss" at the end of the frame.
   void LoadBossMap();
-  /// Advances mapLevel and stores it under "MapLevel" (not again when the won run stored it).
-  void UpgradeLevel();
-  /// The level after mapLevel (the last level is replayed).
-  static int NextMapLevel();
   /// Counts a victory; true when this one is due an interstitial advert (every third, once
-  /// mapLevel is above 5).
+  /// the level is above 5).
   bool AddAdCount();
-  /// Adds the worth of one coin to collectedCoin.
-  void CollectedCoin();
   /// A world point as canvas units relative to the canvas centre; (0, 0) without a camera.
   Vec2 WorldToUgui(Vec3 position) const;
 
-  /// A stored level number as the game can play it: below 1 is level 1, beyond kMaxMapLevel is
-  /// kMaxMapLevel, with one warning line when it had to be moved.
-  static int SoundMapLevel(int stored);
-
-  /// Whether a scene of this name is a boss scene (its name contains "Boss").
-  static bool IsBossScene(const std::string& sceneName);
+  /// The current scene's run, or nullptr while it has no game manager (no run to be in).
+  static RunState* SceneRun();
+  /// A run is in play in the current scene.
+  static bool InRun();
+  /// The level in play: the scene's run's, else the stored one.
+  static int Level();
+  /// The current scene is a boss scene.
+  static bool InBossScene();
 
  private:
-  /// The configured registry, or the scene's one when none is configured.
   /// Step A of the victory sequence: stop the run and freeze the character.
   void FreezeForVictory();
   /// The victory sequence shared by GameEnd and BossEnd. A boss victory flies the character up

@@ -59,7 +59,7 @@ void GhostRacer::Refresh() {
     seenRuns_ = recorder->Runs();
     Load();
   }
-  const bool show = recorder->Recording() && GameManager::isStart && Enabled();
+  const bool show = recorder->Recording() && GameManager::InRun() && Enabled();
   const float t = recorder->Elapsed();
   ownAt_ = Place(own, ownRun_, t, show, kOwnTint);
   rivalAt_ = Place(rival, rivalRun_, t, show, kRivalTint);

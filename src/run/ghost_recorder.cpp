@@ -21,12 +21,12 @@ GhostTarget GhostRecorder::CurrentTarget() {
     target.daySeed = daily->seed;
     target.level = 0;
   } else {
-    target.level = GameManager::mapLevel;
+    target.level = GameManager::Level();
   }
   return target;
 }
 
-std::string GhostRecorder::CurrentKey() { return daily ? daily->key : LevelKey(GameManager::mapLevel); }
+std::string GhostRecorder::CurrentKey() { return daily ? daily->key : LevelKey(GameManager::Level()); }
 
 std::optional<GhostRun> GhostRecorder::Stored(std::string_view key) {
   const std::string text = Prefs::GetString(key);
@@ -61,7 +61,7 @@ void GhostRecorder::TakeSamples() {
 }
 
 void GhostRecorder::OnPhysicsStep() {
-  if (!recording_ || !GameManager::isStart) return;
+  if (!recording_ || !GameManager::InRun()) return;
   // Sampled before the step moves it: the first sample is where the run began.
   TakeSamples();
   elapsed_ += GetEngine().Clock().FixedDeltaTime();

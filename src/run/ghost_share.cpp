@@ -51,7 +51,12 @@ std::string GhostShare::ShareLevel(int level) {
   return Share(GhostRecorder::LevelKey(level), "upshot-level-" + std::to_string(level));
 }
 
-void GhostShare::ShareWonLevel() { Tell(ShareLevel(GameManager::mapLevel)); }
+void GhostShare::ShareWonLevel() {
+  // The level the last run played: the victory has raised the level in play by the time its
+  // window offers the share.
+  const GhostRecorder* recorder = GhostRecorder::Existing();
+  Tell(ShareLevel(recorder ? recorder->Target().level : GameManager::Level()));
+}
 
 std::string GhostShare::Fragment(const GhostRun& run) {
   return std::string(kFragmentKey) + byte_codec::ToBase64(ghost_form::Encode(run), /*url=*/true);

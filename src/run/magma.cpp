@@ -23,11 +23,11 @@ void Magma::OnFrame() {
     if (tuning.wrapDistance > 0 && t.LocalPosition().x <= pictureStart_.x - tuning.wrapDistance)
       t.SetLocalPosition(t.LocalPosition() + Vec3{tuning.wrapDistance, 0, 0});
   }
-  if (GameManager::isStart && !waitsForShot) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
+  if (GameManager::InRun() && !waitsForShot) GetTransform().Translate(Vec3{0, 1, 0} * (verticalSpeed * dt));
 }
 
 void Magma::OnTriggerBegin(Collider2D& other) {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   SceneObject& o = other.Owner();
   if (o.Name().find("Wall") == std::string::npos && (o.CompareTag("Obstacle") || o.CompareTag("Trap"))) {
     o.SetActive(false);  // back to its pool
@@ -39,7 +39,7 @@ void Magma::OnTriggerBegin(Collider2D& other) {
 void Magma::OnTriggerStay(Collider2D& other) {
   // A character still in the lava once the shield's bounce has had its moment would otherwise
   // sink through it unharmed, with the run never ending.
-  if (!GameManager::isStart || !other.Owner().CompareTag("Player")) return;
+  if (!GameManager::InRun() || !other.Owner().CompareTag("Player")) return;
   if (GetEngine().Clock().Time() >= graceEnds_) PlayerDeath();
 }
 
@@ -67,7 +67,7 @@ void Magma::SetInitPosition() { GetTransform().SetLocalPosition(tuning.startPosi
 
 void Magma::ChangeSpeed() {
   if (tuning.levelsPerSpeedUnit > 0)
-    verticalSpeed = static_cast<float>(GameManager::mapLevel) / tuning.levelsPerSpeedUnit;
+    verticalSpeed = static_cast<float>(GameManager::Level()) / tuning.levelsPerSpeedUnit;
 }
 
 float Magma::SpeedForLevel(int level) const {

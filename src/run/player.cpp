@@ -14,13 +14,12 @@
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"
-#include "run/run_screens.h"
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
 
 namespace upshot {
 
-RunHud* Player::Hud() { return RunScreens::Hud(); }
+RunState* Player::Run() { return GameManager::SceneRun(); }
 
 void Player::Play(const char* sound, float volume) {
   if (BackManager* back = BackManager::Instance()) back->PlaySound(sound, volume);
@@ -58,10 +57,10 @@ void Player::OnFirstFrame() {
 void Player::ReadJumpUpgrade() { jumpForce = static_cast<float>(Prefs::Get(StoreKey::Jump)) / 10 + 10; }
 
 void Player::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   GameManager* gm = GameManager::Instance();
   const Vec3 position = GetTransform().Position();
-  if (!GameManager::IsBossScene(SceneName()) && gm)
+  if (!GameManager::InBossScene() && gm)
     if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, position.y, 0});
 
   const Input& input = GetEngine().GetInput();
@@ -114,16 +113,16 @@ void Player::ReadControls(const Controls& controls) {
 void Player::CancelAim() {
   isRotate = false;
   isAimByControls = false;
-  if (RunHud* hud = Hud()) hud->BulletTimeStop();
+  if (RunState* run = Run()) run->EndBulletTime();
   if (PlayerLine* line = playerLine.Get()) line->HideLine();
 }
 
 bool Player::IsPointerOverUI() const { return UiEventSystem::IsPointerOverUI(GetEngine()); }
 
 void Player::BulletTime() {
-  RunHud* hud = Hud();
-  if (!hud || hud->BulletCount() < 1) return;
-  hud->BulletTimeBegin();
+  RunState* run = Run();
+  if (!run || run->Bullets() < 1) return;
+  run->BeginBulletTime();
   if (rig) {
     rig->SetKinematic(true);
     rig->SetVelocity({0, 0});
@@ -146,8 +145,8 @@ Vec3 Player::RecoilVector() const {
 }
 
 void Player::PlayerJump() {
-  RunHud* hud = Hud();
-  if (!hud || hud->BulletCount() <= 0 || !GameManager::isStart) return;
+  const RunState* run = Run();
+  if (!run || run->Bullets() <= 0 || !run->Running()) return;
   GetEngine().Clock().SetTimeScale(1);
   const Vec3 v = RecoilVector();
   if (rig) {
@@ -163,14 +162,14 @@ void Player::PlayerJump() {
 }
 
 void Player::Shoot() {
-  RunHud* hud = Hud();
-  if (hud) hud->BulletTimeStop();
+  RunState* run = Run();
+  if (run) run->EndBulletTime();
   SetShoot();
   const Transform& t = GetTransform();
   // The muzzle has turned with the character, so the bullet leaves along the recoil's opposite.
   const Quat rotation = launcher ? Quat::FromEuler(launcher->GetTransform().Euler()) : t.Rotation();
   PoolManager::GetPreparedObject(bulletTemplate, t.Position(), rotation, t.LocalScale());
-  if (hud) hud->BulletUse();
+  if (run) run->SpendBullet();
   ++shotsThisAttempt;
 }
 
@@ -182,8 +181,8 @@ void Player::SetShoot() {
 
 void Player::SetShootReady() {
   SetAction(ActionType::ShootReady, shootReadyList);
-  RunHud* hud = Hud();
-  if (hud && hud->BulletCount() > 0)
+  const RunState* run = Run();
+  if (run && run->Bullets() > 0)
     if (PlayerLine* line = playerLine.Get()) line->ShowLine();
 }
 
@@ -303,14 +302,6 @@ void Player::Victory() {
   SetIdle();
   Transform& t = GetTransform();
   Tweens::MoveY(t, t.Position().y + tuning.victoryRise, tuning.victorySeconds);
-}
-
-void Player::ResetPosition() {
-  if (rig) rig->SetKinematic(true);
-  SetIdle();
-  Owner().SetActive(true);
-  if (GameManager* gm = GameManager::Instance())
-    if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, 0, 0});
 }
 
 void Player::ShowSprite(const std::vector<Sprite>& list) {

@@ -8,6 +8,7 @@
 #include "platform/common/math.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/render/sprite.h"
 
 #include <vector>
@@ -20,12 +21,14 @@ class ParticleSystem;
 class PlayerLine;
 class Rigidbody2D;
 class SpriteRenderer;
-class RunHud;
+class RunState;
 class Controls;
 struct Template;
 
 class Player : public Component {
  public:
+  /// The shield went (used up early or timed out): its HUD timer goes with it.
+  Signal<> shieldEnded;
   Ref<Camera> cam;                           ///< the main camera, taken on the first frame
   Ref<SceneObject> trail;                    ///< shown while the jump buff lasts
   Ref<SceneObject> launcher;                 ///< the muzzle (a child): its world rotation is the bullet's
@@ -114,7 +117,6 @@ class Player : public Component {
   void SetBullet(int index);
   void SetSkin(int index);
   void Victory();
-  void ResetPosition();
   /// Whether the pointer is over a UI element (allocates: call only on press or release).
   bool IsPointerOverUI() const;
   /// Whether a UI element covers the character on screen (allocates: press or release only).
@@ -165,8 +167,8 @@ class Player : public Component {
   /// Keys and pads: the aim begins, fires on its release, or ends without a shot when the pad
   /// holding it goes away.
   void ReadControls(const Controls& controls);
-  /// The HUD: the registry's one, or the shown one.
-  static RunHud* Hud();
+  /// The scene's run: its bullets and health.
+  static RunState* Run();
   static void Play(const char* sound, float volume);
 };
 

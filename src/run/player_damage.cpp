@@ -4,13 +4,11 @@
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/core/engine.h"
+#include "platform/core/tweens.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/core/tweens.h"
 #include "run/game_manager.h"
 #include "run/player.h"
-#include "run/run_level.h"
-#include "run/run_screens.h"
 
 namespace upshot {
 
@@ -25,11 +23,10 @@ void Player::SetHurt() {
   SetAction(ActionType::Hurt, hurtList);
   // Where a phone would buzz: a gamepad rumbles, unless vibration is switched off.
   if (Prefs::Get(StoreKey::Shock) == 1) GetEngine().GetInput().GetControls().Rumble(0.6f, 0.25f);
-  RunHud* hud = Hud();
-  if (hud) hud->Warning();
-  // Starts at once, so the character is already invulnerable when the health point goes.
+  // Starts at once, so the character is already invulnerable when the health point goes (the
+  // HUD flashes its warning as it goes).
   StartRoutine(DoBlinks());
-  if (hud) hud->HealthHurt();
+  if (RunState* run = Run(); run && run->Hurt()) SetDeath();
 }
 
 Routine Player::DoBlinks() {
@@ -44,7 +41,7 @@ Routine Player::DoBlinks() {
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   // A victory reached while blinking keeps the character out of harm's way on its flight out
   // of the level: a hit there would open the defeat over the victory.
-  if (!GameManager::isStart) co_return;
+  if (!GameManager::InRun()) co_return;
   isInvincible = false;
   Owner().SetLayer(playerLayer);
 }
@@ -55,8 +52,8 @@ void Player::SetDeath() {
   const Vec3 where = GetTransform().Position();
   Owner().SetActive(false);
   if (deathEffect) PoolManager::GetPreparedObject(deathEffect, where);
-  GameManager::isStart = false;
-  RunScreens::Show(nullptr, PanelSlot::FailSettle);
+  // The scene's flow opens the defeat settlement.
+  if (RunState* run = Run()) run->Lose();
 }
 
 void Player::Resurrect() {
@@ -66,12 +63,11 @@ void Player::Resurrect() {
   if (spriteRenderer) spriteRenderer->SetEnabled(true);
   Owner().SetActive(true);
   JumpUp(tuning.reviveImpulse);
-  RunLevel::ShowAllBuffs();
-  if (RunHud* hud = Hud()) hud->HealthRecovery(true);
+  // Back in play (the scene's flow shows every buff icon again), with full health.
+  if (RunState* run = Run()) run->Revive();
   Owner().SetLayer(playerLayer);
   isInvincible = false;
   HideTrail();
-  GameManager::isStart = true;
   Play("Rise", 1);
 }
 
@@ -103,7 +99,7 @@ void Player::BlastNova() {
 void Player::BulletRecovery() {
   Play("BulletBuff", 0.5f);
   ShowBuffIcon(static_cast<int>(BuffType::Bullet));
-  if (RunHud* hud = Hud()) hud->BulletRecovery(true);
+  if (RunState* run = Run()) run->GiveBullet(true);
 }
 
 void Player::MagneticBuffEnd() {
@@ -119,7 +115,7 @@ void Player::ShieldEnd() {
   if (SceneObject* s = shield.Get()) s->SetActive(false);
   isProtected = false;
   // A shield used up early takes its HUD timer with it.
-  RunLevel::HideShieldTimer();
+  shieldEnded();
 }
 
 void Player::BulletRecoveryTween() {

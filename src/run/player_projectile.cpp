@@ -1,9 +1,9 @@
 #include "run/player_projectile.h"
 
-#include "platform/physics/circle_collider_2d.h"
 #include "platform/core/engine.h"
-#include "platform/render/particle_system.h"
+#include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/particle_system.h"
 #include "run/game_manager.h"
 
 namespace upshot {
@@ -24,7 +24,7 @@ void PlayerProjectile::OnEnabled() {
   isMove = true;
   HoldStill();
   // A bullet that passed through the boss last time must hit it again.
-  if (circleCollider2D && GameManager::IsBossScene(SceneName())) circleCollider2D->SetTrigger(false);
+  if (circleCollider2D && GameManager::InBossScene()) circleCollider2D->SetTrigger(false);
 }
 
 void PlayerProjectile::OnFrame() {

@@ -174,10 +174,10 @@ void BuildBossScreens(SceneParts& parts, const UiTheme& theme, Boss& boss) {
   // is no start screen here, so no coin counter to slide in.
   UIOpenBoxPanel& box = BuildRewardBox(parts, theme);
   UISuccessSettlePanel& victory = BuildSuccessSettle(canvas, nullptr, theme, *parts.adButtons);
-  parts.registry->uISuccessSettlePanel = &victory;
+  parts.registry->Set(&victory);
   box.successSettlePanel = &victory;
   // A defeat here offers the revive, a new fight or the way home.
-  parts.registry->uIFailSettlePanel = &BuildFailSettle(canvas, theme, *parts.adButtons);
+  parts.registry->Set(&BuildFailSettle(canvas, theme, *parts.adButtons));
 }
 
 }  // namespace
@@ -187,6 +187,7 @@ SceneConfig BossSceneConfig() {
   auto boss = std::make_shared<Ref<Boss>>();
   SceneConfig config;
   config.name = "Boss";
+  config.boss = true;
   config.level = [boss](Scene& scene, SceneParts& parts) {
     const BossTemplates& bt = BossSceneTemplates();
     PoolBossItems(*parts.pools, bt);

@@ -239,7 +239,7 @@ SceneConfig MainSceneConfig() {
   };
   config.panels = [](SceneParts& parts, const UiTheme& theme) {
     UIBeginPanel& begin = BuildBegin(*parts.canvas, theme);
-    parts.registry->uIBeginPanel = &begin;
+    parts.registry->Set(&begin);
     // The HUD is drawn over the start screen: the start screen's parts still slide out as a run
     // begins, and its settings button passes over the pause button on its way.
     SceneObject& hud = parts.hud->Owner();
@@ -259,9 +259,8 @@ SceneConfig MainSceneConfig() {
     GameManager& game = *parts.game;
     game.startBtn = begin.start->GetComponent<UiButton>();
     game.settingBtn = begin.setting->Owner().GetComponent<UiButton>();
-    parts.registry->uISuccessSettlePanel =
-        &BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons);
-    parts.registry->uIFailSettlePanel = &BuildFailSettle(*parts.canvas, theme, *parts.adButtons);
+    parts.registry->Set(&BuildSuccessSettle(*parts.canvas, begin.coin.Get(), theme, *parts.adButtons));
+    parts.registry->Set(&BuildFailSettle(*parts.canvas, theme, *parts.adButtons));
     // The coin counter is drawn over the victory window, which slides it back in and counts the
     // run's coins into it.
     if (RectTransform* counter = begin.coin.Get()) {
@@ -271,11 +270,11 @@ SceneConfig MainSceneConfig() {
     if (SceneObject* coins = begin.Owner().GetScene().Find(ui_names::kBeginCoinText))
       parts.coinText = coins->GetComponent<UiLabel>();
     // Over the start screen; the offer over the store, which opens it.
-    parts.registry->uIStorePanel = &BuildStore(*parts.canvas, theme, *parts.adButtons);
-    LinkBoxBalls(*flow.signIn, *parts.registry->uIStorePanel);
+    parts.registry->Set(&BuildStore(*parts.canvas, theme, *parts.adButtons));
+    LinkBoxBalls(*flow.signIn, *parts.registry->Get<UIStorePanel>());
     UIViewAdPanel& offer = BuildViewAd(*parts.canvas, theme, *parts.adButtons);
     parts.viewAdPanel = &offer;
-    flow.store = parts.registry->uIStorePanel;
+    flow.store = parts.registry->Get<UIStorePanel>();
     flow.offer = &offer;
     flow.Wire();
     BuildDaily(parts, begin, theme);  // daily: the climb's button, card and flow

@@ -1,5 +1,6 @@
 #include "scenes/scene_builder.h"
 
+#include "foundation/base_panel.h"
 #include "foundation/pool_manager.h"
 #include "level/coin_animation.h"
 #include "level/coin_manager.h"
@@ -34,6 +35,7 @@
 #include "scenes/ghost_parts.h"
 #include "scenes/main_templates.h"
 #include "scenes/main_tuning.h"
+#include "scenes/run_flow.h"
 #include "scenes/scene_kit.h"
 #include "scenes/ui/hud_ui.h"
 #include "scenes/ui/pause_ui.h"
@@ -41,7 +43,6 @@
 #include "scenes/ui/ui_names.h"
 #include "scenes/ui/ui_theme.h"
 #include "screens/aim_focus.h"
-#include "screens/base_panel.h"
 #include "screens/distance_slider.h"
 #include "screens/fade_over_ball.h"
 #include "screens/first_run_guide.h"
@@ -286,16 +287,14 @@ void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme
   UIPausePanel& pause = BuildPause(*parts.canvas, theme);
   UISettingPanel& settings = BuildSetting(*parts.canvas, theme);
   pause.settingPanel = &settings;
-  parts.registry->uISettingPanel = &settings;
-  parts.registry->uIPausePanel = &pause;
+  parts.registry->Set(&settings);
+  parts.registry->Set(&pause);
   auto& device = scene.CreateObject("AppEvents").AddComponent<UIAppEvents>();
   device.pausePanel = &pause;
   device.panels = {&pause, &settings};
 }
 
 }  // namespace
-
-bool SceneConfig::IsBoss() const { return GameManager::IsBossScene(name); }
 
 SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   const MainTemplates& t = Templates();
@@ -304,6 +303,7 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   SceneObject& managers = scene.CreateObject("GameManager");
   ConfigurePhysicsLayers(managers);
   GameManager& game = managers.AddComponent<GameManager>();
+  game.bossScene = config.boss;
   parts.game = &game;
 
   parts.pools = &BuildPools(scene, t);
@@ -321,14 +321,13 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   BuildGhosts(parts);  // ghosts: drawn under every panel
   BuildFocus(scene);
   parts.registry = &parts.canvas->AddComponent<UIMrg>();
-  parts.registry->uIMainPanel = parts.hud;
-  if (!config.IsBoss()) parts.hud->distanceSlider->player = &parts.player->Owner();
+  parts.registry->Set(parts.hud);
+  if (!config.boss) parts.hud->distanceSlider->player = &parts.player->Owner();
   if (config.panels) config.panels(parts, theme);
   BuildPauseAndSettings(scene, parts, theme);
 
   BuildBuffsAndCoins(scene, parts);
 
-  game.uIMrg = parts.registry;
   game.pauseBtn = At<UiButton>(scene, ui_names::kPauseButton);
   // In a run the south button and Space aim: the focus must not wait on pause (Start and
   // Escape pause).
@@ -346,6 +345,10 @@ SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   if (auto* height = parts.hud->distanceSlider.Get())
     if (auto* fade = height->Owner().GetComponent<FadeOverBall>()) fade->ball = &parts.player->Owner();
   game.canvasRect = parts.canvas->GetComponent<RectTransform>();
+  // Last, so that everything it connects to is wired.
+  RunFlow& flow = managers.AddComponent<RunFlow>();
+  flow.game = &game;
+  flow.registry = parts.registry;
   return parts;
 }
 

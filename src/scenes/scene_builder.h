@@ -36,7 +36,7 @@ struct SceneParts {
   SceneObject* canvas = nullptr;
   UIMrg* registry = nullptr;
   UIMainPanel* hud = nullptr;
-  UiLabel* coinText = nullptr;  ///< the coin total's label, if one of the scene's panels shows it
+  UiLabel* coinText = nullptr;       ///< the coin total's label, if one of the scene's panels shows it
   BasePanel* viewAdPanel = nullptr;  ///< the coins-for-advert offer, if the scene has one
   /// The scene's advert buttons: a panel with a button that starts a rewarded advert adds it
   /// here (the button needs a child "FailWait").
@@ -53,8 +53,9 @@ struct SceneConfig {
   /// After the HUD, on the canvas: the scene's own panels, registered in parts.registry.
   std::function<void(SceneParts&, const UiTheme&)> panels;
 
-  /// Whether this is a boss scene (the game's one rule, GameManager::IsBossScene).
-  bool IsBoss() const;
+  /// A boss scene: its run starts from the boss intro and ends with the box (GameManager's
+  /// bossScene, which the scene's components ask).
+  bool boss = false;
 };
 
 /// Builds `config`'s scene into `scene`.

@@ -13,7 +13,7 @@ namespace upshot {
 void AimFocus::OnFrame() {
   const UIMainPanel* h = hud.Get();
   Player* p = player.Get();
-  const bool aiming = GameManager::isStart && h && h->isBulletTime && p;
+  const bool aiming = GameManager::InRun() && h && h->isBulletTime && p;
   if (aiming != focused_) Focus(aiming);
   if (!focused_) return;
   for (const Follower& f : followers)

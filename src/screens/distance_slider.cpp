@@ -1,11 +1,11 @@
 #include "screens/distance_slider.h"
 
-#include <string>
-
 #include "level/obstacle_manager.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
 #include "run/game_manager.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -25,7 +25,7 @@ void DistanceSlider::ResetSlider() {
 }
 
 void DistanceSlider::OnFrame() {
-  if (!GameManager::isStart || !slider) return;
+  if (!GameManager::InRun() || !slider) return;
   SceneObject* p = player.Get();
   ObstacleManager* obstacles = ObstacleManager::Instance();
   if (!p || !obstacles || obstacles->totalDistance <= 0) return;

@@ -44,8 +44,8 @@ void FirstRunGuide::OnFrame() {
   if (!showing_) {
     // The run of the teaching level has begun (the first-jump hint is gone) and nothing has
     // been fired yet: a fresh attempt of a player who has not learned the shot.
-    if (GameManager::isStart && GameManager::mapLevel == tuning.level && p->shotsThisAttempt == 0 &&
-        !GameManager::IsBossScene(SceneName()) && !IsDone())
+    if (GameManager::InRun() && GameManager::Level() == tuning.level && p->shotsThisAttempt == 0 &&
+        !GameManager::InBossScene() && !IsDone())
       Begin();
     return;
   }
@@ -54,7 +54,7 @@ void FirstRunGuide::OnFrame() {
     return;
   }
   // An attempt that ended before its first shot (a bat, the finish) teaches again next time.
-  if (!GameManager::isStart) {
+  if (!GameManager::InRun()) {
     End(/*learned=*/false);
     return;
   }

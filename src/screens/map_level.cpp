@@ -1,11 +1,11 @@
 #include "screens/map_level.h"
 
-#include <string>
-
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "run/game_manager.h"
 #include "screens/map_level_list.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -21,12 +21,12 @@ void MapLevel::MapLevelInfo(int level) {
     if (UiImage* bg = BG.Get(); bg && list && index < list->BgList.size()) bg->sprite = list->BgList[index];
   };
   UiLabel* text = mapLevelText.Get();
-  if (level % 10 == 0) {
+  if (RunState::IsBossLevel(level)) {
     setBg(kBoss);
     if (text) text->Owner().SetActive(false);
     return;
   }
-  const int current = GameManager::mapLevel;
+  const int current = GameManager::Level();
   setBg(level < current ? kPassed : level == current ? kCurrent : kAhead);
   if (text) {
     text->SetText(std::to_string(level));

@@ -3,6 +3,7 @@
 // from then on a second press of any of its buttons, or an advert's reward arriving late, does
 // nothing: no second credit, no second scene load.
 
+#include "foundation/base_panel.h"
 #include "foundation/singleton.h"
 #include "level/boss.h"
 #include "platform/core/ref.h"
@@ -16,14 +17,14 @@
 namespace upshot {
 
 template <class T>
-class SettlePanel : public Singleton<T> {
+class SettlePanel : public Singleton<T, BasePanel> {
  public:
   // Configured in the scene.
   Ref<UiImage> bossLook;             ///< the boss fought, on the boss level's picture
   std::vector<Sprite> bossLookList;  ///< its look by tier (Boss::Tier)
 
   /// While true the panel takes its buttons and its advert's reward.
-  bool IsOpen() const { return isOpen_; }
+  bool IsOpen() const override { return isOpen_; }
 
  protected:
   /// The panel takes presses from now on.
@@ -34,7 +35,7 @@ class SettlePanel : public Singleton<T> {
     isOpen_ = false;
     return true;
   }
-  bool InBossScene() const { return GameManager::IsBossScene(this->SceneName()); }
+  bool InBossScene() const { return GameManager::InBossScene(); }
   /// The boss picture shows the boss of `level`, the one just fought, and not another tier's.
   void ShowBossLook(int level) {
     UiImage* look = bossLook.Get();

@@ -20,7 +20,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 
 UIMainPanel* Hud() {
   UIMrg* mrg = UIMrg::Instance();
-  return mrg ? mrg->uIMainPanel.Get() : nullptr;
+  return mrg ? mrg->Get<UIMainPanel>() : nullptr;
 }
 
 GameManager* Game() { return GameManager::Instance(); }
@@ -45,15 +45,15 @@ void RefillHud() {
 void GoHome(SceneObject& panel, float delay, const std::function<void()>& close) {
   ShowBannerView();
   if (UIMainPanel* hud = Hud()) hud->ResetSlider();
-  if (GameManager::IsBossScene(panel.GetScene().Name())) {
+  if (GameManager::InBossScene()) {
     if (GameManager* gm = Game()) gm->LoadMainMap();
     return;
   }
   close();
   After(panel, delay, [] {
     UIMrg* mrg = UIMrg::Instance();
-    if (UIMainPanel* hud = mrg ? mrg->uIMainPanel.Get() : nullptr) hud->UnActive();
-    if (UIBeginPanel* begin = mrg ? mrg->uIBeginPanel.Get() : nullptr) begin->Initialize();
+    if (UIMainPanel* hud = mrg ? mrg->Get<UIMainPanel>() : nullptr) hud->UnActive();
+    if (UIBeginPanel* begin = mrg ? mrg->Get<UIBeginPanel>() : nullptr) begin->Initialize();
     if (GameManager* gm = Game()) gm->LoadGame();
   });
 }

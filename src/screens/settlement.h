@@ -17,9 +17,6 @@ class UIMainPanel;
 
 namespace Settlement {
 
-/// Levels in a chapter; the last of them is the boss level.
-inline constexpr int kChapterLevels = 10;
-
 /// Shows or hides `object`, when it is there.
 void SetShown(const Ref<SceneObject>& object, bool shown);
 

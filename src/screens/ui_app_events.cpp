@@ -1,11 +1,11 @@
 #include "screens/ui_app_events.h"
 
+#include "foundation/base_panel.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_focus.h"
 #include "run/game_manager.h"
-#include "screens/base_panel.h"
 #include "screens/ui_pause_panel.h"
 
 namespace upshot {
@@ -16,14 +16,14 @@ void UIAppEvents::OnFrame() {
     musicHeld_ = input.WindowMinimized();
     if (AudioDevice* audio = GetEngine().GetServices().audio) audio->SetMusicPaused(musicHeld_);
   }
-  if (input.WindowWasLeft() && GameManager::isStart) PauseRun();
+  if (input.WindowWasLeft() && GameManager::InRun()) PauseRun();
   if (input.KeyPressed(InputKey::Back)) Back();
   // A gamepad's start button pauses a run, and closes the topmost panel as back does after.
   if (input.GetControls().PausePressed()) {
     UIPausePanel* pause = pausePanel.Get();
     if (pause && pause->IsOpen())
       Back();
-    else if (GameManager::isStart)
+    else if (GameManager::InRun())
       PauseRun();
   }
 }
@@ -41,7 +41,7 @@ void UIAppEvents::Back() {
     close->Click();
     return;
   }
-  if (GameManager::isStart) PauseRun();
+  if (GameManager::InRun()) PauseRun();
 }
 
 void UIAppEvents::PauseRun() {

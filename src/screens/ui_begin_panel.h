@@ -4,9 +4,10 @@
 // slide in from the screen's edges and out again when a level starts. The panels its buttons
 // open sit above the screens; the scene's flow wires the buttons to them (links).
 
+#include "foundation/base_panel.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
-#include "screens/base_panel.h"
+#include "screens/ui_mrg.h"
 
 #include <functional>
 
@@ -17,8 +18,9 @@ class SceneObject;
 
 class UIBeginPanel : public BasePanel {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Begin;
   // Configured in the scene.
-  Ref<RectTransform> bg;          ///< the background; slid up out of view when the screen leaves
+  Ref<RectTransform> bg;  ///< the background; slid up out of view when the screen leaves
   Ref<SceneObject> logo;
   Ref<RectTransform> setting;     ///< the settings button
   Ref<RectTransform> coin;        ///< the coin counter
@@ -46,17 +48,17 @@ class UIBeginPanel : public BasePanel {
     float out = 0;
   };
   struct Tuning {
-    Slide setting{75, 300};     ///< y
-    Slide coin{-61, 200};       ///< y
-    Slide store{88.5f, -200};   ///< x
-    Slide sign{-88.5f, 200};    ///< x
-    Slide task{-88.5f, 200};    ///< x
+    Slide setting{75, 300};       ///< y
+    Slide coin{-61, 200};         ///< y
+    Slide store{88.5f, -200};     ///< x
+    Slide sign{-88.5f, 200};      ///< x
+    Slide task{-88.5f, 200};      ///< x
     Slide upgradeBtn{100, -200};  ///< x
-    float bgIn = 0;             ///< y; out is the canvas height + bgOutMargin above
+    float bgIn = 0;               ///< y; out is the canvas height + bgOutMargin above
     float bgOutMargin = 100;
-    float slideIn = 1;          ///< seconds; the play button shows when the slide ends
-    float slideOut = 0.5f;      ///< seconds of the buttons' and the logo's way out
-    float bgSlideOut = 1;       ///< seconds; the panel switches off when the background is out
+    float slideIn = 1;      ///< seconds; the play button shows when the slide ends
+    float slideOut = 0.5f;  ///< seconds of the buttons' and the logo's way out
+    float bgSlideOut = 1;   ///< seconds; the panel switches off when the background is out
   } tuning;
 
   /// Brings the start screen in: the parts slide in over 1 s, then the play button shows.

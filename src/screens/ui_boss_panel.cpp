@@ -10,7 +10,7 @@ namespace upshot {
 namespace {
 UIMainPanel* Hud() {
   UIMrg* mrg = UIMrg::Instance();
-  return mrg ? mrg->uIMainPanel.Get() : nullptr;
+  return mrg ? mrg->Get<UIMainPanel>() : nullptr;
 }
 }  // namespace
 

@@ -38,9 +38,10 @@ void UIFailSettlePanel::Active() {
 
 void UIFailSettlePanel::ShowSettle() {
   // Not cleared, and how far up the level the character got: the height gauge's share.
+  const int level = GameManager::Level();
   if (UiLabel* title = mapLevelText.Get())
-    LocalizedText::Show(*title, "defeat.level_failed", std::to_string(GameManager::mapLevel));
-  const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
+    LocalizedText::Show(*title, "defeat.level_failed", std::to_string(level));
+  const int inChapter = RunState::LevelInChapter(level);
   if (UiLabel* climbed = climbedText.Get()) {
     // A boss level has no height to climb: its picture shows the boss instead.
     climbed->Owner().SetActive(inChapter != 0);
@@ -55,7 +56,7 @@ void UIFailSettlePanel::ShowSettle() {
   }
   SetShown(mapBoss, inChapter == 0);
   SetShown(mapCommon, inChapter != 0);
-  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
+  if (inChapter == 0) ShowBossLook(level);
   if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
 }
 

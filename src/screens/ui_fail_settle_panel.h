@@ -7,6 +7,7 @@
 #include "platform/core/routine.h"
 #include "platform/render/sprite.h"
 #include "screens/settle_panel.h"
+#include "screens/ui_mrg.h"
 
 #include <vector>
 
@@ -17,6 +18,7 @@ class UiLabel;
 
 class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::FailSettle;
   // Configured in the scene.
   Ref<SceneObject> win;                    ///< the window that pops in and out
   std::vector<Ref<UiImage>> mapPointList;  ///< one per ordinary level of a chapter, in order
@@ -34,7 +36,7 @@ class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
   } tuning;
 
   /// Pops the window in; "Fail" and the chapter map follow once it is in.
-  void Active();
+  void Active() override;
   /// The revive button: a rewarded advert for a revive.
   void ViewAd();
   /// The advert's reward: the window closes and the character comes back where it fell.
@@ -44,7 +46,7 @@ class UIFailSettlePanel : public SettlePanel<UIFailSettlePanel> {
   /// The home button: the start screen back ("Main" loaded after a boss).
   void BackHome();
   /// Closes the window and fills health and bullets at once.
-  void UnActive();
+  void UnActive() override;
 
   /// Registers the panel's advert reward with the ad manager, and drops it when the panel goes.
   void OnCreated() override;

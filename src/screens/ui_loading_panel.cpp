@@ -20,7 +20,7 @@ namespace upshot {
 void UILoadingPanel::OnFirstFrame() {
   // Music, sounds and language are set before anything is shown.
   if (UIMrg* mrg = UIMrg::Instance())
-    if (UISettingPanel* settings = mrg->uISettingPanel.Get()) settings->InitSetting();
+    if (UISettingPanel* settings = mrg->Get<UISettingPanel>()) settings->InitSetting();
   if (GameManager::playOnLoad) {
     // "Next level" after a boss: the run of the level comes at once, as the play button gives
     // it; the start screen stays out (it comes in on the way home).
@@ -62,7 +62,7 @@ void UILoadingPanel::Finish() {
   // So is a boss's box, over everything.
   if (UIOpenBoxPanel::OwedBoxLevel() > 0)
     if (UIMrg* registry = UIMrg::Instance())
-      if (UIOpenBoxPanel* box = registry->uIOpenBoxPanel.Get()) box->Active();
+      if (UIOpenBoxPanel* box = registry->Get<UIOpenBoxPanel>()) box->Active();
 }
 
 }  // namespace upshot

@@ -1,13 +1,10 @@
 #include "screens/ui_main_panel.h"
 
-#include <cmath>
-#include <string>
-
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/core/engine.h"
-#include "platform/input/input.h"
 #include "platform/core/tweens.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -15,6 +12,9 @@
 #include "run/player.h"
 #include "screens/distance_slider.h"
 #include "screens/map_level_list.h"
+
+#include <cmath>
+#include <string>
 
 namespace upshot {
 
@@ -27,7 +27,29 @@ Player* ScenePlayer() {
 
 }  // namespace
 
-bool UIMainPanel::InBossScene() const { return GameManager::IsBossScene(SceneName()); }
+bool UIMainPanel::InBossScene() const { return GameManager::InBossScene(); }
+
+RunState* UIMainPanel::Run() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? &gm->run : nullptr;
+}
+
+namespace {
+
+/// One of the run's counters; 0 without an engine.
+int RunCount(int (RunState::*count)() const) {
+  const RunState* run = UIMainPanel::Run();
+  return run ? (run->*count)() : 0;
+}
+
+}  // namespace
+
+int UIMainPanel::BulletCount() const { return RunCount(&RunState::Bullets); }
+int UIMainPanel::MaxBulletCount() const { return RunCount(&RunState::MaxBullets); }
+int UIMainPanel::HealthCount() const { return RunCount(&RunState::Health); }
+int UIMainPanel::MaxHealthCount() const { return RunCount(&RunState::MaxHealth); }
+
+void UIMainPanel::ShowBullets() { ShowCount(bulletCountText, BulletCount(), shownBullets_); }
 
 void UIMainPanel::ShowCount(const Ref<UiLabel>& label, int count, int& shown) {
   UiLabel* l = label.Get();
@@ -38,11 +60,11 @@ void UIMainPanel::ShowCount(const Ref<UiLabel>& label, int count, int& shown) {
 }
 
 void UIMainPanel::ShowHealth() {
-  if (UiImage* bar = healthPoint.Get()) {
-    const float max = static_cast<float>(maxHealthCount);
-    bar->SetFill(maxHealthCount > 0 ? static_cast<float>(healthCount) / max : 0);
-  }
-  ShowCount(healthText, healthCount, shownHealth_);
+  const int health = HealthCount();
+  const int max = MaxHealthCount();
+  if (UiImage* bar = healthPoint.Get())
+    bar->SetFill(max > 0 ? static_cast<float>(health) / static_cast<float>(max) : 0);
+  ShowCount(healthText, health, shownHealth_);
 }
 
 void UIMainPanel::OnFirstFrame() {
@@ -53,16 +75,17 @@ void UIMainPanel::OnFirstFrame() {
 
 void UIMainPanel::ReadUpgrades() {
   const int perStep = tuning.bulletsPerUpgradeStep > 0 ? tuning.bulletsPerUpgradeStep : 1;
-  maxBulletCount = Prefs::Get(StoreKey::Bullet) / perStep + tuning.baseBullets;
+  RunState* run = Run();
+  if (run) run->SetMaxBullets(Prefs::Get(StoreKey::Bullet) / perStep + tuning.baseBullets);
   if (UiSlider* s = bulletSlider.Get()) s->SetValue(1);
-  bulletCount = maxBulletCount;
   ShowBullets();
-  maxHealthCount = Prefs::Get(StoreKey::Health) + tuning.baseHealth;
+  if (run) run->SetMaxHealth(Prefs::Get(StoreKey::Health) + tuning.baseHealth);
   HealthRecovery(true);
+  ShowHealth();
 }
 
 void UIMainPanel::OnFrame() {
-  if (!GameManager::isStart) return;
+  if (!GameManager::InRun()) return;
   const FrameClock& clock = GetEngine().Clock();
   // A paused game (time scale 0) stays paused: the gauge waits, so it cannot empty and set the
   // time scale back to 1 under the pause panel.
@@ -95,33 +118,41 @@ void UIMainPanel::BulletTimeStop() {
 }
 
 void UIMainPanel::BulletUse() {
-  bulletCount = bulletCount > 0 ? bulletCount - 1 : 0;
+  if (RunState* run = Run()) run->SpendBullet();
+}
+
+void UIMainPanel::ShowBulletSpent() {
   ShowBullets();
-  if (bulletCount < maxBulletCount) isFull = false;
+  const RunState* run = Run();
+  if (run && !run->BulletsFull()) isFull = false;
 }
 
 void UIMainPanel::BulletRecovery(bool isAll) {
-  if (isAll) {
-    bulletCount = maxBulletCount;
-  } else {
+  if (RunState* run = Run()) run->GiveBullet(isAll);
+}
+
+void UIMainPanel::ShowBulletGiven(bool all) {
+  if (!all)
     if (Player* p = ScenePlayer()) p->BulletRecoveryTween();
-    bulletCount = bulletCount + 1 < maxBulletCount ? bulletCount + 1 : maxBulletCount;
-  }
   ShowBullets();
   if (UiSlider* s = bulletSlider.Get()) s->SetValue(0);
-  if (bulletCount >= maxBulletCount) isFull = true;
+  const RunState* run = Run();
+  if (run && run->BulletsFull()) isFull = true;
 }
 
 void UIMainPanel::HealthHurt() {
-  --healthCount;
-  ShowHealth();
-  if (healthCount <= 0)
+  RunState* run = Run();
+  if (run && run->Hurt())
     if (Player* p = ScenePlayer()) p->SetDeath();
 }
 
-void UIMainPanel::HealthRecovery(bool isAll) {
-  healthCount = isAll || healthCount + 1 > maxHealthCount ? maxHealthCount : healthCount + 1;
+void UIMainPanel::ShowHurt() {
+  Warning();
   ShowHealth();
+}
+
+void UIMainPanel::HealthRecovery(bool isAll) {
+  if (RunState* run = Run()) run->Heal(isAll);
 }
 
 void UIMainPanel::Warning() {
@@ -146,7 +177,7 @@ void UIMainPanel::ShowFirstJump() {
 
 void UIMainPanel::HideJumpPanel() {
   if (SceneObject* f = firstJump.Get()) f->SetActive(false);
-  GameManager::isStart = true;
+  if (RunState* run = Run()) run->Begin();
   if (!InBossScene())
     if (MapLevelList* list = mapLevelList.Get()) list->InitMapList();
 }

@@ -1,51 +1,46 @@
 #pragma once
-// The panel registry: one configured reference per main panel, so that any code reaches a
-// panel even while it is hidden (a hidden panel's own accessor would not find it).
+// The panel registry: the scene's main panels by slot, so that any code reaches a panel even
+// while it is hidden (a hidden panel's own accessor would not find it), and the scene's flow
+// shows or hides one by its slot.
 
+#include "foundation/base_panel.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 
+#include <array>
+#include <cstddef>
+
 namespace upshot {
 
-class UIBeginPanel;
-class UIMainPanel;
-class UISuccessSettlePanel;
-class UIFailSettlePanel;
-class UISettingPanel;
-class UIPausePanel;
-class UIStorePanel;
-class UIOpenBoxPanel;
+/// The registry's slots. Each panel class names its own (`kSlot`).
+enum class PanelSlot { Begin, Main, SuccessSettle, FailSettle, Setting, Pause, Store, OpenBox };
+inline constexpr size_t kPanelSlots = static_cast<size_t>(PanelSlot::OpenBox) + 1;
 
 class UIMrg : public Singleton<UIMrg> {
  public:
-  // Filled in by the scene builder; a scene leaves out the panels it does not have.
-  Ref<UIBeginPanel> uIBeginPanel;
-  Ref<UIMainPanel> uIMainPanel;
-  Ref<UISuccessSettlePanel> uISuccessSettlePanel;
-  Ref<UIFailSettlePanel> uIFailSettlePanel;
-  Ref<UISettingPanel> uISettingPanel;
-  Ref<UIPausePanel> uIPausePanel;
-  Ref<UIStorePanel> uIStorePanel;
-  Ref<UIOpenBoxPanel> uIOpenBoxPanel;
+  /// Filled in by the scene builder; a scene leaves out the panels it does not have.
+  template <class Panel>
+  void Set(Panel* panel) {
+    slots_[Index(Panel::kSlot)] = panel;
+  }
+  /// The panel of class `Panel` in its slot, or nullptr when the scene has none.
+  template <class Panel>
+  Panel* Get() const {
+    return static_cast<Panel*>(slots_[Index(Panel::kSlot)].Get());
+  }
+  BasePanel* At(PanelSlot slot) const { return slots_[Index(slot)].Get(); }
 
-  // Read-only views of the fields. Test the handle before use: it reads as none when the scene
-  // has no such panel.
-  /// The start screen.
-  const Ref<UIBeginPanel>& BeginPanel() const { return uIBeginPanel; }
-  /// The in-run HUD.
-  const Ref<UIMainPanel>& MainPanel() const { return uIMainPanel; }
-  /// The victory settlement.
-  const Ref<UISuccessSettlePanel>& SuccessSettlePanel() const { return uISuccessSettlePanel; }
-  /// The defeat settlement.
-  const Ref<UIFailSettlePanel>& FailSettlePanel() const { return uIFailSettlePanel; }
-  /// The settings panel.
-  const Ref<UISettingPanel>& SetUpPanel() const { return uISettingPanel; }
-  /// The pause panel.
-  const Ref<UIPausePanel>& PausePanel() const { return uIPausePanel; }
-  /// The skin store.
-  const Ref<UIStorePanel>& StorePanel() const { return uIStorePanel; }
-  /// The box opening.
-  const Ref<UIOpenBoxPanel>& OpenBoxPanel() const { return uIOpenBoxPanel; }
+  /// Shows (Active) or hides (UnActive) the panel in `slot`; nothing when the slot is empty.
+  void Show(PanelSlot slot) const {
+    if (BasePanel* panel = At(slot)) panel->Active();
+  }
+  void Hide(PanelSlot slot) const {
+    if (BasePanel* panel = At(slot)) panel->UnActive();
+  }
+
+ private:
+  static constexpr size_t Index(PanelSlot slot) { return static_cast<size_t>(slot); }
+  std::array<Ref<BasePanel>, kPanelSlots> slots_;
 };
 
 }  // namespace upshot

@@ -62,7 +62,7 @@ void UIOpenBoxPanel::Active() {
 void UIOpenBoxPanel::Init() {
   // In "Main", the box of an earlier game's boss; in "Boss", the one just beaten (the win stored
   // it as owed, and mapLevel is still the boss level).
-  boxLevel = OwedBoxLevel() > 0 ? OwedBoxLevel() : GameManager::mapLevel;
+  boxLevel = OwedBoxLevel() > 0 ? OwedBoxLevel() : GameManager::Level();
   index = boxLevel / 10;
   isSkinPrize_ = IsSkinPrize();
   if (isSkinPrize_) {

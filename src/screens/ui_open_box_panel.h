@@ -11,6 +11,7 @@
 #include "foundation/store_items.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
+#include "screens/ui_mrg.h"
 
 #include <vector>
 
@@ -20,8 +21,9 @@ class UiImage;
 class UiLabel;
 class UISuccessSettlePanel;
 
-class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
+class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel, BasePanel> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::OpenBox;
   // Configured in the scene.
   Ref<SceneObject> win;
   /// Skin pictures by skin index; index 0 is the starting skin, never in a box. Their count
@@ -55,14 +57,14 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   void OnFrame() override;
 
   /// Pops the window in, on real time.
-  void Active();
+  void Active() override;
   /// Asks for a rewarded advert that claims the prize; nothing when none is ready.
   void ViewAd();
   /// The advert's reward (granted by the ad manager): unlocks the skin or pays the coins, then
   /// closes.
   void GetReward();
   /// Closes the box and then shows the victory settlement; once per showing.
-  void UnActive();
+  void UnActive() override;
   /// Chooses and shows the prize; runs once, when the panel first shows.
   void Init();
 
@@ -78,8 +80,8 @@ class UIOpenBoxPanel : public Singleton<UIOpenBoxPanel> {
   void ShowSettlement();
   /// The claim's writes: the box is no longer owed.
   static PrefsBatch Settled();
-  bool isClosing_ = false;   ///< the window is closing: the settlement follows once
-  bool isRewarded_ = false;  ///< the advert's prize is paid
+  bool isClosing_ = false;    ///< the window is closing: the settlement follows once
+  bool isRewarded_ = false;   ///< the advert's prize is paid
   bool isSkinPrize_ = false;  ///< chosen in Init: what the box shows is what it pays
 };
 

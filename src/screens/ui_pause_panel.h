@@ -3,9 +3,10 @@
 // and offers to resume or to open the settings. Resuming counts 3, 2, 1 over the still frozen
 // game (when the scene gives a countdown), then runs it at scale 1.
 
+#include "foundation/base_panel.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
-#include "screens/base_panel.h"
+#include "screens/ui_mrg.h"
 
 namespace upshot {
 
@@ -14,6 +15,7 @@ class UISettingPanel;
 
 class UIPausePanel : public BasePanel {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Pause;
   // Configured in the scene.
   Ref<SceneObject> win;
   Ref<UISettingPanel> settingPanel;

@@ -3,14 +3,15 @@
 // Every change is stored at once and applied again from the store while "Main" loads. Its window
 // and its switch knobs move on real time, so they work over a frozen game.
 
-#include <vector>
-
+#include "foundation/base_panel.h"
 #include "foundation/event_manager.h"
 #include "foundation/events.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
 #include "platform/render/sprite.h"
-#include "screens/base_panel.h"
+#include "screens/ui_mrg.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -23,12 +24,13 @@ class UISettingPanel : public BasePanel,
                        public Tool::IEventListener<Tool::ClickAudioDownEvent>,
                        public Tool::IEventListener<Tool::ClickShockDownEvent> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::Setting;
   // Configured in the scene.
   Ref<SceneObject> win;
-  Ref<UiButton> voiceBtn;   ///< music
-  Ref<UiButton> audioBtn;   ///< sound effects
-  Ref<UiButton> shockBtn;   ///< vibration
-  Ref<UiButton> ghostBtn;   ///< ghosts drawn in a run
+  Ref<UiButton> voiceBtn;  ///< music
+  Ref<UiButton> audioBtn;  ///< sound effects
+  Ref<UiButton> shockBtn;  ///< vibration
+  Ref<UiButton> ghostBtn;  ///< ghosts drawn in a run
   Ref<RectTransform> voiceSwitch;  ///< the knobs, each with its UiImage
   Ref<RectTransform> audioSwitch;
   Ref<RectTransform> shockSwitch;
@@ -38,13 +40,13 @@ class UISettingPanel : public BasePanel,
   bool isAudio = false;
   bool isShock = false;
   bool isGhost = true;
-  int lanIndex = 0;                     ///< the chosen LanguageType value
+  int lanIndex = 0;  ///< the chosen LanguageType value
   std::vector<Ref<UiImage>> languageList;  ///< one button image per LanguageType, in value order
-  std::vector<Sprite> selectedList;     ///< per language, its button's look when chosen
-  std::vector<Sprite> unSelectedList;   ///< ... and when not
+  std::vector<Sprite> selectedList;        ///< per language, its button's look when chosen
+  std::vector<Sprite> unSelectedList;      ///< ... and when not
 
   struct Tuning {
-    float knobOn = 38.53f;   ///< anchored x of a knob at "on"
+    float knobOn = 38.53f;  ///< anchored x of a knob at "on"
     float knobOff = -38.53f;
     float knobSeconds = 0.5f;
   } tuning;

@@ -3,7 +3,7 @@
 #include "foundation/common.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
-#include "level/coin_manager.h"
+#include "foundation/wallet.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
 #include "platform/ui/localized_text.h"
@@ -32,7 +32,7 @@ void UISuccessSettlePanel::OnCreated() {
   // After a boss both ways on load "Main" (Home at once, Next two seconds later), and the
   // advert's reward may arrive after that: the coins it earned are the player's all the same.
   GoogleAdManager::RegisterLastingGrant(AdType::Double, [] {
-    if (const int paid = PayOwedDouble(); paid > 0) CoinManager::ShowCredit(paid);
+    if (const int paid = PayOwedDouble(); paid > 0) Wallet::ShowCredit(paid);
   });
 }
 
@@ -55,9 +55,9 @@ void UISuccessSettlePanel::BoxProgress() {
     return;
   }
   SetShown(boxPanel, true);
-  const int chapters = Settlement::kChapterLevels;
+  const int chapters = RunState::kChapterLevels;
   // The level just won is the share of its chapter done before it, plus one level's worth.
-  const int before = (GameManager::mapLevel - 1) % chapters;
+  const int before = (GameManager::Level() - 1) % chapters;
   const float from = static_cast<float>(before) / chapters;
   Ref<UiSlider> bar = slider;
   Ref<UiLabel> percent = progressText;
@@ -81,7 +81,7 @@ void UISuccessSettlePanel::BoxProgress() {
 void UISuccessSettlePanel::ShowActive() {
   // Twice nothing is nothing: no advert is offered for it.
   const GameManager* gm = Settlement::Game();
-  SetShown(doubleBtn, gm && gm->collectedCoin > 0);
+  SetShown(doubleBtn, gm && gm->run.Coins() > 0);
   if (RectTransform* counter = coin.Get()) {
     Ref<RectTransform> rect(counter);
     Tweens::To([rect] { return rect ? rect->anchoredPosition.y : 0.0f; },
@@ -101,24 +101,25 @@ void UISuccessSettlePanel::ShowSettle() {
   GameManager* gm = Settlement::Game();
   if (!gm) return;
   if (UiLabel* title = mapLevelText.Get())
-    LocalizedText::Show(*title, "victory.level_clear", std::to_string(GameManager::mapLevel));
+    LocalizedText::Show(*title, "victory.level_clear", std::to_string(gm->run.Level()));
   for (const Ref<Point>& point : mapPointList)
     if (Point* p = point.Get()) p->Owner().SetActive(false);
-  const int inChapter = GameManager::mapLevel % Settlement::kChapterLevels;
-  SetShown(mapBoss, inChapter == 0);
-  SetShown(mapCommon, inChapter != 0);
-  if (inChapter == 0) ShowBossLook(GameManager::mapLevel);
+  const int level = gm->run.Level();
+  const bool boss = RunState::IsBossLevel(level);
+  SetShown(mapBoss, boss);
+  SetShown(mapCommon, !boss);
+  if (boss) ShowBossLook(level);
   // Started before the level number goes up: its first step reads the level just won.
-  if (inChapter != 0) StartRoutine(LightMapPoint(inChapter));
-  CountCoins(0, gm->collectedCoin);
+  if (!boss) StartRoutine(LightMapPoint(RunState::LevelInChapter(level)));
+  CountCoins(0, gm->run.Coins());
   // Only the number in play: the won run stored it with its coins.
-  gm->UpgradeLevel();
+  gm->run.RaiseLevel();
   gm->AddAdCount();
   Open();
 }
 
 Routine UISuccessSettlePanel::LightMapPoint(int value) {
-  const int level = GameManager::mapLevel;
+  const int level = GameManager::Level();
   const Wait step(tuning.pointInterval);
   for (int i = 0; i < value; ++i) {
     if (i < static_cast<int>(mapPointList.size()))
@@ -148,15 +149,15 @@ void UISuccessSettlePanel::ViewAd() {
   isDoubleAsked_ = true;
   // Owed in the store before the advert plays, so that its reward pays it whether or not this
   // panel is still there when the reward arrives, and the payment clears it in the same commit.
-  const int single = gm->collectedCoin;
-  Prefs::SetInt(StoreKey::DoubleOwed, CoinManager::SaturatedAdd(single, single) - single);
+  const int single = gm->run.Coins();
+  Prefs::SetInt(StoreKey::DoubleOwed, Wallet::SaturatedAdd(single, single) - single);
   Settlement::ShowRewardAd(AdType::Double);
 }
 
 int UISuccessSettlePanel::PayOwedDouble() {
-  const int extra = Prefs::GetInt(StoreKey::DoubleOwed, 0);
+  const int extra = Prefs::Get(StoreKey::DoubleOwed);
   if (extra <= 0) return 0;
-  CoinManager::Bank(extra, PrefsBatch().SetInt(StoreKey::DoubleOwed, 0));
+  Wallet::Credit(extra, PrefsBatch().SetInt(StoreKey::DoubleOwed, 0), Wallet::Show::Later);
   return extra;
 }
 
@@ -168,13 +169,13 @@ void UISuccessSettlePanel::DoubleCollected() {
   isDoublePaid_ = true;
   const int extra = PayOwedDouble();
   if (extra <= 0) return;
-  const int single = gm->collectedCoin;
-  gm->collectedCoin = CoinManager::SaturatedAdd(single, extra);
+  const int single = gm->run.Coins();
+  gm->run.AddPaidCoins(extra);
   if (!IsOpen()) {
-    CoinManager::ShowCredit(extra);
+    Wallet::ShowCredit(extra);
     return;
   }
-  CountCoins(single, gm->collectedCoin);
+  CountCoins(single, gm->run.Coins());
   SetShown(doubleBtn, false);
   NextLevel();
 }
@@ -200,7 +201,7 @@ void UISuccessSettlePanel::NextLevel() {
     UIMainPanel* hud = Settlement::Hud();
     if (hud) hud->Active();
     // Raised and stored when the window popped in: this is the level to play next.
-    if (Prefs::Get(StoreKey::MapLevel) % Settlement::kChapterLevels != 0) {
+    if (!gm->run.IsBossLevel()) {
       gm->LoadGame();
       if (hud) hud->HideShadow();
     } else {
@@ -211,7 +212,7 @@ void UISuccessSettlePanel::NextLevel() {
 
 void UISuccessSettlePanel::GetCoin() {
   // Stored when the level was won (and the double when its reward came): leaving only shows it.
-  if (GameManager* gm = Settlement::Game()) CoinManager::ShowCredit(gm->collectedCoin);
+  if (GameManager* gm = Settlement::Game()) Wallet::ShowCredit(gm->run.Coins());
 }
 
 void UISuccessSettlePanel::BackHome() {

@@ -9,6 +9,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/tween.h"
 #include "screens/settle_panel.h"
+#include "screens/ui_mrg.h"
 
 #include <vector>
 
@@ -21,6 +22,7 @@ class UiSlider;
 
 class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
  public:
+  static constexpr PanelSlot kSlot = PanelSlot::SuccessSettle;
   // Configured in the scene.
   Ref<SceneObject> boxPanel;             ///< the box progress display
   Ref<UiSlider> slider;                  ///< box progress, 0 to 1
@@ -46,7 +48,7 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   } tuning;
 
   /// Plays "Success" and opens the settlement with the box progress.
-  void Active();
+  void Active() override;
   /// The double button: a rewarded advert for doubled coins.
   void ViewAd();
   /// The advert's reward: the run's coins doubled (the extra stored at once), then the next
@@ -64,7 +66,7 @@ class UISuccessSettlePanel : public SettlePanel<UISuccessSettlePanel> {
   /// The home button: coins credited and the start screen back ("Main" loaded after a boss).
   void BackHome();
   /// Closes the window; health and bullets are full again for the next run.
-  void UnActive();
+  void UnActive() override;
 
   /// Registers the panel's advert reward with the ad manager, and drops it when the panel goes.
   void OnCreated() override;

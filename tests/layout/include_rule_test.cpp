@@ -1,7 +1,7 @@
 // The folders of src/ are layers: each may include its own files, the engine layer and the
 // folders below it, never one above. The engine layer's own folders are layers in the same way.
-// A call that has to go upwards goes through a small face declared below and implemented above
-// (run/run_screens.h, run/run_level.h; core/engine_physics.h).
+// What happens below reaches the floors above through signals that the scene's flow connects
+// (scenes/run_flow.h); the engine's core reaches its physics through core/engine_physics.h.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

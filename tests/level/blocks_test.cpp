@@ -1,10 +1,5 @@
 // The blocks: plain, gold, box, gear and steel, as their contacts find them.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <set>
-
 #include "foundation/store_keys.h"
 #include "level/box.h"
 #include "level/gear.h"
@@ -12,6 +7,12 @@
 #include "level/level_support.h"
 #include "level/obstacle.h"
 #include "level/steel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
 #include "level_fixture.h"
 
 namespace upshot {
@@ -81,7 +82,7 @@ TEST_P(GoldTest, ContactRules) {
   } else {
     EXPECT_TRUE(sounds.empty());
   }
-  EXPECT_EQ(rig.hud->bulletCount, c.paysBullet ? 4 : 3);
+  EXPECT_EQ(rig.hud->BulletCount(), c.paysBullet ? 4 : 3);
   EXPECT_EQ(Progress(StoreKey::GoldTask), c.progress);
 }
 
@@ -165,10 +166,10 @@ TEST_F(BlocksTest, BoxOpensForTheCharacterToo) {
     Box& box = Block<Box>();
     box.blastVFX = &kBlast;
     for (auto& tip : rig.tips) tip->SetActive(false);
-    const int bullets = rig.hud->bulletCount;
+    const int bullets = rig.hud->BulletCount();
     box.OnCollisionBegin(Touch(*toucher));
     EXPECT_FALSE(box.Owner().ActiveSelf());
-    EXPECT_EQ(rig.hud->bulletCount, bullets + 1);
+    EXPECT_EQ(rig.hud->BulletCount(), bullets + 1);
     int tipsShown = 0;
     for (auto& tip : rig.tips) tipsShown += tip->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(tipsShown, 1);
@@ -222,17 +223,17 @@ TEST_F(BlocksTest, GearHurtsTheCharacterAndBreaksOnlyToABullet) {
   Gear& gear = Block<Gear>("Trap");
   gear.blastVFX = &kBlast;
   gear.coinTemplate = &kCoin;
-  const int health = rig.hud->healthCount;
+  const int health = rig.hud->HealthCount();
   gear.OnCollisionBegin(Touch(rig.player->Owner()));
   EXPECT_TRUE(gear.Owner().ActiveSelf());
-  EXPECT_EQ(rig.hud->healthCount, health - 1);
+  EXPECT_EQ(rig.hud->HealthCount(), health - 1);
   EXPECT_EQ(rig.player->actionType, ActionType::Hurt);
 
   gear.OnCollisionBegin(Touch(*bullet));
   EXPECT_FALSE(gear.Owner().ActiveSelf());
   EXPECT_EQ(ActiveCopies(kCoin), 1);
   EXPECT_EQ(ActiveCopies(kBlast), 1);
-  EXPECT_EQ(rig.hud->bulletCount, 4);
+  EXPECT_EQ(rig.hud->BulletCount(), 4);
   const auto sounds = TakeSounds();
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.back(), (std::pair<std::string, float>{"HitSteel", 0.5f}));

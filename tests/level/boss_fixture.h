@@ -24,6 +24,7 @@
 #include "platform/ui/ui_slider.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+#include "scenes/run_flow.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "screens/ui_open_box_panel.h"
@@ -62,11 +63,7 @@ class BossFixture : public ::testing::Test, protected TestServices, protected Sc
 
   using SceneDriver::Run;  // not the test's own Run()
 
-  BossFixture() : SceneDriver(engine) {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 10;
-  }
-  ~BossFixture() override { GameManager::isStart = false; }
+  BossFixture() : SceneDriver(engine) {}
 
   /// Stores `level` as the stored level, builds the arena (plus `extra`) as "Boss" and runs one
   /// frame, so that every first-frame hook has run.
@@ -147,13 +144,17 @@ class BossFixture : public ::testing::Test, protected TestServices, protected Sc
 
     BuildBox(scene);
     auto& registry = scene.CreateObject("UIMrg").AddComponent<UIMrg>();
-    registry.uIMainPanel = &hud;
-    registry.uIOpenBoxPanel = rig.box;
+    registry.Set(&hud);
+    registry.Set(rig.box.Get());
 
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    gm.bossScene = true;
     gm.player = &player;
-    gm.uIMrg = &registry;
     rig.gm = &gm;
+    // The scene's flow, as the scene builder adds it: the panels answer the run through it.
+    RunFlow& flow = gm.Owner().AddComponent<RunFlow>();
+    flow.game = &gm;
+    flow.registry = &registry;
 
     BuildBoss(scene);
   }

@@ -33,7 +33,7 @@ TEST_F(BossTest, HitsAngerChaseAndTrapsFollowTheLevel) {
     EXPECT_EQ(boss.trapCount, c.traps);
     EXPECT_FLOAT_EQ(rig.bar->Value(), 1);
 
-    GameManager::isStart = true;
+    GameManager::Instance()->run.Begin();
     Recover();  // the first recovery: idle, one drop, no traps yet
     ASSERT_TRUE(boss.isIdle);
     EXPECT_EQ(Drops(), 1);
@@ -57,13 +57,12 @@ TEST_F(BossTest, HitsAngerChaseAndTrapsFollowTheLevel) {
       EXPECT_EQ(Traps(), traps + (hit >= 6 ? c.traps : 0));
     }
     EXPECT_TRUE(boss.isDeath);
-    GameManager::isStart = false;
   }
 }
 
 TEST_F(BossTest, ASecondBulletWithinTheSecondNeitherHurtsNorSounds) {
   Load(10);
-  GameManager::isStart = true;
+  GameManager::Instance()->run.Begin();
   Recover();
   TakeSoundNames();
   Shoot();
@@ -80,7 +79,7 @@ TEST_F(BossTest, ASecondBulletWithinTheSecondNeitherHurtsNorSounds) {
 
 TEST_F(BossTest, DeathSoundsAtOnceAndEndsTheFightASecondLater) {
   Load(10);
-  GameManager::isStart = true;
+  GameManager::Instance()->run.Begin();
   Recover();
   for (int hit = 1; hit < 10; ++hit) HitAndRecover();
   const int drops = Drops();
@@ -99,7 +98,7 @@ TEST_F(BossTest, DeathSoundsAtOnceAndEndsTheFightASecondLater) {
   EXPECT_EQ(Drops(), drops + 1);  // the last drop, and no traps however angry it was
   EXPECT_EQ(Traps(), traps);
   Frame();
-  EXPECT_FALSE(GameManager::isStart);  // the victory sequence has begun
+  EXPECT_FALSE(GameManager::InRun());  // the victory sequence has begun
   EXPECT_FALSE(rig.box->Owner().ActiveSelf());
   Run(0.5f);
   EXPECT_TRUE(rig.box->Owner().ActiveSelf());  // the box opens half a second later
@@ -109,14 +108,14 @@ TEST_F(BossTest, DeathSoundsAtOnceAndEndsTheFightASecondLater) {
 
 TEST_F(BossTest, TouchingTheCharacterHurtsItNotTheBossUntilTheBossIsDying) {
   Load(10);
-  rig.hud->maxHealthCount = rig.hud->healthCount = 3;
-  GameManager::isStart = true;
+  rig.hud->Run()->SetMaxHealth(3);
+  GameManager::Instance()->run.Begin();
   Recover();
   const Vec3 target = rig.boss->targetPosition;
   rig.player->GetTransform().SetPosition(rig.boss->GetTransform().Position() + Vec3{-0.8f, 0, 0});
   Frame();
   Frame();
-  EXPECT_EQ(rig.hud->healthCount, 2);
+  EXPECT_EQ(rig.hud->HealthCount(), 2);
   EXPECT_EQ(rig.boss->health, 10);
   EXPECT_NE(rig.boss->targetPosition, target);
   EXPECT_GE(rig.boss->targetPosition.y, -1.5f);
@@ -131,7 +130,7 @@ TEST_F(BossTest, TouchingTheCharacterHurtsItNotTheBossUntilTheBossIsDying) {
   rig.player->GetTransform().SetPosition(rig.boss->GetTransform().Position() + Vec3{-0.8f, 0, 0});
   Frame();
   Frame();
-  EXPECT_EQ(rig.hud->healthCount, 2);
+  EXPECT_EQ(rig.hud->HealthCount(), 2);
 }
 
 TEST_F(BossTest, RoamsToItsTargetsChasesOnceAngryAndStaysInTheArena) {
@@ -147,7 +146,7 @@ TEST_F(BossTest, RoamsToItsTargetsChasesOnceAngryAndStaysInTheArena) {
   EXPECT_FLOAT_EQ(boss.timer, 0);
   EXPECT_FALSE(boss.isIdle);
 
-  GameManager::isStart = true;
+  GameManager::Instance()->run.Begin();
   t.SetPosition({3.9f, 6, 0});
   Frame();  // reaches the target exactly and picks the next one in the roaming range
   EXPECT_EQ(t.Position(), (Vec3{4, 6, 0}));
@@ -203,12 +202,12 @@ class BossItemsTest : public BossFixture {
   void SetUp() override {
     extraPools = {&bulletDrop, &heart, &bag, &bomb};
     Load(10);
-    rig.hud->maxHealthCount = 3;
-    rig.hud->healthCount = 1;
-    rig.hud->maxBulletCount = 10;
-    rig.hud->bulletCount = 2;
+    rig.hud->Run()->SetMaxHealth(3);
+    rig.hud->Run()->SetHealth(1);
+    rig.hud->Run()->SetMaxBullets(10);
+    rig.hud->Run()->SetBullets(2);
     rig.player->GetTransform().SetPosition({-6, 0, 0});
-    GameManager::isStart = true;
+    GameManager::Instance()->run.Begin();
   }
   /// A copy of `tpl` from its pool laid on the character, and two frames for the overlap.
   SceneObject* LayOnPlayer(const Template& tpl) {
@@ -224,30 +223,34 @@ class BossItemsTest : public BossFixture {
 TEST_F(BossItemsTest, DropsGiveHealthBulletsOrCoinsOnceEachTime) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const int health = rig.hud->healthCount;
+    const int health = rig.hud->HealthCount();
     SceneObject* h = LayOnPlayer(heart);
     ASSERT_NE(h, nullptr);
     EXPECT_FALSE(h->ActiveSelf());
-    EXPECT_EQ(rig.hud->healthCount, std::min(health + 1, 3));
-    rig.hud->bulletCount = 2;
+    EXPECT_EQ(rig.hud->HealthCount(), std::min(health + 1, 3));
+    rig.hud->Run()->SetBullets(2);
     EXPECT_FALSE(LayOnPlayer(bulletDrop)->ActiveSelf());
-    EXPECT_EQ(rig.hud->bulletCount, 10);
-    const int coins = rig.gm->collectedCoin;
+    EXPECT_EQ(rig.hud->BulletCount(), 10);
+    const int coins = rig.gm->run.Coins();
     EXPECT_FALSE(LayOnPlayer(bag)->ActiveSelf());
-    EXPECT_EQ(rig.gm->collectedCoin, coins + 50);
+    EXPECT_EQ(rig.gm->run.Coins(), coins + 50);
   }
 }
 
 // A bag counts as a coin does: held at the largest amount instead of wrapping, and nothing once
 // the win has banked the run's coins.
 TEST_F(BossItemsTest, ABagCountsByTheRunsOneRuleForCoins) {
-  rig.gm->collectedCoin = INT_MAX - 10;
+  RunState& run = rig.gm->run;
+  run.StartClimb();
+  run.AddCoins(INT_MAX - 10);
   LayOnPlayer(bag);
-  EXPECT_EQ(rig.gm->collectedCoin, INT_MAX);
-  rig.gm->collectedCoin = 100;
-  rig.gm->coinsBanked = true;
+  EXPECT_EQ(run.Coins(), INT_MAX);
+  run.StartClimb();
+  run.AddCoins(100);
+  run.Begin();
+  ASSERT_TRUE(run.Win(/*boss=*/true));
   LayOnPlayer(bag);
-  EXPECT_EQ(rig.gm->collectedCoin, 100);
+  EXPECT_EQ(run.Coins(), 100);
 }
 
 TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {
@@ -255,10 +258,10 @@ TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {
   SceneObject* far = PoolManager::GetPreparedObject(&bomb, {6, 10, 0});
   Run(0.5f);
   EXPECT_NEAR(far->GetTransform().Position().y, 9, 0.1f);
-  GameManager::isStart = false;
+  GameManager::Instance()->run.Lose();
   Run(0.5f);
   EXPECT_NEAR(far->GetTransform().Position().y, 9, 0.1f);
-  GameManager::isStart = true;
+  GameManager::Instance()->run.Begin();
 
   // A shot knocks it out and is spent.
   SceneObject& bullet = engine.ActiveScene()->CreateObject("Bullet");
@@ -272,11 +275,12 @@ TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {
   EXPECT_FALSE(bullet.ActiveSelf());
 
   // The same pooled copy, laid on the character, takes a health point and goes.
-  const int health = rig.hud->healthCount = 3;
+  rig.hud->Run()->SetHealth(3);
+  const int health = rig.hud->HealthCount();
   SceneObject* again = LayOnPlayer(bomb);
   EXPECT_EQ(again, far);
   EXPECT_FALSE(again->ActiveSelf());
-  EXPECT_EQ(rig.hud->healthCount, health - 1);
+  EXPECT_EQ(rig.hud->HealthCount(), health - 1);
 
   // Below the arena's floor it is released.
   SceneObject* low = PoolManager::GetPreparedObject(&bomb, {6, -3.9f, 0});

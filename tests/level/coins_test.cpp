@@ -294,23 +294,25 @@ class CoinPickupTest : public CoinsTest {
 // The player's trigger collects a coin at once, homed in or not: 10 coins of the run.
 TEST_F(CoinPickupTest, CharacterCollectsACoinForTen) {
   Load();
-  rig.gm->collectedCoin = 20;
+  rig.gm->run.StartClimb();
+  rig.gm->run.AddCoins(20);
   Coin& coin = Pickup({5, 5, 0});
   SceneObject& other = Make("Block", "Obstacle");
   coin.OnTriggerBegin(other.AddComponent<BoxCollider2D>());
   EXPECT_TRUE(coin.Owner().ActiveSelf());
   coin.OnTriggerBegin(*rig.playerCollider);
   EXPECT_FALSE(coin.Owner().ActiveSelf());
-  EXPECT_EQ(rig.gm->collectedCoin, 30);
+  EXPECT_EQ(rig.gm->run.Coins(), 30);
   const auto sounds = TakeSounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0], (std::pair<std::string, float>{"CollectCoin", 0.1f}));
   // Once the win has banked the run's coins, a late coin is gone without changing what is shown.
-  rig.gm->coinsBanked = true;
+  rig.gm->run.Begin();
+  rig.gm->run.Win(false);
   Coin& late = Pickup({5, 5, 0});
   late.OnTriggerBegin(*rig.playerCollider);
   EXPECT_FALSE(late.Owner().ActiveSelf());
-  EXPECT_EQ(rig.gm->collectedCoin, 30);
+  EXPECT_EQ(rig.gm->run.Coins(), 30);
 }
 
 // The heading leads the line of sight by the ballistic angle: the coin swings round until it
@@ -345,7 +347,7 @@ TEST_F(CoinPickupTest, HomingCoinIsCollected) {
   coin.Owner().AddComponent<CircleCollider2D>(0.3f).SetTrigger(true);
   for (int i = 0; i < 600 && coin.Owner().ActiveSelf(); ++i) Frame();
   EXPECT_FALSE(coin.Owner().ActiveSelf());
-  EXPECT_EQ(rig.gm->collectedCoin, 10);
+  EXPECT_EQ(rig.gm->run.Coins(), 10);
 }
 
 TEST_F(CoinPickupTest, CoinWaitsWhileTheCharacterIsAway) {

@@ -1,24 +1,23 @@
 // The hazards and bouncers: bat, baffle, spring and nova.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "level/baffle.h"
 #include "level/bat.h"
 #include "level/nova.h"
 #include "level/spring.h"
-#include "level_fixture.h"
 #include "run/player_projectile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_fixture.h"
 
 namespace upshot {
 namespace {
 
 class HazardsTest : public StruckFixture {
  protected:
-  void SetUp() override {
-    LoadStruck();
-  }
+  void SetUp() override { LoadStruck(); }
 
   template <class T>
   T& Thing(const std::string& name, const std::string& tag, Vec3 at = {}) {
@@ -80,10 +79,10 @@ TEST_F(HazardsTest, EveryActivationOfABatStartsFromTheConfiguredRadius) {
 TEST_F(HazardsTest, BatDiesOnlyToABulletWhichItUsesUp) {
   Bat& bat = Thing<Bat>("Bat", "Trap", {1, 2, 0});
   bat.blastVFX = &kBlast;
-  const int health = rig.hud->healthCount;
+  const int health = rig.hud->HealthCount();
   bat.OnTriggerBegin(*rig.playerCollider);
   EXPECT_TRUE(bat.Owner().ActiveSelf());
-  EXPECT_EQ(rig.hud->healthCount, health - 1);
+  EXPECT_EQ(rig.hud->HealthCount(), health - 1);
 
   SceneObject& wall = Make("Wall", "Obstacle");
   bat.OnTriggerBegin(wall.AddComponent<BoxCollider2D>());
@@ -93,7 +92,7 @@ TEST_F(HazardsTest, BatDiesOnlyToABulletWhichItUsesUp) {
   bat.OnTriggerBegin(bullet.AddComponent<BoxCollider2D>());
   EXPECT_FALSE(bat.Owner().ActiveSelf());
   EXPECT_FALSE(bullet.ActiveSelf());
-  EXPECT_EQ(rig.hud->bulletCount, 4);
+  EXPECT_EQ(rig.hud->BulletCount(), 4);
   ASSERT_EQ(ActiveCopies(kBlast), 1);
   ForEachCopy(kBlast, [](SceneObject& b) { EXPECT_EQ(b.GetTransform().Position(), (Vec3{1, 2, 0})); });
   const auto sounds = TakeSounds();
@@ -109,13 +108,13 @@ TEST_F(HazardsTest, SpringThrowsTheCharacterEvenWhenShot) {
     Spring& spring = Thing<Spring>("Spring", "Obstacle", {5, 10, 0});
     spring.hitVFX = &kHit;
     spring.blastVFX = &kBlast;
-    const int bullets = rig.hud->bulletCount;
+    const int bullets = rig.hud->BulletCount();
     SceneObject& other = std::string(toucher) == "Player" ? rig.player->Owner() : Make("Bullet", "Bullet");
     spring.OnCollisionBegin(Touch(other));
     EXPECT_FALSE(spring.Owner().ActiveSelf());
     EXPECT_NEAR(rig.playerBody->Velocity().x, 2, 1e-4f) << toucher;
     EXPECT_NEAR(rig.playerBody->Velocity().y, 15 / rig.playerBody->Mass(), 1e-4f) << toucher;
-    EXPECT_EQ(rig.hud->bulletCount, bullets + 1);
+    EXPECT_EQ(rig.hud->BulletCount(), bullets + 1);
     const auto sounds = TakeSounds();
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds.front(), (std::pair<std::string, float>{"Up", 0.5f}));
@@ -133,10 +132,10 @@ TEST(BaffleReflect, MirrorsAboutTheNormal) {
     Vec2 heading, normal, expected;
   };
   const float h = std::sqrt(0.5f);
-  for (Case c : {Case{{1, 0}, {1, 0}, {-1, 0}},        // head-on
-                 Case{{1, 0}, {h, h}, {0, -1}},        // a 45-degree face
-                 Case{{h, h}, {0, 2}, {h, -h}},        // a ceiling, normal of any length
-                 Case{{-1, 0}, {1, 0}, {-1, 0}}}) {    // already leaving: unchanged
+  for (Case c : {Case{{1, 0}, {1, 0}, {-1, 0}},      // head-on
+                 Case{{1, 0}, {h, h}, {0, -1}},      // a 45-degree face
+                 Case{{h, h}, {0, 2}, {h, -h}},      // a ceiling, normal of any length
+                 Case{{-1, 0}, {1, 0}, {-1, 0}}}) {  // already leaving: unchanged
     const Vec2 r = Baffle::Reflect(c.heading, c.normal);
     EXPECT_NEAR(r.x, c.expected.x, 1e-5f);
     EXPECT_NEAR(r.y, c.expected.y, 1e-5f);
@@ -150,7 +149,7 @@ TEST_F(HazardsTest, BaffleDeflectsTheBullet) {
   PlayerProjectile& bullet = bulletObj.AddComponent<PlayerProjectile>();
   bullet.moveSpeed = 10;
   bulletObj.GetTransform().SetRotation(Quat::FromAngleZ(45));  // heading up and right
-  bullet.isMove = false;                                        // as the bullet's own hook leaves it
+  bullet.isMove = false;                                       // as the bullet's own hook leaves it
 
   baffle.OnCollisionBegin(Touch(bulletObj, {4.5f, 0}, {1, 0}));  // a face turned toward -x
   EXPECT_TRUE(bullet.isMove);
@@ -185,9 +184,9 @@ TEST_F(HazardsTest, NovaGrowsAndSweepsBlocksButNotWalls) {
     const char* tag;
     bool removed;
   };
-  for (Case c : {Case{"Block", "Obstacle", true}, Case{"Gear", "Trap", true},
-                 Case{"LeftWall", "Obstacle", false}, Case{"WallTrap", "Trap", false},
-                 Case{"Coin", "Untagged", false}, Case{"Player", "Player", false}}) {
+  for (Case c :
+       {Case{"Block", "Obstacle", true}, Case{"Gear", "Trap", true}, Case{"LeftWall", "Obstacle", false},
+        Case{"WallTrap", "Trap", false}, Case{"Coin", "Untagged", false}, Case{"Player", "Player", false}}) {
     SceneObject& other = Make(c.name, c.tag);
     nova.OnCollisionBegin(Touch(other));
     EXPECT_EQ(other.ActiveSelf(), !c.removed) << c.name;

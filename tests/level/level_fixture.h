@@ -20,6 +20,7 @@
 #include "platform/ui/ui_image.h"
 #include "run/game_manager.h"
 #include "run/player.h"
+#include "scenes/run_flow.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 #include "services/back_manager.h"
@@ -61,10 +62,7 @@ class LevelFixture : public ::testing::Test, protected TestServices, protected S
 
   using SceneDriver::Run;  // not the test's own Run()
 
-  LevelFixture() : SceneDriver(engine) {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-  }
+  LevelFixture() : SceneDriver(engine) {}
 
   /// Registers the standard scene plus `extra` as `name` and loads it, then runs one frame so
   /// that every first-frame hook (the audio switch, the HUD's counts) has run.
@@ -136,11 +134,14 @@ class LevelFixture : public ::testing::Test, protected TestServices, protected S
 
     SceneObject& hudObj = scene.CreateObject("UIMainPanel");
     rig.hud = &hudObj.AddComponent<UIMainPanel>();
-    scene.CreateObject("UIMrg").AddComponent<UIMrg>().uIMainPanel = rig.hud.Get();
+    scene.CreateObject("UIMrg").AddComponent<UIMrg>().Set(rig.hud.Get());
 
     SceneObject& gmObj = scene.CreateObject("GameManager");
     rig.gm = &gmObj.AddComponent<GameManager>();
+    rig.gm->bossScene = scene.Name() == "Boss";  // as the scene builder's config says
     rig.gm->player = &player;
+    // The scene's flow, as the scene builder adds it: the panels answer the run through it.
+    gmObj.AddComponent<RunFlow>().game = rig.gm;
 
     SceneObject& propsObj = scene.CreateObject("PropsManager");
     PropsManager& props = propsObj.AddComponent<PropsManager>();
@@ -187,7 +188,7 @@ class StruckFixture : public LevelFixture {
     Pool(kBlast);
     for (const Template* tpl : more) Pool(*tpl);
     Load();
-    rig.hud->bulletCount = 3;
+    rig.hud->Run()->SetBullets(3);
     TakeSounds();
   }
 };

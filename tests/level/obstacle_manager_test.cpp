@@ -228,7 +228,7 @@ TEST_F(ObstacleManagerTest, BlockTemplatesWidenWithTheLevel) {
   LoadLevel(1);
   const std::vector<std::pair<int, int>> ranges{{1, 5}, {5, 5}, {6, 6}, {9, 9}, {10, 11}, {11, 11}};
   for (auto [level, range] : ranges) {
-    GameManager::mapLevel = level;
+    GameManager::Instance()->run.SetLevel(level);
     std::set<int> seen;
     for (int reload = 0; reload < 20; ++reload) {
       manager->Reload();
@@ -268,7 +268,7 @@ TEST_F(ObstacleManagerTest, RowsStopAtTheCapAndGrowSlowlyPastIt) {
   }
   manager->tuning.mostRows = 45;
   manager->tuning.mostRowsEvery = 12;
-  GameManager::mapLevel = 99;
+  GameManager::Instance()->run.SetLevel(99);
   manager->Reload();
   while (manager->waveCount > 0) manager->SpawnObstacle();
   std::set<int> rows;
@@ -289,7 +289,7 @@ TEST_F(ObstacleManagerTest, DecadeMixWeighsTheKindsFromItsFirstLevel) {
   onlyTwoKinds[10] = 1;
   manager->tuning.mixes = {{31, onlyTwoKinds, 0}, {41, std::vector<int>(11, 0), 0}, {51, {}, 1}};
   auto draws = [&](int level) {
-    GameManager::mapLevel = level;
+    GameManager::Instance()->run.SetLevel(level);
     std::map<int, int> kinds;
     std::set<size_t> enemies;
     for (int reload = 0; reload < 20; ++reload) {

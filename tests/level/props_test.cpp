@@ -1,14 +1,15 @@
 // Buff pickups: which buff a box grants, the HUD timers and how buffs end.
 
+#include "level/props_manager.h"
+#include "level/ui_prop_item.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "level/props_manager.h"
-#include "level/ui_prop_item.h"
 #include "level_fixture.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
 
 namespace upshot {
 namespace {
@@ -135,9 +136,9 @@ TEST_F(PropsTest, InactiveCharacterKeepsTheBuff) {
 // Blast and bullet act at once and start no timer.
 TEST_F(PropsTest, InstantBuffsStartNoTimer) {
   Load();
-  rig.hud->bulletCount = 1;
+  rig.hud->Run()->SetBullets(1);
   rig.props->ShowBuff(BuffType::Bullet);
-  EXPECT_EQ(rig.hud->bulletCount, rig.hud->maxBulletCount);
+  EXPECT_EQ(rig.hud->BulletCount(), rig.hud->MaxBulletCount());
   rig.props->ShowBuff(BuffType::Blast);
   for (const Ref<UIPropItem>& item : {rig.magnet, rig.jump, rig.shield}) {
     EXPECT_FALSE(item->Owner().ActiveSelf());

@@ -147,7 +147,7 @@ TEST_F(SdlInputTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOpposedTo
   ASSERT_TRUE(backend.HasController());
   for (const Vec2 stick : {Vec2{-0.8f, 0.6f}, Vec2{0.9f, 0.3f}}) {
     SCOPED_TRACE(testing::Message() << "stick " << stick.x << ", " << stick.y);
-    const int bulletsBefore = Hud().bulletCount;
+    const int bulletsBefore = Hud().BulletCount();
     const size_t flyingBefore = Bullets();
     p.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);  // half-way is not a pull yet
     Pump(3);
@@ -161,7 +161,7 @@ TEST_F(SdlInputTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOpposedTo
     p.Stick(SDL_CONTROLLER_AXIS_LEFTY, stick.y);
     Pump(29);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0.1f);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore) << "nothing fires while the trigger is held";
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore) << "nothing fires while the trigger is held";
     p.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);  // easing off is not letting go
     Pump();
     EXPECT_TRUE(P().isRotate);
@@ -169,7 +169,7 @@ TEST_F(SdlInputTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOpposedTo
     p.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     Pump();
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore - 1);
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore - 1);
     EXPECT_EQ(Bullets(), flyingBefore + 1) << "one shot";
     EXPECT_LT(VelocityCos({stick.x, -stick.y}), -0.98f) << "the recoil opposes the stick";
     p.Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
@@ -254,7 +254,7 @@ TEST_F(SdlInputTest, APadUnpluggedMidAimEndsTheAimWithoutAShotAndTheNextOnePlays
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
     VirtualPad& p = Plug(pad);
-    const int bulletsBefore = Hud().bulletCount;
+    const int bulletsBefore = Hud().BulletCount();
     const size_t flyingBefore = Bullets();
     p.Button(SDL_CONTROLLER_BUTTON_A, true);
     Pump(10);
@@ -265,7 +265,7 @@ TEST_F(SdlInputTest, APadUnpluggedMidAimEndsTheAimWithoutAShotAndTheNextOnePlays
     EXPECT_FALSE(P().isRotate);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
     Pump(20);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore);
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore);
     EXPECT_EQ(Bullets(), flyingBefore);
   }
 }
@@ -282,19 +282,18 @@ TEST_F(SdlInputTest, ASecondPadWaitsUntilTheFirstIsUnpluggedThenPlays) {
   first.Unplug();
   Pump();
   ASSERT_TRUE(backend.HasController()) << "the second pad takes over";
-  const int bulletsBefore = Hud().bulletCount;
+  const int bulletsBefore = Hud().BulletCount();
   later.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
   Pump(10);
   EXPECT_TRUE(P().isRotate);
   later.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
   Pump();
-  EXPECT_EQ(Hud().bulletCount, bulletsBefore - 1);
+  EXPECT_EQ(Hud().BulletCount(), bulletsBefore - 1);
 }
 
 TEST_F(SdlInputTest, OneConfirmPlaysAndOneStartsTheRunWhileArrowsOnlyShowTheFocus) {
   for (const bool onPad : {true, false}) {
     SCOPED_TRACE(onPad ? "south button" : "Enter");
-    GameManager::isStart = false;
     LoadMain();  // the second round loads the scene again
     if (!pad) Plug(pad);
     auto confirm = [&] { onPad ? Press(*pad, SDL_CONTROLLER_BUTTON_A) : Type(SDLK_RETURN); };
@@ -309,12 +308,12 @@ TEST_F(SdlInputTest, OneConfirmPlaysAndOneStartsTheRunWhileArrowsOnlyShowTheFocu
     confirm();
     Pump(10);
     ASSERT_TRUE(Shown(ui_names::kFirstJump)) << "one press played";
-    const int bulletsBefore = Hud().bulletCount;
+    const int bulletsBefore = Hud().BulletCount();
     confirm();
     Pump(10);
-    EXPECT_TRUE(GameManager::isStart) << "one press started the run";
+    EXPECT_TRUE(GameManager::InRun()) << "one press started the run";
     EXPECT_FALSE(P().isRotate) << "the press that started the run does not aim";
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore);
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore);
   }
 }
 

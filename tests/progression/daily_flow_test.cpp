@@ -48,7 +48,7 @@ class DailyFlowTest : public MainSceneRig {
     Until([this] { return Shown(ui_names::kFirstJump) && !Shown(ui_names::kDailyPanel); }, 200);
     Tap(std::string(ui_names::kFirstJump));
     Frame();
-    ASSERT_TRUE(GameManager::isStart) << "the run is under way";
+    ASSERT_TRUE(GameManager::InRun()) << "the run is under way";
   }
 };
 
@@ -67,9 +67,9 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
 
   // A defeat: the ball never fires and the magma takes it.
   Jump();
-  ASSERT_TRUE(GameManager::isStart);
-  Until([] { return !GameManager::isStart; });
-  ASSERT_FALSE(GameManager::isStart);
+  ASSERT_TRUE(GameManager::InRun());
+  Until([] { return !GameManager::InRun(); });
+  ASSERT_FALSE(GameManager::InRun());
   Frame();
   const std::optional<DailyClimb::Attempt> fell = DailyClimb::Best(today);
   ASSERT_TRUE(fell) << "the defeat's height is kept at once";
@@ -81,7 +81,7 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   Jump();
   Frames(40);
   Game().GameEnd();
-  const int caught = Game().collectedCoin;  // with the coins still flying
+  const int caught = Game().run.Coins();  // with the coins still flying
   const int reward = DailyClimb::kTuning.firstFinishCoins;
   const std::optional<DailyClimb::Attempt> best = DailyClimb::Best(today);
   ASSERT_TRUE(best && best->finished);
@@ -101,7 +101,7 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   EXPECT_TRUE(engine.FindComponent<GhostRacer>()->OwnShown()) << "the first finish races along";
   const int before = store.GetInt("TotalCoin", 0);
   Game().GameEnd();
-  EXPECT_EQ(store.GetInt("TotalCoin", 0), before + Game().collectedCoin);
+  EXPECT_EQ(store.GetInt("TotalCoin", 0), before + Game().run.Coins());
   EXPECT_EQ(DailyClimb::Streak(), 1);
 
   // Home: the start screen, and the player's own level laid out again.
@@ -114,7 +114,7 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   EXPECT_FLOAT_EQ(engine.FindComponent<ObstacleManager>()->totalDistance, levelLength);
   Until([this] { return Shown(ui_names::kPlayButton); }, 300);
   EXPECT_TRUE(Shown(ui_names::kPlayButton));
-  EXPECT_EQ(GameManager::mapLevel, 1);
+  EXPECT_EQ(GameManager::Level(), 1);
 }
 
 }  // namespace

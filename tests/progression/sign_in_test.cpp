@@ -126,7 +126,7 @@ TEST_F(SignInTest, AWeekOfClaimsGivesBothBallsAndStartsTheRowAgain) {
   EXPECT_EQ(Prefs::GetInt("Ball3", 0), 1) << "the first box";
   EXPECT_EQ(Prefs::GetInt("Ball6", 0), 1) << "the second box";
   EXPECT_EQ(Prefs::GetInt(StoreKey::BoxCount, 0), 2);
-  const Skin& ball = *engine.FindComponent<UIMrg>()->uIStorePanel->ballList[6];
+  const Skin& ball = *engine.FindComponent<UIMrg>()->Get<UIStorePanel>()->ballList[6];
   EXPECT_FALSE(ball.lockBtn->ActiveSelf()) << "the store shows the box's ball unlocked at once";
   EXPECT_EQ(Wallet::Coins(), 100 + 200 + 300 + 400 + 500) << "ball boxes give no coins";
   EXPECT_EQ(Prefs::GetInt("LoginTask12/03/2026", 0), 0)

@@ -48,7 +48,7 @@ class StoreTest : public MainSceneRig {
     ASSERT_TRUE(Store().Initialized());
     audio.ClearPlayed();
   }
-  UIStorePanel& Store() { return *engine.FindComponent<UIMrg>()->uIStorePanel; }
+  UIStorePanel& Store() { return *engine.FindComponent<UIMrg>()->Get<UIStorePanel>(); }
   UIViewAdPanel& Offer() {
     return *engine.ActiveScene()->Find(names::kViewAdPanel)->GetComponent<UIViewAdPanel>();
   }

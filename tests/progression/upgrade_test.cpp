@@ -19,7 +19,7 @@ class UpgradeTest : public ProgressionRig {
  protected:
   UpgradeTest() { Restart(); }
   /// The HUD, hidden on the start screen.
-  UIMainPanel& Hud() { return *engine.FindComponent<UIMrg>()->uIMainPanel; }
+  UIMainPanel& Hud() { return *engine.FindComponent<UIMrg>()->Get<UIMainPanel>(); }
 };
 
 TEST_F(UpgradeTest, AFreshGameShowsEveryEntryAtLevelOneForItsPrice) {
@@ -50,11 +50,11 @@ TEST_F(UpgradeTest, FromLevelThreeAtPriceOneHundredAStepCostsThreeHundredAndTheN
 
   UpgradeNamed(StoreKey::Bullet).upgradePrice = 100;
   UpgradeNamed(StoreKey::Bullet).Init();
-  const int bulletsBefore = Hud().maxBulletCount;
+  const int bulletsBefore = Hud().MaxBulletCount();
   TapUpgrade(StoreKey::Bullet);  // level 5 to 6: one more bullet every third level
   EXPECT_EQ(Wallet::Coins(), 200);
-  EXPECT_EQ(Hud().maxBulletCount, bulletsBefore + 1);
-  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount) << "the next run starts full";
+  EXPECT_EQ(Hud().MaxBulletCount(), bulletsBefore + 1);
+  EXPECT_EQ(Hud().BulletCount(), Hud().MaxBulletCount()) << "the next run starts full";
 
   TapUpgrade(StoreKey::Jump);  // 400 with 200 held
   EXPECT_EQ(Wallet::Coins(), 200) << "too few coins buy nothing";

@@ -2,17 +2,17 @@
 // time), steered by the stick or the arrow keys, fired on release with the recoil opposite the
 // aim; a pad unplugged mid-aim lets the aim go without a shot.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "level/obstacle_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/input/controls.h"
 #include "support/main_scene_rig.h"
 #include "run/player_projectile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(ControlsAimTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOppose
   const std::vector<Vec2> sticks = {{-0.8f, 0.6f}, {0.9f, 0.3f}};
   for (const Vec2 stick : sticks) {
     SCOPED_TRACE(testing::Message() << "stick " << stick.x << ", " << stick.y);
-    const int bulletsBefore = Hud().bulletCount;
+    const int bulletsBefore = Hud().BulletCount();
     const size_t flyingBefore = Bullets();
     Pad().PadAxisMoved(PadAxis::RightTrigger, 1);
     Pad().PadAxisMoved(PadAxis::LeftX, stick.x);
@@ -56,14 +56,14 @@ TEST_F(ControlsAimTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOppose
     Frames(30);
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0.1f);
     EXPECT_TRUE(P().isRotate);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore) << "nothing fires while the trigger is held";
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore) << "nothing fires while the trigger is held";
 
     Pad().PadAxisMoved(PadAxis::RightTrigger, 0);
     Pad().PadAxisMoved(PadAxis::LeftX, 0);
     Pad().PadAxisMoved(PadAxis::LeftY, 0);
     Frame();
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore - 1);
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore - 1);
     EXPECT_EQ(Bullets(), flyingBefore + 1) << "one shot";
     // The recoil is the aim's opposite with a tenth turned aside (about 6 degrees).
     EXPECT_LT(VelocityCos({stick.x, -stick.y}), -0.98f);
@@ -73,7 +73,7 @@ TEST_F(ControlsAimTest, TriggerHeldThirtyFramesSlowsTimeAndReleasesOneShotOppose
 
 TEST_F(ControlsAimTest, ArrowKeysTurnASpaceAimAndItsReleaseFires) {
   StartStill();
-  const int bulletsBefore = Hud().bulletCount;
+  const int bulletsBefore = Hud().BulletCount();
   Pad().KeyDown(Key::Space);
   Frame();
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0.1f);
@@ -85,7 +85,7 @@ TEST_F(ControlsAimTest, ArrowKeysTurnASpaceAimAndItsReleaseFires) {
   ExpectAim({-1, 0});
   Pad().KeyUp(Key::Space);
   Frame();
-  EXPECT_EQ(Hud().bulletCount, bulletsBefore - 1);
+  EXPECT_EQ(Hud().BulletCount(), bulletsBefore - 1);
   EXPECT_LT(VelocityCos({-1, 0}), -0.98f) << "thrown to the right";
 }
 
@@ -93,7 +93,7 @@ TEST_F(ControlsAimTest, APadUnpluggedMidAimEndsTheAimWithoutAShot) {
   StartStill();
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
-    const int bulletsBefore = Hud().bulletCount;
+    const int bulletsBefore = Hud().BulletCount();
     const size_t flyingBefore = Bullets();
     Pad().PadButtonDown(PadButton::South);
     Frames(10);
@@ -104,7 +104,7 @@ TEST_F(ControlsAimTest, APadUnpluggedMidAimEndsTheAimWithoutAShot) {
     EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
     EXPECT_FALSE(P().rig->IsKinematic()) << "the character falls again";
     Frames(20);
-    EXPECT_EQ(Hud().bulletCount, bulletsBefore);
+    EXPECT_EQ(Hud().BulletCount(), bulletsBefore);
     EXPECT_EQ(Bullets(), flyingBefore);
     Pad().PadAttached();  // plugged back in: the next aim works as before
     Frame();

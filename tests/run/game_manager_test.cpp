@@ -53,12 +53,12 @@ class GameManagerTest : public RunFixture {
 
 TEST_F(GameManagerTest, TheLevelNumberIsReadWhenCreatedAndStoredWhenRaised) {
   LoadRun();
-  EXPECT_EQ(GameManager::mapLevel, 1);  // absent: level 1
-  Gm().UpgradeLevel();
+  EXPECT_EQ(GameManager::Level(), 1);  // absent: level 1
+  Gm().run.RaiseLevel();
   EXPECT_EQ(store.GetInt("MapLevel", 0), 2);
   store.SetInt("MapLevel", 7);
   LoadRun();
-  EXPECT_EQ(GameManager::mapLevel, 7);
+  EXPECT_EQ(GameManager::Level(), 7);
 }
 
 TEST_F(GameManagerTest, PlayAtABossLevelLoadsTheBossSceneWithoutTheHud) {
@@ -79,7 +79,7 @@ TEST_F(GameManagerTest, PlayAtAnOrdinaryLevelShowsTheHintAndReadiesTheCharacter)
   EXPECT_TRUE(rig.hud->firstJump->ActiveSelf());
   EXPECT_EQ(rig.player->actionType, ActionType::Ready);
   EXPECT_TRUE(rig.body->IsKinematic());
-  EXPECT_FALSE(GameManager::isStart);  // the run waits for the hint
+  EXPECT_FALSE(GameManager::InRun());  // the run waits for the hint
   Frame();
   EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
 }
@@ -118,9 +118,10 @@ TEST_F(GameManagerTest, ADisabledManagerIgnoresThePlayButton) {
 TEST_F(GameManagerTest, GameStartMovesTheFramingAndEndsTheInvincibility) {
   LoadWithCamera();
   rig.player->isInvincible = true;
-  Gm().collectedCoin = 50;
+  Gm().run.StartClimb();
+  Gm().run.AddCoins(50);
   StartRun();
-  EXPECT_EQ(Gm().collectedCoin, 0);
+  EXPECT_EQ(Gm().run.Coins(), 0);
   EXPECT_FALSE(rig.player->isInvincible);
   EXPECT_FLOAT_EQ(Gm().followCamera->screenY, 0.5f);
 }
@@ -130,9 +131,9 @@ TEST_F(GameManagerTest, VictoryStopsAtTheNextUpdateAndFliesUpHalfASecondLater) {
   StartRun();
   rig.body->SetVelocity({0, 0});
   Gm().GameEnd();
-  EXPECT_TRUE(GameManager::isStart);  // until the tweens next update
+  EXPECT_TRUE(GameManager::InRun());  // until the tweens next update
   Frame();
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
   EXPECT_TRUE(rig.body->IsKinematic());
   EXPECT_TRUE(rig.player->isInvincible);
   EXPECT_EQ(rig.player->actionType, ActionType::Fly);
@@ -197,7 +198,7 @@ TEST_F(GameManagerTest, EveryThirdVictoryAboveLevelFiveIsDueAnInterstitial) {
     store.SetInt("MapLevel", c.firstLevelWon);
     LoadRun();  // the count restarts with every scene load
     for (size_t i = 0; i < c.due.size(); ++i) {
-      Gm().UpgradeLevel();
+      Gm().run.RaiseLevel();
       EXPECT_EQ(Gm().AddAdCount(), c.due[i]) << "victory " << i + 1;
     }
   }

@@ -163,7 +163,7 @@ TEST_F(GhostSceneTest, AFinishedRunIsDrawnBackOnTheNextAttemptWhereTheCharacterW
   StartAttempt();
   // The character's place at the end of every frame, by the run's own clock.
   std::vector<std::pair<float, Vec2>> path;
-  for (int i = 0; i < 90 && GameManager::isStart; ++i) {
+  for (int i = 0; i < 90 && GameManager::InRun(); ++i) {
     Frame();
     const Vec3 p = P().GetTransform().Position();
     path.push_back({Recorder().Elapsed(), {p.x, p.y}});
@@ -181,7 +181,7 @@ TEST_F(GhostSceneTest, AFinishedRunIsDrawnBackOnTheNextAttemptWhereTheCharacterW
   LoadMain();
   StartAttempt();
   int compared = 0;
-  for (int i = 0; i < 90 && GameManager::isStart; ++i) {
+  for (int i = 0; i < 90 && GameManager::InRun(); ++i) {
     Frame();
     const float t = Recorder().Elapsed();
     for (const auto& [when, where] : path)

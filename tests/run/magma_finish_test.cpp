@@ -1,13 +1,13 @@
 // The two ends of a level: the rising magma and the finish line.
 
-#include <gtest/gtest.h>
-
 #include "level/obstacle_manager.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/render/particle_system.h"
 #include "run/finish_line.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace upshot {
 namespace {
@@ -55,16 +55,17 @@ TEST_F(MagmaTest, SwallowsObstaclesAndTrapsButNotWalls) {
     bool running, swallowed;
   };
   const Case cases[] = {
-      {"Block", "Obstacle", true, true},
-      {"Gear", "Trap", true, true},
-      {"LeftWall", "Obstacle", true, false},
-      {"Coin", "Untagged", true, false},
+      {"Block", "Obstacle", true, true},     {"Gear", "Trap", true, true},
+      {"LeftWall", "Obstacle", true, false}, {"Coin", "Untagged", true, false},
       {"Block", "Obstacle", false, false},  // before the first jump it reacts to nothing
   };
   LoadMagma();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.tag << (c.running ? " running" : " waiting"));
-    GameManager::isStart = c.running;
+    if (c.running)
+      GameManager::Instance()->run.Begin();
+    else
+      GameManager::Instance()->run.Lose();
     Collider2D& thing = Thing(c.name, c.tag);
     magma->OnTriggerBegin(thing);
     EXPECT_EQ(thing.Owner().ActiveSelf(), !c.swallowed);
@@ -91,7 +92,7 @@ TEST_F(MagmaTest, ThePictureScrollsLeftAndJumpsBackByWholeTiles) {
 
 TEST_F(MagmaTest, SpeedFromTheLevelAndBackToTheStart) {
   LoadMagma();
-  GameManager::mapLevel = 5;
+  GameManager::Instance()->run.SetLevel(5);
   magma->ChangeSpeed();
   EXPECT_FLOAT_EQ(magma->verticalSpeed, 0.2f);
   magma->GetTransform().SetPosition({0, 30, 0});
@@ -121,7 +122,7 @@ TEST_F(MagmaTest, TouchingTheFinishLineClearsTheLevelAndWins) {
   EXPECT_TRUE(ObstacleManager::Instance()->tempList.empty());
   EXPECT_TRUE(burst->IsPlaying());
   Frame();
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
 }
 
 }  // namespace

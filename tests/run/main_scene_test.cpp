@@ -67,7 +67,7 @@ TEST_F(MainSceneTest, TheMagnetPullsGoldAtTenUnitsPerSecondAtAnyFrameRate) {
 TEST_F(MainSceneTest, ASecondAttemptAfterDeathByABatStartsCleanAndBatsHurtAgain) {
   LoadMain();
   StartAttempt();
-  Hud().healthCount = 1;
+  Hud().Run()->SetHealth(1);
   Press(OpenField());
   ASSERT_TRUE(P().isRotate);
   SceneObject* killer = PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
@@ -86,10 +86,10 @@ TEST_F(MainSceneTest, ASecondAttemptAfterDeathByABatStartsCleanAndBatsHurtAgain)
   Tap("Canvas/MainPanel/FirstJump");
   Frame();
   Hud().HealthRecovery(true);
-  const int health = Hud().healthCount;
+  const int health = Hud().HealthCount();
   PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
   Frames(5);
-  EXPECT_EQ(Hud().healthCount, health - 1) << "the second attempt's bat hurts";
+  EXPECT_EQ(Hud().HealthCount(), health - 1) << "the second attempt's bat hurts";
 }
 
 TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
@@ -100,10 +100,10 @@ TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
   const float blinking = P().tuning.blinkInterval * static_cast<float>(P().tuning.blinkFlips);
   Frames(static_cast<int>(std::ceil(blinking * 60)) + 30);
   EXPECT_TRUE(P().isInvincible) << "the blinking's end does not take back the victory's safety";
-  const int health = Hud().healthCount;
+  const int health = Hud().HealthCount();
   PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
   Frames(5);
-  EXPECT_EQ(Hud().healthCount, health) << "a bat on the way out of the level hurts nothing";
+  EXPECT_EQ(Hud().HealthCount(), health) << "a bat on the way out of the level hurts nothing";
 }
 
 TEST_F(MainSceneTest, AnAttemptEndedWhileAimingEndsTheSlowedTimeToo) {
@@ -116,7 +116,7 @@ TEST_F(MainSceneTest, AnAttemptEndedWhileAimingEndsTheSlowedTimeToo) {
     if (won) {
       Game().GameEnd();
     } else {
-      Hud().healthCount = 1;
+      Hud().Run()->SetHealth(1);
       PoolManager::GetPreparedObject(&Templates().bat, CharacterAt());
       for (int i = 0; i < 60 && P().Owner().ActiveSelf(); ++i) Frame();
       ASSERT_FALSE(P().Owner().ActiveSelf());
@@ -230,7 +230,7 @@ TEST_F(MainSceneTest, LaterLevelsPackTheirRowsCloserAndTheMagmaKeepsPaceInRows) 
   };
   // Each level laid out in the same scene after others: the spacing never carries over.
   auto play = [&](int n) {
-    GameManager::mapLevel = n;
+    GameManager::Instance()->run.SetLevel(n);
     Game().LoadGame();
     Game().GameStart();
     Frame();
@@ -257,12 +257,12 @@ TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   SceneObject* pause = engine.ActiveScene()->Find("Canvas/MainPanel/PauseButton");
   ASSERT_NE(pause, nullptr);
   const Vec2 button = pause->GetComponent<RectTransform>()->ScreenRect().Center();
-  const int bullets = Hud().bulletCount;
+  const int bullets = Hud().BulletCount();
   Press(button);
   EXPECT_FALSE(P().isRotate);
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
   Release(button);
-  EXPECT_EQ(Hud().bulletCount, bullets) << "a tap on a button is no shot";
+  EXPECT_EQ(Hud().BulletCount(), bullets) << "a tap on a button is no shot";
   // That tap paused the run; resume it (and wait out the count) before aiming.
   Frames(40);
   Tap(std::string(ui_names::kResumeButton));
@@ -272,7 +272,7 @@ TEST_F(MainSceneTest, APressOrReleaseOverTheUiNeitherAimsNorFires) {
   Press(OpenField());
   ASSERT_TRUE(P().isRotate);
   Release(button);
-  EXPECT_EQ(Hud().bulletCount, bullets) << "released over a button: no shot";
+  EXPECT_EQ(Hud().BulletCount(), bullets) << "released over a button: no shot";
   EXPECT_TRUE(P().isRotate);
 }
 
@@ -281,12 +281,12 @@ TEST_F(MainSceneTest, AReleaseBeforeTheFirstJumpFiresNothing) {
   Tap("Canvas/BeginPanel/PlayButton");
   Tap("Canvas/MainPanel/FirstJump");  // the run starts; the first jump comes next frame
   ASSERT_FALSE(P().isCompletedFirst);
-  const int bullets = Hud().bulletCount;
+  const int bullets = Hud().BulletCount();
   engine.GetInput().PointerDown(OpenField());
   engine.GetInput().PointerUp(OpenField());
   Frame();
   EXPECT_TRUE(P().isCompletedFirst);
-  EXPECT_EQ(Hud().bulletCount, bullets);
+  EXPECT_EQ(Hud().BulletCount(), bullets);
 }
 
 TEST_F(MainSceneTest, CreditedCoinsFlyToWhereTheCounterIsDrawn) {
@@ -432,7 +432,7 @@ TEST_F(MainSceneTest, ABatChasesAtThePaceOfTheLevelThatLaidItOut) {
   ObstacleManager& level = *engine.FindComponent<ObstacleManager>();
   for (const int n : {98, 28, 98}) {
     SCOPED_TRACE("level " + std::to_string(n));
-    GameManager::mapLevel = n;
+    GameManager::Instance()->run.SetLevel(n);
     Game().LoadGame();
     for (int batch = 0; batch < 5; ++batch) level.SpawnObstacle();  // more bats than the pool holds
     const float pace = n > 90 ? std::rbegin(main_tuning::kDecadeMixes)->batPace : 1;
@@ -489,7 +489,7 @@ TEST_F(MainSceneTest, TheLevelStripSaysWhatALevelBringsFirst) {
     }
     // The next level in the same scene: its own word or none.
     P().SetDeath();
-    GameManager::mapLevel = c.level + 1;
+    GameManager::Instance()->run.SetLevel(c.level + 1);
     Game().LoadGame();
     Hud().Active();
     Tap("Canvas/MainPanel/FirstJump");

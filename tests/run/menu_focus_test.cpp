@@ -85,7 +85,7 @@ TEST_F(MenuFocusTest, EnterPressesTheFocusedButtonAndEscapePausesAndResumes) {
   ASSERT_TRUE(Shown(ui_names::kFirstJump)) << "the run's hint shows";
   Tap(std::string(ui_names::kFirstJump));
   Frames(10);
-  ASSERT_TRUE(GameManager::isStart);
+  ASSERT_TRUE(GameManager::InRun());
   for (int round = 0; round < 2; ++round) {
     Key1(Key::Escape);
     Frames(40);

@@ -1,14 +1,14 @@
 // The character: recoil, first jump, aiming in bullet time, the shot, hits, shield and death.
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "platform/physics/collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/input/input.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -56,11 +56,11 @@ TEST_F(PlayerTest, RecoilPointsAwayFromTheAimWithATenthTurnedAside) {
     Vec2 recoil;
   };
   const std::vector<Case> cases = {
-      {{0, -1, 0}, 10.1f, 0, {1.01f, 10.1f}},   // straight down: almost straight up
-      {{1, 0, 0}, 10, 0, {-10, 1}},             // to the right: thrown left, a little up
-      {{0, 1, 0}, 10, 0, {-1, -10}},            // straight up: thrown down
-      {{-1, 0, 0}, 10, 0, {10, -1}},            // to the left
-      {{0, -1, 0}, 10.1f, 5, {1.51f, 15.1f}},   // with the jump buff F is 15.1
+      {{0, -1, 0}, 10.1f, 0, {1.01f, 10.1f}},  // straight down: almost straight up
+      {{1, 0, 0}, 10, 0, {-10, 1}},            // to the right: thrown left, a little up
+      {{0, 1, 0}, 10, 0, {-1, -10}},           // straight up: thrown down
+      {{-1, 0, 0}, 10, 0, {10, -1}},           // to the left
+      {{0, -1, 0}, 10.1f, 5, {1.51f, 15.1f}},  // with the jump buff F is 15.1
   };
   LoadRun();
   for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(PlayerTest, FirstJumpComesOnTheFrameAfterTheHintIsDismissed) {
   ExpectNear(rig.body->Velocity(), {0, 0});
 
   Hud().HideJumpPanel();
-  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_TRUE(GameManager::InRun());
   Frame();
   EXPECT_TRUE(P().isCompletedFirst);
   EXPECT_EQ(P().actionType, ActionType::Fly);
@@ -147,7 +147,7 @@ TEST_F(PlayerTest, ReleaseAfterAimingDownThrowsUpAndFiresAlongTheMuzzle) {
   EXPECT_EQ(P().GetTransform().LocalScale(), (Vec3{-1, 1, 1}));
   EXPECT_EQ(P().actionType, ActionType::Shoot);
   EXPECT_FALSE(rig.line->Owner().ActiveSelf());
-  EXPECT_EQ(Hud().bulletCount, 9);
+  EXPECT_EQ(Hud().BulletCount(), 9);
   EXPECT_EQ(rig.bulletText->Text(), "x9");
 
   std::vector<PlayerProjectile*> bullets = engine.FindComponents<PlayerProjectile>();
@@ -159,7 +159,7 @@ TEST_F(PlayerTest, ReleaseAfterAimingDownThrowsUpAndFiresAlongTheMuzzle) {
 
 TEST_F(PlayerTest, WithoutBulletsTheCharacterTurnsButNeitherSlowsNorFires) {
   StartStill();
-  Hud().bulletCount = 0;
+  Hud().Run()->SetBullets(0);
   Hud().isFull = true;  // keeps the recovery gauge from handing one back meanwhile
   PressAt({-3, 0});
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
@@ -179,13 +179,13 @@ TEST_F(PlayerTest, ASecondHitCountsOnlyAfterTheBlinking) {
   for (const Case c : {Case{1.0f, 2}, Case{1.3f, 1}}) {
     SCOPED_TRACE(testing::Message() << "gap " << c.gap);
     StartStill();
-    ASSERT_EQ(Hud().healthCount, 3);
+    ASSERT_EQ(Hud().HealthCount(), 3);
     P().SetHurt();
     EXPECT_TRUE(P().isInvincible);
     EXPECT_EQ(P().actionType, ActionType::Hurt);
     Run(c.gap);
     P().SetHurt();
-    EXPECT_EQ(Hud().healthCount, c.healthLeft);
+    EXPECT_EQ(Hud().HealthCount(), c.healthLeft);
   }
 }
 
@@ -212,19 +212,19 @@ TEST_F(PlayerTest, TheShieldTakesOneHitWholly) {
   P().SetHurt();
   EXPECT_FALSE(P().isProtected);
   EXPECT_FALSE(shield.ActiveSelf());
-  EXPECT_EQ(Hud().healthCount, 3);
+  EXPECT_EQ(Hud().HealthCount(), 3);
   EXPECT_FALSE(P().isInvincible);  // no blinking either
   P().SetHurt();
-  EXPECT_EQ(Hud().healthCount, 2);
+  EXPECT_EQ(Hud().HealthCount(), 2);
 }
 
 TEST_F(PlayerTest, TheLastHealthPointEndsTheRun) {
   StartStill();
-  Hud().healthCount = 1;
+  Hud().Run()->SetHealth(1);
   P().SetHurt();
-  EXPECT_EQ(Hud().healthCount, 0);
+  EXPECT_EQ(Hud().HealthCount(), 0);
   EXPECT_FALSE(P().Owner().ActiveSelf());
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
 }
 
 TEST_F(PlayerTest, TheMagmaTakesTheShieldOnceThenKills) {
@@ -238,7 +238,7 @@ TEST_F(PlayerTest, TheMagmaTakesTheShieldOnceThenKills) {
 
   magma->OnTriggerBegin(*collider);
   EXPECT_FALSE(P().Owner().ActiveSelf());
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
 }
 
 TEST_F(PlayerTest, ACharacterStillInTheLavaAfterTheShieldsBounceDies) {
@@ -249,26 +249,26 @@ TEST_F(PlayerTest, ACharacterStillInTheLavaAfterTheShieldsBounceDies) {
   for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
   magma->OnTriggerStay(*collider);
   EXPECT_FALSE(P().Owner().ActiveSelf());
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
 }
 
 TEST_F(PlayerTest, ReviveLiftsAndPushesUpAndResumesTheRun) {
   StartStill();
-  Hud().healthCount = 1;
+  Hud().Run()->SetHealth(1);
   P().SetHurt();
   const Vec3 died = At();
   P().Resurrect();
   EXPECT_TRUE(P().Owner().ActiveSelf());
-  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_TRUE(GameManager::InRun());
   EXPECT_FALSE(P().isInvincible);
   EXPECT_NEAR(At().y, died.y + 2, 1e-4f);
   EXPECT_NEAR(rig.body->Velocity().y, 20, 1e-4f);
-  EXPECT_EQ(Hud().healthCount, 3);
+  EXPECT_EQ(Hud().HealthCount(), 3);
   EXPECT_TRUE(P().isProtected);  // the revive brings every buff, the shield among them
   P().SetHurt();                 // not invincible: the very next hit takes the shield
   EXPECT_FALSE(P().isProtected);
   P().SetHurt();
-  EXPECT_EQ(Hud().healthCount, 2);
+  EXPECT_EQ(Hud().HealthCount(), 2);
 }
 
 TEST_F(PlayerTest, TheFrameFollowsTheCharacterOnlyOutsideTheBossScene) {

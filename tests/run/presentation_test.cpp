@@ -1,19 +1,19 @@
 // The camera fit, the off-screen arrow, the ground and background, and the light flash.
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/render/follow_camera.h"
 #include "platform/render/light_2d.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 #include "run/background.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_camera.h"
 #include "run/light_fade.h"
 #include "run/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -96,7 +96,7 @@ class ArrowTest : public RunFixture {
   SceneObject* ArrowFor(Vec3 target) {
     boss->GetTransform().SetPosition(target);
     Frame(engine.Clock().FixedDeltaTime());
-    return DrawArrowForOutOfSight::arrowObject.Get();
+    return engine.FindComponent<DrawArrowForOutOfSight>()->arrowObject.Get();
   }
 
   Ref<SceneObject> boss;
@@ -147,7 +147,7 @@ TEST_F(PresentationTest, TheGroundSinksAwayAndComesBack) {
   EXPECT_NEAR(bottom->GetTransform().Position().y, 0, 1e-4f);
   EXPECT_NE(bg->GetMaterial().mainTextureOffset.y, 0);  // the parallax follows the climb
 
-  GameManager::isStart = false;  // the ground comes back once the run is over
+  GameManager::Instance()->run.Lose();  // the ground comes back once the run is over
   background->ShowBottom();
   background->ShowBottom();
   Run(0.6f);

@@ -1,11 +1,11 @@
 // The bullet: straight flight, stopping at what it hits, flying on past baffles, and the boss.
 
-#include <gtest/gtest.h>
-
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/render/particle_system.h"
 #include "run/run_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace upshot {
 namespace {
@@ -16,7 +16,9 @@ class ProjectileTest : public RunFixture {
   /// three units ahead.
   void LoadShot(const std::string& sceneName = "Main") {
     Load(
-        [this](Scene& scene) {
+        [this, sceneName](Scene& scene) {
+          // The scene's game manager says whether it is a boss scene.
+          scene.CreateObject("GameManager").AddComponent<GameManager>().bossScene = sceneName == "Boss";
           rig.camera = &scene.CreateObject("Main Camera").AddComponent<Camera>();
           SceneObject& b = scene.CreateObject("Bullet");
           b.SetTag("Bullet");

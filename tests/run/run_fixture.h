@@ -17,6 +17,7 @@
 #include "run/player.h"
 #include "run/player_line.h"
 #include "run/player_projectile.h"
+#include "scenes/run_flow.h"
 #include "screens/ui_main_panel.h"
 #include "screens/ui_mrg.h"
 
@@ -52,12 +53,7 @@ class RunFixture : public ::testing::Test, protected TestServices, protected Sce
   using SceneDriver::Run;  // not the test's own Run()
 
   RunFixture() : SceneDriver(engine) {
-    // The statics outlive scenes, and so they outlive tests too.
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-    DrawArrowForOutOfSight::s_arrow.Reset();
-    DrawArrowForOutOfSight::canvasTransform.Reset();
-    DrawArrowForOutOfSight::arrowObject.Reset();
+    // A play at a boss level loads "Boss": an empty one stands in.
     engine.RegisterScene("Boss", [](Scene&) {});
   }
 
@@ -134,12 +130,16 @@ class RunFixture : public ::testing::Test, protected TestServices, protected Sce
     hud.warning = &scene.CreateObject("Warning", &hudObj);
 
     SceneObject& mrgObj = scene.CreateObject("UIMrg");
-    mrgObj.AddComponent<UIMrg>().uIMainPanel = &hud;
+    mrgObj.AddComponent<UIMrg>().Set(&hud);
 
     SceneObject& gmObj = scene.CreateObject("GameManager");
     GameManager& gm = gmObj.AddComponent<GameManager>();
+    gm.bossScene = scene.Name() == "Boss";  // as the scene builder's config says
     rig.gm = &gm;
     gm.player = &player;
+    // The scene's flow, as the scene builder adds it: the panels answer the run through it.
+    RunFlow& flow = gmObj.AddComponent<RunFlow>();
+    flow.game = &gm;
   }
 
   /// A bullet: a small body that flies by itself.

@@ -32,11 +32,8 @@ namespace {
 
 class BossScene : public ::testing::Test, protected Game {
  protected:
-  BossScene() {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-  }
-  ~BossScene() override { GameManager::isStart = false; }
+  BossScene() {}
+  ~BossScene() override = default;
 
   void LoadBoss(int level) {
     engine.GetServices().store->SetInt("MapLevel", level);
@@ -44,8 +41,8 @@ class BossScene : public ::testing::Test, protected Game {
     Frames(1);
   }
   Boss* TheBoss() const { return FindAny<Boss>(); }
-  UIMainPanel* Hud() const { return engine.FindComponent<UIMrg>()->uIMainPanel.Get(); }
-  UIOpenBoxPanel* Box() const { return engine.FindComponent<UIMrg>()->uIOpenBoxPanel.Get(); }
+  UIMainPanel* Hud() const { return engine.FindComponent<UIMrg>()->Get<UIMainPanel>(); }
+  UIOpenBoxPanel* Box() const { return engine.FindComponent<UIMrg>()->Get<UIOpenBoxPanel>(); }
   Player* ThePlayer() const { return engine.FindComponent<GameManager>()->player.Get(); }
 
   template <class T>
@@ -76,7 +73,7 @@ class BossScene : public ::testing::Test, protected Game {
     ASSERT_TRUE(Hud()->firstJump->ActiveInHierarchy());
     Click(ui_names::kFirstJump);
     Frames(2);
-    ASSERT_TRUE(GameManager::isStart);
+    ASSERT_TRUE(GameManager::InRun());
   }
 };
 
@@ -87,7 +84,7 @@ TEST_F(BossScene, PlayAtATenthLevelLoadsItWithTheHudUpAndItsMusic) {
   Click(ui_names::kPlayButton);
   Frames(2);
   ASSERT_EQ(engine.ActiveScene()->Name(), "Boss");
-  EXPECT_EQ(GameManager::mapLevel, 10);
+  EXPECT_EQ(GameManager::Level(), 10);
   EXPECT_TRUE(Hud()->Owner().ActiveInHierarchy());
   EXPECT_FALSE(Hud()->firstJump->ActiveInHierarchy());  // the intro offers it
   EXPECT_EQ(audio.MusicName(), "Boss");
@@ -174,7 +171,6 @@ TEST_F(BossScene, BulletsBeatTheBossThroughDropsAndTrapsAndTheBoxFollows) {
     Frames(40);
     EXPECT_FALSE(box->Owner().ActiveInHierarchy());
     EXPECT_EQ(engine.GetServices().store->GetInt("Skin1", -1), 0) << "skipped, still locked";
-    GameManager::isStart = false;
   }
 }
 
@@ -182,10 +178,10 @@ TEST_F(BossScene, TheBossTouchHurtsTheCharacter) {
   LoadBoss(10);
   StartRun();
   Frames(30);
-  const int health = Hud()->healthCount;
+  const int health = Hud()->HealthCount();
   TheBoss()->GetTransform().SetPosition(ThePlayer()->GetTransform().Position() + Vec3{0, 1.2f, 0});
   Frames(3);
-  EXPECT_EQ(Hud()->healthCount, health - 1);
+  EXPECT_EQ(Hud()->HealthCount(), health - 1);
   EXPECT_EQ(TheBoss()->health, 10);
 }
 
@@ -195,7 +191,7 @@ TEST_F(BossScene, LeavingLoadsMainAtTheStoredLevel) {
   engine.FindComponent<GameManager>()->LoadMainMap();
   Frames(2);
   EXPECT_EQ(engine.ActiveScene()->Name(), "Main");
-  EXPECT_EQ(GameManager::mapLevel, 11);
+  EXPECT_EQ(GameManager::Level(), 11);
 }
 
 TEST_F(BossScene, NextLevelAfterTheBossGoesStraightIntoTheNextLevelsRun) {
@@ -203,8 +199,8 @@ TEST_F(BossScene, NextLevelAfterTheBossGoesStraightIntoTheNextLevelsRun) {
     SCOPED_TRACE("boss " + std::to_string(attempt + 1));
     LoadBoss(10 * (attempt + 1));
     StartRun();
-    GameManager::isStart = false;  // the boss beaten: the box is done, the victory window opens
-    UISuccessSettlePanel* victory = engine.FindComponent<UIMrg>()->uISuccessSettlePanel.Get();
+    GameManager::Instance()->run.Win(true);  // the boss beaten: the box is done, the victory window opens
+    UISuccessSettlePanel* victory = engine.FindComponent<UIMrg>()->Get<UISuccessSettlePanel>();
     ASSERT_NE(victory, nullptr);
     victory->Active();
     Frames(120);
@@ -212,7 +208,7 @@ TEST_F(BossScene, NextLevelAfterTheBossGoesStraightIntoTheNextLevelsRun) {
     Click(ui_names::kSuccessNextButton);
     Frames(130);  // the HUD's cover grows over the window, then the load
     ASSERT_EQ(engine.ActiveScene()->Name(), "Main");
-    EXPECT_EQ(GameManager::mapLevel, 10 * (attempt + 1) + 1);
+    EXPECT_EQ(GameManager::Level(), 10 * (attempt + 1) + 1);
     Frames(2);
     Scene& main = *engine.ActiveScene();
     EXPECT_FALSE(main.Find(ui_names::kLoadingPanel)->ActiveInHierarchy()) << "no loading screen";
@@ -239,7 +235,7 @@ class BossSceneArrow : public BossScene {};
 
 TEST_F(BossSceneArrow, PointsAtTheBossWhileTheViewHasLostItAndHidesAgain) {
   LoadBoss(10);
-  auto arrow = [] { return DrawArrowForOutOfSight::arrowObject.Get(); };
+  auto arrow = [this] { return engine.FindComponent<DrawArrowForOutOfSight>()->arrowObject.Get(); };
   Frames(200);  // through the intro: the whole arena is in view
   EXPECT_TRUE(arrow() == nullptr || !arrow()->ActiveInHierarchy());
   // A view far to the right of the arena, as on a screen too narrow for it.

@@ -15,6 +15,7 @@
 #include "run/game_manager.h"
 #include "run/magma.h"
 #include "run/player.h"
+#include "scenes/run_flow.h"
 #include "scenes/scene_game.h"
 #include "scenes/scene_registry.h"
 #include "scenes/ui/ui_layout.h"
@@ -39,18 +40,31 @@ namespace {
 /// The wires a scene promises: the GameManager's references and the registry's slots by name.
 using Promise = std::pair<std::string, bool (*)(const GameManager&)>;
 
+/// The registry the scene's flow (on the game manager's object) shows panels from.
+const UIMrg* Registry(const GameManager& g) {
+  const RunFlow* flow = g.Owner().GetComponent<RunFlow>();
+  return flow ? flow->registry.Get() : nullptr;
+}
+
 /// What every playing scene wires, followed by `own`.
 std::vector<Promise> PlayingScene(std::vector<Promise> own) {
   std::vector<Promise> all = {
-      {"uIMrg", [](const GameManager& g) { return bool(g.uIMrg); }},
+      {"flow's game",
+       [](const GameManager& g) {
+         const RunFlow* flow = g.Owner().GetComponent<RunFlow>();
+         return flow && flow->game.Get() == &g;
+       }},
+      {"flow's registry", [](const GameManager& g) { return Registry(g) != nullptr; }},
       {"pauseBtn", [](const GameManager& g) { return bool(g.pauseBtn); }},
       {"followCamera", [](const GameManager& g) { return bool(g.followCamera); }},
       {"player", [](const GameManager& g) { return bool(g.player); }},
       {"canvasRect", [](const GameManager& g) { return bool(g.canvasRect); }},
-      {"registry uIMainPanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIMainPanel); }},
+      {"registry uIMainPanel",
+       [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UIMainPanel>(); }},
       {"registry uISettingPanel",
-       [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uISettingPanel); }},
-      {"registry uIPausePanel", [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIPausePanel); }}};
+       [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UISettingPanel>(); }},
+      {"registry uIPausePanel",
+       [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UIPausePanel>(); }}};
   all.insert(all.end(), own.begin(), own.end());
   return all;
 }
@@ -63,11 +77,11 @@ const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
                    {"frame", [](const GameManager& g) { return bool(g.frame); }},
                    {"magma", [](const GameManager& g) { return bool(g.magma); }},
                    {"registry uIBeginPanel",
-                    [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIBeginPanel); }},
+                    [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UIBeginPanel>(); }},
                })},
       {"Boss", PlayingScene({
                    {"registry uIOpenBoxPanel",
-                    [](const GameManager& g) { return g.uIMrg && bool(g.uIMrg->uIOpenBoxPanel); }},
+                    [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UIOpenBoxPanel>(); }},
                })},
       {"WindowTest", {}},
   };
@@ -82,8 +96,6 @@ void ExpectNoBareSingleton(const std::vector<Log::Line>& lines, std::string_view
 TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
   for (const SceneEntry& entry : GameScenes()) {
     SCOPED_TRACE(std::string(entry.name));
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
     Game game;
     const auto promised = Promises().find(entry.name);
     ASSERT_NE(promised, Promises().end()) << "a new scene lists its promises in this test";
@@ -104,7 +116,6 @@ TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
       if (promised->second.empty()) continue;
       ASSERT_NE(gm, nullptr);
       for (const auto& [name, wired] : promised->second) EXPECT_TRUE(wired(*gm)) << name << " is not wired";
-      GameManager::isStart = false;
     }
   }
 }
@@ -114,7 +125,6 @@ TEST(SceneBuild, EveryRegisteredSceneKeepsItsPromisesTwice) {
 TEST(SceneBuild, BothScenesHoldEverySettlementsAdvertButtonTwice) {
   for (const char* scene : {"Main", "Boss"}) {
     SCOPED_TRACE(scene);
-    GameManager::mapLevel = 10;
     Game game;
     for (int load = 0; load < 2; ++load) {
       game.engine.LoadScene(scene);
@@ -131,14 +141,12 @@ TEST(SceneBuild, BothScenesHoldEverySettlementsAdvertButtonTwice) {
         EXPECT_NE(object->FindChild("FailWait"), nullptr) << path;
       }
     }
-    GameManager::mapLevel = 1;
   }
 }
 
 TEST(SceneBuild, TheWaitingBallWearsTheChosenSkinFromTheFirstFramesOfBothScenes) {
   for (const char* scene : {"Main", "Boss"}) {
     SCOPED_TRACE(scene);
-    GameManager::mapLevel = 10;
     Game game;
     game.store.SetInt("NowSkin", 2);
     for (int load = 0; load < 2; ++load) {
@@ -150,7 +158,6 @@ TEST(SceneBuild, TheWaitingBallWearsTheChosenSkinFromTheFirstFramesOfBothScenes)
       ASSERT_NE(look, nullptr);
       EXPECT_EQ(look->sprite.Name().rfind("player_2_", 0), 0u) << look->sprite.Name() << ", load " << load;
     }
-    GameManager::mapLevel = 1;
   }
 }
 
@@ -162,7 +169,6 @@ TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
   };
   for (const Case c : {Case{1, 0.6f}, Case{5, 2.33f}, Case{9, 2.45f}, Case{29, 1.45f}}) {
     SCOPED_TRACE(c.level);
-    GameManager::isStart = false;
     Game game;
     game.store.SetInt("MapLevel", c.level);
     game.engine.LoadScene("Main");
@@ -178,9 +184,8 @@ TEST(SceneBuild, PlayHidesTheStartScreenAndTheRunTakesTheLevelsMagmaPace) {
     EXPECT_TRUE(scene.Find(ui_names::kHud)->ActiveInHierarchy());
     game.Click(ui_names::kFirstJump);
     game.Frames(2);
-    EXPECT_TRUE(GameManager::isStart);
+    EXPECT_TRUE(GameManager::InRun());
     EXPECT_FLOAT_EQ(gm.magma->verticalSpeed, c.speed);
-    GameManager::isStart = false;
   }
 }
 

@@ -33,7 +33,7 @@ TEST_F(BossIntroTest, RevealsBringsTheBossInPansAndOnlyThenOffersTheFirstJump) {
   EXPECT_FLOAT_EQ(camera->screenX, 0.5f);
   EXPECT_TRUE(rig.hud->firstJump->ActiveSelf());
   // The boss stood still on its own and its clock did not run: the run has not begun.
-  EXPECT_FALSE(GameManager::isStart);
+  EXPECT_FALSE(GameManager::InRun());
   EXPECT_FLOAT_EQ(rig.boss->timer, 0);
   EXPECT_EQ(boss.Position(), (Vec3{7, 6, 0}));
 }

@@ -1,17 +1,17 @@
 // The in-run HUD: bullets, the bullet-time gauge, the recovery gauge, health, the level strip
 // and the height gauge.
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "level/obstacle_manager.h"
 #include "platform/input/input.h"
 #include "run/run_fixture.h"
 #include "screens/distance_slider.h"
 #include "screens/map_level.h"
 #include "screens/map_level_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace upshot {
 namespace {
@@ -35,10 +35,10 @@ TEST_F(HudTest, UpgradesSetTheMaximaOnTheFirstFrame) {
     if (c.healthLevel) store.SetInt("Health", c.healthLevel);
     LoadRun();
     Frame();
-    EXPECT_EQ(Hud().maxBulletCount, c.bullets);
-    EXPECT_EQ(Hud().bulletCount, c.bullets);
+    EXPECT_EQ(Hud().MaxBulletCount(), c.bullets);
+    EXPECT_EQ(Hud().BulletCount(), c.bullets);
     EXPECT_EQ(rig.bulletText->Text(), "x" + std::to_string(c.bullets));
-    EXPECT_EQ(Hud().healthCount, c.health);
+    EXPECT_EQ(Hud().HealthCount(), c.health);
     EXPECT_EQ(rig.healthText->Text(), "x" + std::to_string(c.health));
     EXPECT_FLOAT_EQ(rig.healthBar->fillAmount, 1);
   }
@@ -49,10 +49,10 @@ TEST_F(HudTest, AnUpgradeAfterTheFirstFrameWaitsForTheNextSceneLoad) {
   Frame();
   store.SetInt("Health", 2);
   Frames(2);
-  EXPECT_EQ(Hud().maxHealthCount, 3);
+  EXPECT_EQ(Hud().MaxHealthCount(), 3);
   LoadRun();
   Frame();
-  EXPECT_EQ(Hud().maxHealthCount, 4);
+  EXPECT_EQ(Hud().MaxHealthCount(), 4);
 }
 
 TEST_F(HudTest, TheFirstRunningFrameCompletesOneRecoveryStep) {
@@ -60,7 +60,7 @@ TEST_F(HudTest, TheFirstRunningFrameCompletesOneRecoveryStep) {
   Frame();
   EXPECT_FALSE(Hud().isFull);
   StartRun();
-  EXPECT_EQ(Hud().bulletCount, 10);
+  EXPECT_EQ(Hud().BulletCount(), 10);
   EXPECT_TRUE(Hud().isFull);
   EXPECT_FLOAT_EQ(RecoveryGauge().Value(), 0);
   EXPECT_TRUE(rig.bulletAdd->ActiveSelf());  // the bullet-gain marker plays once
@@ -124,10 +124,10 @@ TEST_F(HudTest, ASpentBulletComesBackAfterTwoAndAHalfSeconds) {
   EXPECT_FALSE(Hud().isFull);
   EXPECT_EQ(rig.bulletText->Text(), "x9");
   Run(2.4f);
-  EXPECT_EQ(Hud().bulletCount, 9);
+  EXPECT_EQ(Hud().BulletCount(), 9);
   EXPECT_NEAR(RecoveryGauge().Value(), 0.96f, 0.01f);
   Run(0.15f);
-  EXPECT_EQ(Hud().bulletCount, 10);
+  EXPECT_EQ(Hud().BulletCount(), 10);
   EXPECT_EQ(rig.bulletText->Text(), "x10");
   EXPECT_TRUE(Hud().isFull);
 }
@@ -136,19 +136,19 @@ TEST_F(HudTest, BulletCountsStayWithinZeroAndTheMaximum) {
   LoadRun();
   Frame();
   for (int i = 0; i < 12; ++i) Hud().BulletUse();
-  EXPECT_EQ(Hud().bulletCount, 0);
+  EXPECT_EQ(Hud().BulletCount(), 0);
   EXPECT_EQ(rig.bulletText->Text(), "x0");
   Hud().BulletRecovery(false);
-  EXPECT_EQ(Hud().bulletCount, 1);
+  EXPECT_EQ(Hud().BulletCount(), 1);
   EXPECT_FALSE(Hud().isFull);  // below the maximum the flag stays as it was
   Hud().BulletRecovery(true);
-  EXPECT_EQ(Hud().bulletCount, 10);
+  EXPECT_EQ(Hud().BulletCount(), 10);
   EXPECT_TRUE(Hud().isFull);
 
   // At the maximum a recovery changes no number, so the label is not written again.
   const uint32_t version = rig.bulletText->Version();
   Hud().BulletRecovery(false);
-  EXPECT_EQ(Hud().bulletCount, 10);
+  EXPECT_EQ(Hud().BulletCount(), 10);
   EXPECT_EQ(rig.bulletText->Version(), version);
   EXPECT_FLOAT_EQ(RecoveryGauge().Value(), 0);
 }
@@ -156,17 +156,17 @@ TEST_F(HudTest, BulletCountsStayWithinZeroAndTheMaximum) {
 TEST_F(HudTest, AFingerHeldStillWithNoBulletsAimsWhenOneComesBack) {
   LoadRun();
   StartRun();
-  Hud().bulletCount = 0;
+  Hud().Run()->SetBullets(0);
   Hud().isFull = false;
   engine.GetInput().PointerDown({10, 10});  // no bullet: no bullet time
   Frame();
   ASSERT_FLOAT_EQ(engine.Clock().TimeScale(), 1);
   int frames = 0;
-  while (Hud().bulletCount == 0 && frames < 400) {
+  while (Hud().BulletCount() == 0 && frames < 400) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(Hud().bulletCount, 1);
+  EXPECT_EQ(Hud().BulletCount(), 1);
   EXPECT_FLOAT_EQ(engine.Clock().TimeScale(), 0.1f);
   EXPECT_TRUE(Hud().isBulletTime);
 }
@@ -179,7 +179,7 @@ TEST_F(HudTest, HealthFollowsHitsAndRecoveries) {
   EXPECT_NEAR(rig.healthBar->fillAmount, 2.0f / 3, 1e-5f);
   Hud().HealthRecovery(false);
   Hud().HealthRecovery(false);
-  EXPECT_EQ(Hud().healthCount, 3);
+  EXPECT_EQ(Hud().HealthCount(), 3);
 }
 
 TEST_F(HudTest, TheWarningFlashesFourTimesAndEndsHidden) {
@@ -206,7 +206,7 @@ TEST_F(HudTest, NothingMovesBeforeTheHintIsDismissed) {
   Frames(30);
   EXPECT_FLOAT_EQ(TimeGauge().Value(), 1);
   EXPECT_FLOAT_EQ(RecoveryGauge().Value(), 1);
-  EXPECT_EQ(Hud().bulletCount, 9);
+  EXPECT_EQ(Hud().BulletCount(), 9);
 }
 
 class HudStripTest : public HudTest {
@@ -263,12 +263,12 @@ TEST_F(HudStripTest, TheStripStandsForThePreviousCurrentAndNextLevels) {
 TEST_F(HudStripTest, ANodeForABossLevelShowsNoNumberWhateverTheCurrentLevel) {
   LoadWithStrip(1);
   for (int current : {3, 20, 25}) {
-    GameManager::mapLevel = current;
+    GameManager::Instance()->run.SetLevel(current);
     Node(0).MapLevelInfo(20);
     EXPECT_EQ(Node(0).BG->sprite, Sprite::Named("boss"));
     EXPECT_FALSE(Node(0).mapLevelText->Owner().ActiveSelf());
   }
-  GameManager::mapLevel = 25;
+  GameManager::Instance()->run.SetLevel(25);
   Node(0).MapLevelInfo(19);
   EXPECT_EQ(Node(0).BG->sprite, Sprite::Named("passed"));
   EXPECT_TRUE(Node(0).mapLevelText->Owner().ActiveSelf());

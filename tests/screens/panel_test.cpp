@@ -1,25 +1,25 @@
 // The window show and hide convention of the panels, and the two label helpers.
 
+#include "foundation/base_panel.h"
+#include "foundation/game_fixture.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/common/log.h"
+#include "platform/render/font_library.h"
+#include "platform/render/text_renderer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_label.h"
+#include "screens/panel_window.h"
+#include "screens/text_content_size_fitter.h"
+#include "screens/text_spacing.h"
+#include "services/back_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "foundation/game_fixture.h"
-#include "platform/audio/audio_device.h"
-#include "platform/audio/audio_source.h"
-#include "platform/render/font_library.h"
-#include "platform/common/log.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/render/text_renderer.h"
-#include "platform/ui/ui_canvas.h"
-#include "platform/ui/ui_label.h"
-#include "screens/base_panel.h"
-#include "screens/panel_window.h"
-#include "screens/text_content_size_fitter.h"
-#include "screens/text_spacing.h"
-#include "services/back_manager.h"
 
 namespace upshot {
 namespace {
@@ -93,13 +93,13 @@ TEST_F(PanelTest, EveryWindowVariantShowsAndHidesItsOwnWay) {
   struct Case {
     const char* panel;
     WindowStyle style;
-    bool sounds;        // "Active" as it opens, "UnActive" as it closes
-    bool fromZero;      // the window is reset to zero before it pops in
+    bool sounds;    // "Active" as it opens, "UnActive" as it closes
+    bool fromZero;  // the window is reset to zero before it pops in
     bool tweened;
-    bool independent;   // pops in while the game is frozen
-    bool overshoots;    // back-out grows past 1; bounce-out never does
-    bool pauses;        // the show freezes the game and the completed hide resumes it
-    bool resetsPanel;   // the panel's own scale goes back to one
+    bool independent;  // pops in while the game is frozen
+    bool overshoots;   // back-out grows past 1; bounce-out never does
+    bool pauses;       // the show freezes the game and the completed hide resumes it
+    bool resetsPanel;  // the panel's own scale goes back to one
     Steps steps;
   };
   const Case cases[] = {
@@ -158,7 +158,8 @@ TEST_F(PanelTest, EveryWindowVariantShowsAndHidesItsOwnWay) {
       Run(panel, 0.1f);
     }
     EXPECT_FALSE(panel.Owner().ActiveSelf());
-    EXPECT_EQ(panel.notes, std::vector<std::string>{c.steps == kAfterOff ? "off, then steps" : "steps, then off"});
+    EXPECT_EQ(panel.notes,
+              std::vector<std::string>{c.steps == kAfterOff ? "off, then steps" : "steps, then off"});
     if (c.tweened) {
       EXPECT_FLOAT_EQ(WinScale(panel), 0);
     }
@@ -181,7 +182,8 @@ TEST_F(PanelTest, SettlementPopsInTenTimesSlowerInBulletTime) {
 }
 
 TEST_F(PanelTest, AHideAskedForAgainWhileClosingHappensOnce) {
-  for (const WindowStyle& style : {WindowStyle::SignIn(), WindowStyle::FailSettle(), WindowStyle::SuccessSettle()}) {
+  for (const WindowStyle& style :
+       {WindowStyle::SignIn(), WindowStyle::FailSettle(), WindowStyle::SuccessSettle()}) {
     TestPanel& panel = MakePanel(style);
     panel.Active();
     Run(panel, 0.6f);
@@ -270,7 +272,8 @@ TEST_F(PanelTest, SpacingShiftsEachLineByItsAlignment) {
       {"", A::Center, {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TextSpacing::CharacterShifts(c.text, c.align, 2), c.shifts) << c.text << " " << static_cast<int>(c.align);
+    EXPECT_EQ(TextSpacing::CharacterShifts(c.text, c.align, 2), c.shifts)
+        << c.text << " " << static_cast<int>(c.align);
 
   const std::vector<TextSpacing::Line> lines = TextSpacing::Lines("ab\ncde");
   ASSERT_EQ(lines.size(), 2u);
@@ -297,10 +300,13 @@ TEST_F(PanelTest, LabelSpacingMovesCharactersAsTheShiftsSay) {
   ASSERT_GT(narrowWidth, 0) << "no Latin font found";
   using A = TextSpacing::HorizontalAligmentType;
   for (A align : {A::Left, A::Center, A::Right}) {
-    const float lineMove = align == A::Left ? 0 : align == A::Center ? -(wideWidth - narrowWidth) / 2.0f : -(wideWidth - narrowWidth);
+    const float lineMove = align == A::Left     ? 0
+                           : align == A::Center ? -(wideWidth - narrowWidth) / 2.0f
+                                                : -(wideWidth - narrowWidth);
     const std::vector<float> shifts = TextSpacing::CharacterShifts("abc", align, 2);
     for (size_t i = 0; i < 3; ++i)
-      EXPECT_NEAR(wide[i] - narrow[i] + lineMove, shifts[i], 0.51f) << static_cast<int>(align) << " char " << i;
+      EXPECT_NEAR(wide[i] - narrow[i] + lineMove, shifts[i], 0.51f)
+          << static_cast<int>(align) << " char " << i;
   }
 }
 

@@ -32,6 +32,7 @@ class SettleFixture : public MainSceneRig {
       ++bossLoads;
       SceneConfig config = MainSceneConfig();
       config.name = "Boss";
+      config.boss = true;
       BuildScene(scene, config);
     });
   }
@@ -44,7 +45,8 @@ class SettleFixture : public MainSceneRig {
   /// Wins the run under way with `coins` collected, as the finish line does, and runs until the
   /// victory settlement has popped in (its level number raised).
   void Win(int coins) {
-    Game().collectedCoin = coins;
+    Game().run.StartClimb();
+    Game().run.AddCoins(coins);
     Game().GameEnd();
     Run(0.55f + 1.5f + 0.55f);
   }
@@ -54,11 +56,11 @@ class SettleFixture : public MainSceneRig {
     Run(0.55f);
   }
 
-  UIMrg& Mrg() { return *Game().uIMrg; }
+  UIMrg& Mrg() { return *engine.FindComponent<UIMrg>(); }
   /// Through the registry: the HUD may be hidden.
-  UIMainPanel& Hud() { return *Mrg().uIMainPanel; }
-  UISuccessSettlePanel& Victory() { return *Mrg().uISuccessSettlePanel; }
-  UIFailSettlePanel& Defeat() { return *Mrg().uIFailSettlePanel; }
+  UIMainPanel& Hud() { return *Mrg().Get<UIMainPanel>(); }
+  UISuccessSettlePanel& Victory() { return *Mrg().Get<UISuccessSettlePanel>(); }
+  UIFailSettlePanel& Defeat() { return *Mrg().Get<UIFailSettlePanel>(); }
 
   int bossLoads = 0;
 };

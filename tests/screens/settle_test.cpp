@@ -51,7 +51,8 @@ TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss
   LoadMain(9);
   StartAttempt();
   store.SetInt("TotalCoin", 5);
-  Game().collectedCoin = 50;
+  Game().run.StartClimb();
+  Game().run.AddCoins(50);
   Game().GameEnd();
   EXPECT_EQ(StoredLevel(), 10) << "stored when the level is won, with its coins";
   EXPECT_EQ(StoredCoins(), 55);
@@ -68,12 +69,12 @@ TEST_F(SettleTest, VictoryAtLevelNineFillsTheBoxLightsTheChapterAndGoesToTheBoss
   EXPECT_EQ(percents.front().substr(0, 1), "8");
   EXPECT_EQ(percents.back(), "90%");
   EXPECT_FLOAT_EQ(bar.Value(), 0.9f);
-  EXPECT_EQ(GameManager::mapLevel, 9) << "the level in play is raised once the window is in";
+  EXPECT_EQ(GameManager::Level(), 9) << "the level in play is raised once the window is in";
 
   Run(0.55f);
   EXPECT_EQ(StoredLevel(), 10);
   EXPECT_EQ(StoredCoins(), 55) << "the window pays nothing more";
-  EXPECT_EQ(GameManager::mapLevel, 10);
+  EXPECT_EQ(GameManager::Level(), 10);
   EXPECT_EQ(Victory().mapLevelText->Text(), "Level 9 Clear");
   EXPECT_TRUE(Victory().mapCommon->ActiveSelf());
   EXPECT_FALSE(Victory().mapBoss->ActiveSelf());
@@ -110,8 +111,8 @@ TEST_F(SettleTest, VictoryCountsTheCoinsCreditsThemAndTheNextLevelComesInPlaceTw
   EXPECT_EQ(bossLoads, 0);
   EXPECT_FALSE(Shown(names::kSuccessSettlePanel));
   EXPECT_TRUE(Shown(names::kFirstJump));
-  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount);
-  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount);
+  EXPECT_EQ(Hud().HealthCount(), Hud().MaxHealthCount());
+  EXPECT_EQ(Hud().BulletCount(), Hud().MaxBulletCount());
 
   // The second victory in the scene shows one more point and credits only its own coins.
   Tap(names::kFirstJump);
@@ -139,7 +140,7 @@ TEST_F(SettleTest, DoubleRewardCreditsTwiceTheCoinsOnceAndHidesItsButton) {
     Victory().ViewAd();
     if (afterNext) Tap(names::kSuccessNextButton);
     Victory().DoubleCollected();
-    EXPECT_EQ(Game().collectedCoin, 240);
+    EXPECT_EQ(Game().run.Coins(), 240);
     EXPECT_EQ(StoredCoins(), 240) << "stored when the reward arrives";
     if (!afterNext) {
       EXPECT_FALSE(Shown(names::kSuccessDoubleButton));
@@ -188,13 +189,14 @@ TEST_F(SettleTest, CoinsStillFlyingAtTheWinAreCountedBeforeTheWindowIsIn) {
   StartAttempt();
   for (int i = 0; i < 3; ++i) LevelSupport::SpawnAt(&Templates().coin, {4.0f * i - 4, 30, 0});
   Frame();
-  Game().collectedCoin = 50;
+  Game().run.StartClimb();
+  Game().run.AddCoins(50);
   Game().GameEnd();
-  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(Game().run.Coins(), 80);
   EXPECT_EQ(StoredCoins(), 80);
   Run(6);
   EXPECT_EQ(Collected(), "80");
-  EXPECT_EQ(Game().collectedCoin, 80);
+  EXPECT_EQ(Game().run.Coins(), 80);
   EXPECT_EQ(StoredCoins(), 80);
 }
 
@@ -225,36 +227,37 @@ TEST_F(SettleTest, ASecondPressWhileAPanelClosesDoesNothing) {
   ASSERT_TRUE(P().Owner().ActiveSelf());
   EXPECT_NEAR(P().GetTransform().Position().y, fellAt + 2, 0.5f) << "raised once";
   Run(0.5f);
-  EXPECT_TRUE(GameManager::isStart) << "the restart did not follow";
+  EXPECT_TRUE(GameManager::InRun()) << "the restart did not follow";
   EXPECT_FALSE(Shown(names::kFailSettlePanel));
 }
 
 TEST_F(SettleTest, ReviveRestoresHealthBuffsAndTheRun) {
   LoadMain(4);
   StartAttempt();
-  Game().collectedCoin = 70;
+  Game().run.StartClimb();
+  Game().run.AddCoins(70);
   for (int i = 0; i < 3; ++i) Hud().BulletUse();
-  Hud().healthCount = 1;
+  Hud().Run()->SetHealth(1);
   Hud().HealthHurt();
   ASSERT_FALSE(P().Owner().ActiveSelf());
-  ASSERT_FALSE(GameManager::isStart);
+  ASSERT_FALSE(GameManager::InRun());
   Run(0.6f);
   ASSERT_TRUE(Shown(names::kFailSettlePanel));
-  EXPECT_EQ(Hud().healthCount, 0) << "the panel itself fills nothing on this path";
+  EXPECT_EQ(Hud().HealthCount(), 0) << "the panel itself fills nothing on this path";
 
   Defeat().Resurrect();
   Run(0.45f);
   EXPECT_FALSE(P().Owner().ActiveSelf());
-  EXPECT_LT(Hud().bulletCount, Hud().maxBulletCount);
+  EXPECT_LT(Hud().BulletCount(), Hud().MaxBulletCount());
   Run(0.1f);
   EXPECT_TRUE(P().Owner().ActiveSelf());
-  EXPECT_TRUE(GameManager::isStart);
-  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount);
-  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount) << "the bullet buff of the revive";
+  EXPECT_TRUE(GameManager::InRun());
+  EXPECT_EQ(Hud().HealthCount(), Hud().MaxHealthCount());
+  EXPECT_EQ(Hud().BulletCount(), Hud().MaxBulletCount()) << "the bullet buff of the revive";
   EXPECT_TRUE(P().isProtected);
   EXPECT_TRUE(P().magnet->ActiveSelf());
   EXPECT_EQ(P().addJumpForce, P().tuning.jumpBuffForce);
-  EXPECT_EQ(Game().collectedCoin, 70) << "the run's coins are kept";
+  EXPECT_EQ(Game().run.Coins(), 70) << "the run's coins are kept";
   EXPECT_FALSE(Shown(names::kFailSettlePanel));
 
   // A second death is a second settlement, revived again by a second reward.
@@ -262,7 +265,7 @@ TEST_F(SettleTest, ReviveRestoresHealthBuffsAndTheRun) {
   ASSERT_TRUE(Shown(names::kFailSettlePanel));
   Defeat().Resurrect();
   Run(0.6f);
-  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_TRUE(GameManager::InRun());
 }
 
 TEST_F(SettleTest, TheDefeatSaysTheLevelWasNotClearedAndHowHighTheCharacterGot) {
@@ -297,7 +300,7 @@ TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   LoadMain(13);
   StartAttempt();
   Hud().BulletUse();
-  Hud().healthCount = 2;
+  Hud().Run()->SetHealth(2);
   Lose();
   EXPECT_EQ(Defeat().mapLevelText->Text(), "Level 13 not cleared");
   EXPECT_EQ(DefeatPoints(), "o");
@@ -305,17 +308,17 @@ TEST_F(SettleTest, DefeatMarksTheLevelLostAndRestartsWithoutASceneLoad) {
   EXPECT_EQ(DefeatPoints(), "oox");
 
   Tap(names::kFailRestartButton);
-  EXPECT_EQ(Hud().healthCount, Hud().maxHealthCount) << "filled as the window starts to close";
-  EXPECT_EQ(Hud().bulletCount, Hud().maxBulletCount);
+  EXPECT_EQ(Hud().HealthCount(), Hud().MaxHealthCount()) << "filled as the window starts to close";
+  EXPECT_EQ(Hud().BulletCount(), Hud().MaxBulletCount());
   GameManager* before = &Game();
   Run(0.6f);
   EXPECT_EQ(&Game(), before);
   EXPECT_FALSE(Shown(names::kFailSettlePanel));
   EXPECT_TRUE(Shown(names::kFirstJump));
   EXPECT_TRUE(P().Owner().ActiveSelf());
-  EXPECT_EQ(GameManager::mapLevel, 13) << "a defeat never moves the level";
+  EXPECT_EQ(GameManager::Level(), 13) << "a defeat never moves the level";
 
-  GameManager::mapLevel = 22;
+  GameManager::Instance()->run.SetLevel(22);
   Tap(names::kFirstJump);
   Frame();
   Lose();
@@ -365,7 +368,7 @@ TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   // Play is reachable once the start screen has slid in, and after a defeat home leads there too.
   Run(1.1f);
   StartAttempt();
-  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_TRUE(GameManager::InRun());
   Lose();
   Tap(names::kFailHomeButton);
   Run(0.6f + 1.1f);  // the start screen slides in
@@ -373,7 +376,7 @@ TEST_F(SettleTest, HomeBringsTheStartScreenBackWithTheNextLevelBehindIt) {
   EXPECT_FALSE(Shown(names::kHud));
   EXPECT_EQ(StoredCoins(), 40) << "a lost run's coins are not credited";
   StartAttempt();
-  EXPECT_TRUE(GameManager::isStart);
+  EXPECT_TRUE(GameManager::InRun());
 }
 
 // Back (Escape, the pad's east button) on a settlement is its Home button: never the revive's
@@ -414,7 +417,7 @@ TEST_F(SettleTest, BackOnASettlementGoesHomeAsItsHomeButton) {
     Run(0.6f + 1.1f);
     EXPECT_TRUE(Shown(names::kBeginPanel));
     EXPECT_FALSE(Shown(names::kFailSettlePanel));
-    EXPECT_FALSE(GameManager::isStart) << "no fresh attempt, no revive";
+    EXPECT_FALSE(GameManager::InRun()) << "no fresh attempt, no revive";
     EXPECT_EQ(StoredCoins(), coins);
   }
 }
@@ -444,15 +447,15 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     const int balance = Wallet::Coins();
     if (c.victory) {
       // The box opening hands over to the settlement once the boss is beaten.
-      Game().collectedCoin = 80;
-      Game().BankVictory(true);
-      GameManager::isStart = false;
+      Game().run.StartClimb();
+      Game().run.AddCoins(80);
+      Game().run.Win(true);
       Victory().Active();
       EXPECT_FALSE(Victory().boxPanel->ActiveSelf()) << "no box progress after the boss";
       Run(0.6f);
       EXPECT_TRUE(Victory().mapBoss->ActiveSelf());
       EXPECT_FALSE(Victory().mapCommon->ActiveSelf());
-      EXPECT_EQ(GameManager::mapLevel, 11);
+      EXPECT_EQ(GameManager::Level(), 11);
     } else {
       Lose();
       EXPECT_TRUE(Defeat().mapBoss->ActiveSelf());
@@ -460,7 +463,7 @@ TEST_F(SettleTest, AfterABossEveryWayOnLoadsAScene) {
     }
     const int loadsBefore = bossLoads;
     // The 80 and whatever the boss's coin bags brought in meanwhile.
-    const int runCoins = Game().collectedCoin;
+    const int runCoins = Game().run.Coins();
     if (c.victory) {
       EXPECT_GE(runCoins, 80);
     }
@@ -485,13 +488,13 @@ TEST_F(SettleTest, TheDoublesRewardIsPaidOnceWhenItArrivesAfterTheBossSceneWent)
     Frame();
     Hud().HideJumpPanel();
     Run(1);  // the advert loads
-    Game().collectedCoin = 80;
-    Game().BankVictory(true);
-    GameManager::isStart = false;
+    Game().run.StartClimb();
+    Game().run.AddCoins(80);
+    Game().run.Win(true);
     Victory().Active();
     Run(0.6f);
     ASSERT_TRUE(Victory().IsOpen());
-    const int runCoins = Game().collectedCoin;
+    const int runCoins = Game().run.Coins();
     const int won = StoredCoins();
     Victory().ViewAd();
     ASSERT_TRUE(adNetwork->Overlay().IsShowing());
@@ -530,7 +533,6 @@ TEST_F(SettleTest, TheBossLevelsWindowsShowTheBossThatWasFought) {
       Hud().HideJumpPanel();
       Frame();
       if (victory) {
-        GameManager::isStart = false;
         Victory().Active();
         Run(0.6f);
       } else {

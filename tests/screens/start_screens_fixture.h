@@ -28,18 +28,13 @@ class StartScreensFixture : public ::testing::Test, protected TestServices, prot
   using SceneDriver::Run;  // not the test's own Run()
 
   StartScreensFixture() : SceneDriver(engine) {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
     deviceClock.Set(*ParseLocalTime("2026-12-24T10:00:00"));
     trustedClock.Set(deviceClock.Now());
     // Today's sign-in is taken, so that the loading screen does not open it over these screens.
     store.SetString("LastTime", "12/24/2026");
     UseGameScenes();
   }
-  ~StartScreensFixture() override {
-    GameManager::isStart = false;
-    Localization::SetSystemLanguageOverride("");
-  }
+  ~StartScreensFixture() override { Localization::SetSystemLanguageOverride(""); }
 
   /// Loads "Main" and runs its first frame: the loading screen starts.
   void Load() {
@@ -53,7 +48,7 @@ class StartScreensFixture : public ::testing::Test, protected TestServices, prot
     Tap(ui_names::kPlayButton);
     Tap(ui_names::kFirstJump);
     RunRealTime(1.1f);
-    ASSERT_TRUE(GameManager::isStart);
+    ASSERT_TRUE(GameManager::InRun());
   }
   SilentAudioDevice audio;
   Engine engine{Wire(&audio)};

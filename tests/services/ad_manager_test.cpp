@@ -255,7 +255,7 @@ TEST_F(AdManagerTest, TheThirdVictoryShowsAnInterstitialFromLevelFiveOn) {
     const int before = sdk->Loads(Kind::Interstitial);
     GameManager* gm = GameManager::Instance();
     for (int victory = 1; victory <= 3; ++victory) {
-      gm->UpgradeLevel();
+      gm->run.RaiseLevel();
       gm->AddAdCount();
       Frame();
       if (victory < 3) {

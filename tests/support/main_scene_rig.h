@@ -30,12 +30,7 @@ class MainSceneRig : public ::testing::Test, protected TestServices, protected S
  protected:
   using SceneDriver::Run;  // not the test's own Run()
 
-  MainSceneRig() : SceneDriver(engine) {
-    GameManager::isStart = false;
-    GameManager::mapLevel = 1;
-    UseGameScenes();
-  }
-  ~MainSceneRig() override { GameManager::isStart = false; }
+  MainSceneRig() : SceneDriver(engine) { UseGameScenes(); }
 
   /// Loads "Main" and runs frames through the loading screen until the play button shows.
   void LoadMain() { LoadToStartScreen("Main"); }

@@ -108,7 +108,7 @@ UIOpenBoxPanel& BuildRewardBox(SceneParts& parts, const UiTheme& theme) {
   for (int s = 0; s < kSkins; ++s)
     pictures.push_back(Sprite::Named("player_" + std::to_string(s) + "_ready"));
   UIOpenBoxPanel& box = BuildOpenBox(*parts.canvas, theme, std::move(pictures));
-  parts.registry->uIOpenBoxPanel = &box;
+  parts.registry->Set(&box);
   // The box's advert buttons are clickable only while an advert is ready.
   for (const Ref<SceneObject>& button : {box.adBtn, box.coinAdBtn})
     if (UiButton* b = button ? button->GetComponent<UiButton>() : nullptr)

@@ -1,6 +1,6 @@
 #pragma once
-// The common face of the panels that other code shows and hides without knowing which panel
-// it holds (the start screen, pause and settings).
+// The common face of every panel: the registry holds them by slot, and code on a lower floor
+// (the coin manager's offer) shows and hides one without knowing its class.
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"

@@ -1,0 +1,161 @@
+#include "scenes/run_flow.h"
+
+#include "foundation/game_types.h"
+#include "foundation/wallet.h"
+#include "level/coin.h"
+#include "level/obstacle_manager.h"
+#include "level/props_manager.h"
+#include "level/ui_prop_item.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "run/daily_run.h"
+#include "run/game_manager.h"
+#include "run/ghost_recorder.h"
+#include "run/player.h"
+#include "screens/ui_begin_panel.h"
+#include "screens/ui_main_panel.h"
+#include "screens/ui_mrg.h"
+#include "services/back_manager.h"
+#include "services/google_ad_manager.h"
+
+#include <climits>
+
+namespace upshot {
+
+namespace {
+
+/// The worth of the coins still homing in on the character, marked as counted: their landing
+/// then adds nothing. A won run takes them at once, so that the settlement shows what is paid.
+int TakeFlyingCoins(Engine& engine) {
+  long long sum = 0;
+  for (Coin* coin : engine.FindComponents<Coin>()) {
+    if (coin->isCounted) continue;
+    coin->isCounted = true;
+    sum += coin->tuning.worth;
+  }
+  return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
+void ShowAllBuffs() {
+  PropsManager* props = PropsManager::Instance();
+  if (!props) return;
+  // The magnet last, so that its icon stays on top.
+  for (BuffType b : {BuffType::Blast, BuffType::Bullet, BuffType::Jump, BuffType::Shield, BuffType::Magnetic})
+    props->ShowBuff(b);
+}
+
+void HideShieldTimer() {
+  if (PropsManager* props = PropsManager::Instance())
+    if (UIPropItem* item = props->shieldBuff.Get()) item->Owner().SetActive(false);
+}
+
+}  // namespace
+
+UIMrg* RunFlow::Registry() const {
+  UIMrg* mrg = registry.Get();
+  return mrg ? mrg : UIMrg::Instance();
+}
+
+void RunFlow::OnCreated() {
+  GameManager* gm = game.Get();
+  if (!gm) return;
+  Ref<RunFlow> self(this);
+  RunState& run = gm->run;
+  // The balance is kept above the run: the won run's coins go in with its outcome (and the best
+  // finish's ghost), in one commit. Today's climb settles its finish its own way: it never
+  // raises the chapter's level nor owes a box.
+  run.bank = [](int coins, const PrefsBatch& with) {
+    if (DailyRun::active) {
+      if (DailyRun::onFinish) DailyRun::onFinish(coins);
+      return;
+    }
+    PrefsBatch outcome = with;
+    if (GhostRecorder* ghost = GhostRecorder::Instance()) ghost->KeepIfBest(outcome);
+    Wallet::Credit(coins, outcome, Wallet::Show::Later);
+  };
+  run.takeFlyingCoins = [self] { return self ? TakeFlyingCoins(self->GetEngine()) : 0; };
+  run.lost.Connect([self] {
+    if (UIMrg* mrg = self ? self->Registry() : nullptr) mrg->Show(PanelSlot::FailSettle);
+  });
+  run.revived.Connect(ShowAllBuffs);
+  gm->flewOut.Connect([self](bool boss) {
+    if (DailyRun::active) return;  // the climb's finish opens its own results
+    if (UIMrg* mrg = self ? self->Registry() : nullptr)
+      mrg->Show(boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
+  });
+  gm->finishCrossed.Connect([] {
+    if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Clear();
+  });
+  gm->laidOut.Connect([self] {
+    if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Reload();
+    if (UIMrg* mrg = self ? self->Registry() : nullptr)
+      if (UIBeginPanel* begin = mrg->Get<UIBeginPanel>()) begin->HideCoin();
+  });
+  if (Player* p = gm->player.Get()) p->shieldEnded.Connect(HideShieldTimer);
+  ConnectHud(run);
+}
+
+void RunFlow::ConnectHud(RunState& run) {
+  // The HUD is looked up when a signal comes: it may be made after the flow.
+  Ref<RunFlow> self(this);
+  auto hud = [self]() -> UIMainPanel* {
+    UIMrg* mrg = self ? self->Registry() : nullptr;
+    return mrg ? mrg->Get<UIMainPanel>() : nullptr;
+  };
+  run.bulletSpent.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowBulletSpent();
+  });
+  run.bulletGiven.Connect([hud](bool all) {
+    if (UIMainPanel* h = hud()) h->ShowBulletGiven(all);
+  });
+  run.hurt.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowHurt();
+  });
+  run.healed.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->ShowHealth();
+  });
+  run.bulletTimeBegan.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->BulletTimeBegin();
+  });
+  run.bulletTimeEnded.Connect([hud] {
+    if (UIMainPanel* h = hud()) h->BulletTimeStop();
+  });
+}
+
+void RunFlow::OnEnabled() {
+  Tool::EventRegister::EventStartListening<Tool::ClickPlayDownEvent>(this);
+  Tool::EventRegister::EventStartListening<Tool::ClickPauseDownEvent>(this);
+  Tool::EventRegister::EventStartListening<Tool::ClickSetUpDownEvent>(this);
+}
+
+void RunFlow::OnDisabled() {
+  Tool::EventRegister::EventStopListening<Tool::ClickPlayDownEvent>(this);
+  Tool::EventRegister::EventStopListening<Tool::ClickPauseDownEvent>(this);
+  Tool::EventRegister::EventStopListening<Tool::ClickSetUpDownEvent>(this);
+}
+
+void RunFlow::OnEvent(const Tool::ClickPlayDownEvent&) {
+  GameManager* gm = game.Get();
+  if (!gm) return;
+  GoogleAdManager::HideBanner();
+  if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
+  if (gm->run.IsBossLevel() && !DailyRun::active) {  // the climb is never a boss
+    gm->LoadBossMap();
+    return;
+  }
+  if (UIMrg* mrg = Registry()) {
+    mrg->Hide(PanelSlot::Begin);
+    mrg->Show(PanelSlot::Main);
+  }
+  if (Player* p = gm->player.Get()) p->SetReady();
+}
+
+void RunFlow::OnEvent(const Tool::ClickPauseDownEvent&) {
+  if (UIMrg* mrg = Registry()) mrg->Show(PanelSlot::Pause);
+}
+
+void RunFlow::OnEvent(const Tool::ClickSetUpDownEvent&) {
+  if (UIMrg* mrg = Registry()) mrg->Show(PanelSlot::Setting);
+}
+
+}  // namespace upshot

@@ -1,0 +1,48 @@
+#pragma once
+// The flow of a playing scene ("Main" and "Boss"): it listens to the run (the scene's RunState
+// and GameManager) and to the play, pause and settings clicks, and answers by calling down: it
+// shows and hides the panels by their registry slot and has the level content lay out, clear
+// or restore itself. The run, the level and the panels never reach up to one another; they
+// meet here.
+
+#include "foundation/event_manager.h"
+#include "foundation/events.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace upshot {
+
+class GameManager;
+class RunState;
+class UIMrg;
+
+class RunFlow : public Component,
+                public Tool::IEventListener<Tool::ClickPlayDownEvent>,
+                public Tool::IEventListener<Tool::ClickPauseDownEvent>,
+                public Tool::IEventListener<Tool::ClickSetUpDownEvent> {
+ public:
+  // Configured in the scene.
+  Ref<GameManager> game;
+  Ref<UIMrg> registry;
+
+  /// Connects to the run's signals (once: the game manager lives as long as the scene).
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+  /// Play: the level's run in place (the HUD with its first-jump hint), or "Boss" at a boss
+  /// level.
+  void OnEvent(const Tool::ClickPlayDownEvent& e) override;
+  /// Pause: the pause panel.
+  void OnEvent(const Tool::ClickPauseDownEvent& e) override;
+  /// Settings: the settings panel.
+  void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
+
+ private:
+  /// The configured registry, else the scene's.
+  UIMrg* Registry() const;
+  /// The HUD shows the run's counters and its bullet time as they move.
+  void ConnectHud(RunState& run);
+};
+
+}  // namespace upshot
