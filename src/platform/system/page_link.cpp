@@ -3,32 +3,41 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+// The page's side, in JavaScript. Named parameters rather than EM_ASM's numbered ones, which
+// the compiler's warnings take for identifiers with a dollar sign.
+// clang-format off
+EM_JS(int, upshot_page_fragment_size, (), {
+  return lengthBytesUTF8((window.location.hash || "").replace(/^#/, "")) + 1;
+});
+EM_JS(void, upshot_page_fragment_copy, (char* out, int size), {
+  stringToUTF8((window.location.hash || "").replace(/^#/, ""), out, size);
+});
+EM_JS(void, upshot_offer_page_link, (const char* fragment), {
+  const link = window.location.origin + window.location.pathname + window.location.search + "#" +
+               UTF8ToString(fragment);
+  // The clipboard needs a secure page and a gesture; a prompt shows the link either way.
+  if (navigator.clipboard && navigator.clipboard.writeText)
+    navigator.clipboard.writeText(link).catch(function() { window.prompt("Ghost link", link); });
+  else
+    window.prompt("Ghost link", link);
+});
+// clang-format on
+
 namespace upshot {
 
 std::string PageFragment() {
   // Asked in two calls (its length, then its bytes) so that no memory changes hands.
-  const int size =
-      EM_ASM_INT({ return lengthBytesUTF8((window.location.hash || "").replace(/ ^# /, "")) + 1; });
+  const int size = upshot_page_fragment_size();
   if (size <= 1 || size > (1 << 20)) return {};  // none, or more than any ghost's link holds
   std::string fragment(static_cast<size_t>(size), '\0');
-  EM_ASM({ stringToUTF8((window.location.hash || "").replace(/ ^# /, ""), $0, $1); }, fragment.data(), size);
+  upshot_page_fragment_copy(fragment.data(), size);
   fragment.resize(static_cast<size_t>(size - 1));
   return fragment;
 }
 
 bool OfferPageLink(std::string_view fragment) {
   const std::string text(fragment);
-  EM_ASM(
-      {
-        const link = window.location.origin + window.location.pathname + window.location.search + "#" +
-                     UTF8ToString($0);
-        // The clipboard needs a secure page and a gesture; a prompt shows the link either way.
-        if (navigator.clipboard && navigator.clipboard.writeText)
-          navigator.clipboard.writeText(link).catch(function() { window.prompt("Ghost link", link); });
-        else
-          window.prompt("Ghost link", link);
-      },
-      text.c_str());
+  upshot_offer_page_link(text.c_str());
   return true;
 }
 
