@@ -235,7 +235,12 @@ class BossSceneArrow : public BossScene {};
 
 TEST_F(BossSceneArrow, PointsAtTheBossWhileTheViewHasLostItAndHidesAgain) {
   LoadBoss(10);
-  auto arrow = [this] { return engine.FindComponent<DrawArrowForOutOfSight>()->arrowObject.Get(); };
+  // The boss's pointer (the ghosts' marker has its own, with no target of its own).
+  auto arrow = [this]() -> SceneObject* {
+    for (DrawArrowForOutOfSight* pointer : engine.FindComponents<DrawArrowForOutOfSight>())
+      if (pointer->boss.Get()) return pointer->arrowObject.Get();
+    return nullptr;
+  };
   Frames(200);  // through the intro: the whole arena is in view
   EXPECT_TRUE(arrow() == nullptr || !arrow()->ActiveInHierarchy());
   // A view far to the right of the arena, as on a screen too narrow for it.
