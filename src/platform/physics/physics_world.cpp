@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace upshot {
@@ -82,6 +83,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
   movers_.reserve(kReserve);
+  stillTriggers_.reserve(kReserve);
+  movingTriggers_.reserve(kReserve);
   triggerEvents_.reserve(kReserve);
   // Parking knows Box2D 2.4's body list; another version keeps every body listed.
   parking_ = b2_version.major == 2 && b2_version.minor == 4;
@@ -152,6 +155,7 @@ int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCou
 b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
   // Box2D puts a new body at the head of its list; its slot goes at the head of the slots.
   slot.body = world_->CreateBody(&def);
+  StillShapesChanged();
   slot.parked = false;
   slot.prev = nullptr;
   slot.next = slots_;
@@ -163,6 +167,7 @@ b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
 void PhysicsWorld::DestroyBody(BodySlot& slot) {
   if (!slot.body) return;
   Relink(slot);  // Box2D unlinks the body it destroys
+  StillShapesChanged();
   world_->DestroyBody(slot.body);
   if (slot.prev) slot.prev->next = slot.next;
   if (slot.next) slot.next->prev = slot.prev;
@@ -267,6 +272,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::ListTrigger(Collider2D& collider, bool listed) {
   if (listed == (collider.triggerIndex_ >= 0)) return;
+  StillShapesChanged();
   if (listed) {
     collider.triggerIndex_ = static_cast<int>(triggers_.size());
     triggers_.push_back(&collider);
@@ -288,6 +294,11 @@ const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
 }
 
 void PhysicsWorld::WakeAround(b2Body& body) {
+  // Only solid shapes hold anything up or push it: a body of triggers alone (a coin homing in,
+  // the magma) wakes nothing when it moves or leaves.
+  bool solid = false;
+  for (const b2Fixture* f = body.GetFixtureList(); f && !solid; f = f->GetNext()) solid = !f->IsSensor();
+  if (!solid) return;
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
   // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
@@ -326,11 +337,16 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::SyncBeforeStep(float seconds) {
   // Bodies first: a collider carried by an ancestor's body places itself relative to it.
   for (Rigidbody2D* body : bodies_) body->SyncBeforeStep(seconds);
+  // The poses the last step wrote back move whole subtrees with their bodies, which leaves
+  // every shape where it sits on its body: only code (a frame's logic, a hook) moves a shape.
+  if (Transform::ChangesOnThisThread() == quietChanges_ && matrixVersion_ == quietMatrix_) return;
   for (Collider2D* collider : colliders_) collider->SyncBeforeStep();
 }
 
 void PhysicsWorld::SyncAfterStep() {
   for (Rigidbody2D* body : bodies_) body->SyncAfterStep();
+  quietChanges_ = Transform::ChangesOnThisThread();
+  quietMatrix_ = matrixVersion_;
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) const {
@@ -377,25 +393,35 @@ void PhysicsWorld::FindTriggerOverlaps() {
       movers_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, collider});
     }
   }
-  for (Collider2D* trigger : triggers_) {
-    b2Fixture* fixture = trigger->fixture_;
-    if (!fixture) continue;
-    const b2Body& body = *fixture->GetBody();
-    if (!body.IsEnabled()) continue;
-    const bool still = body.GetType() == b2_staticBody;
+  if (stillListedAt_ != stillVersion_) ListStillTriggers();
+  for (Collider2D* trigger : movingTriggers_) {
+    if (!trigger->fixture_) continue;
     querying_ = trigger;
-    const b2AABB& box = fixture->GetAABB(0);
-    if (!still || movers_.size() > kFewShapes) {
+    world_->QueryAABB(callbacks_.get(), trigger->fixture_->GetAABB(0));
+  }
+  if (movers_.size() > kFewShapes) {
+    for (const ListedShape& still : stillTriggers_) {
+      querying_ = still.collider;
+      b2AABB box;
+      box.lowerBound.Set(still.lowX, still.lowY);
+      box.upperBound.Set(still.highX, still.highY);
       world_->QueryAABB(callbacks_.get(), box);
-      continue;
     }
-    // Box2D's own box test, term for term.
-    const float lowX = box.lowerBound.x, lowY = box.lowerBound.y;
-    const float highX = box.upperBound.x, highY = box.upperBound.y;
+  } else {
+    // The still triggers are sorted by their boxes' bottoms: each moving shape looks only at
+    // those from its own bottom less the tallest still box (and a unit's slack for rounding)
+    // up to its top, then makes Box2D's own box test, term for term.
+    auto byBottom = [](const ListedShape& s, float y) { return s.lowY < y; };
     for (const ListedShape& other : movers_) {
-      if (other.lowX - highX > 0.0f || other.lowY - highY > 0.0f) continue;
-      if (lowX - other.highX > 0.0f || lowY - other.highY > 0.0f) continue;
-      ReportOverlap(*other.collider->fixture_);
+      const float from = other.lowY - stillTallest_ - 1.0f;
+      auto it = std::lower_bound(stillTriggers_.begin(), stillTriggers_.end(), from, byBottom);
+      for (; it != stillTriggers_.end() && it->lowY <= other.highY; ++it) {
+        const ListedShape& still = *it;
+        if (other.lowX - still.highX > 0.0f || other.lowY - still.highY > 0.0f) continue;
+        if (still.lowX - other.highX > 0.0f || still.lowY - other.highY > 0.0f) continue;
+        querying_ = still.collider;
+        ReportOverlap(*other.collider->fixture_);
+      }
     }
   }
   querying_ = nullptr;
@@ -410,6 +436,29 @@ void PhysicsWorld::FindTriggerOverlaps() {
     triggerEvents_.push_back({pair.a, pair.b, !known});
   }
   pairs_.swap(found_);
+}
+
+void PhysicsWorld::ListStillTriggers() {
+  stillTriggers_.clear();
+  movingTriggers_.clear();
+  for (Collider2D* trigger : triggers_) {
+    b2Fixture* fixture = trigger->fixture_;
+    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
+    const b2AABB& box = fixture->GetAABB(0);
+    // A box that is not finite cannot be sorted: the tree's query tests it as Box2D would.
+    const bool finite = std::isfinite(box.lowerBound.y) && std::isfinite(box.upperBound.y);
+    if (fixture->GetBody()->GetType() != b2_staticBody || !finite) {
+      movingTriggers_.push_back(trigger);
+      continue;
+    }
+    stillTriggers_.push_back(
+        {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, trigger});
+  }
+  std::sort(stillTriggers_.begin(), stillTriggers_.end(),
+            [](const ListedShape& a, const ListedShape& b) { return a.lowY < b.lowY; });
+  stillTallest_ = 0;
+  for (const ListedShape& s : stillTriggers_) stillTallest_ = std::max(stillTallest_, s.highY - s.lowY);
+  stillListedAt_ = stillVersion_;
 }
 
 bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {

@@ -135,6 +135,11 @@ class PhysicsWorld {
   void RemoveCollider(Collider2D& collider);
   /// Puts a trigger taking part in the list of triggers tested each step, or takes it out.
   void ListTrigger(Collider2D& collider, bool listed);
+  /// Told of every change that could move, reshape, switch or retype a shape: the still
+  /// triggers' boxes are listed again before the next trigger tests.
+  void StillShapesChanged() { ++stillVersion_; }
+  /// The triggers taking part, split into still ones (with their boxes) and moving ones.
+  void ListStillTriggers();
   /// Forgets every trigger overlap of a collider that leaves play.
   void ForgetTriggerPairs(const Collider2D& collider);
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
@@ -186,6 +191,17 @@ class PhysicsWorld {
     Collider2D* collider;
   };
   std::vector<ListedShape> movers_;  ///< this step's colliders in the broad phase on moving bodies
+  // Triggers on static bodies move only when code moves them (a homing coin, once a frame),
+  // while the tests run at every step, several a frame: their boxes are listed once per change.
+  std::vector<ListedShape> stillTriggers_;
+  std::vector<Collider2D*> movingTriggers_;  ///< the others, which ask the broad phase's tree
+  uint64_t stillVersion_ = 0;
+  uint64_t stillListedAt_ = ~uint64_t{0};
+  float stillTallest_ = 0;  ///< the greatest height of a still trigger's box
+  // The transforms' and layers' count of changes once the last step had written its poses back,
+  // with the layer matrix's version then: with neither changed since, no shape needs a check.
+  uint64_t quietChanges_ = ~uint64_t{0};
+  uint32_t quietMatrix_ = 0;
   std::vector<TriggerEvent> triggerEvents_;
 };
 
