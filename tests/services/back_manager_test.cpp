@@ -1,17 +1,18 @@
 // The audio manager: the scene's music under the "Voice" switch and every sound effect under
 // the "Audio" switch, checked against what the silent device was asked to play.
 
-#include <gtest/gtest.h>
-
-#include <string>
+#include "services/back_manager.h"
 
 #include "foundation/prefs.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/system/key_value_store.h"
-#include "platform/common/log.h"
-#include "services/back_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -61,6 +62,15 @@ TEST_F(BackManagerTest, OpeningASceneStartsItsOwnMusicAndLoadingAnotherReplacesI
   Frame();
   EXPECT_EQ(device.MusicName(), "Boss");
   EXPECT_EQ(MusicStarts(), 2);
+}
+
+TEST_F(BackManagerTest, ARunsEffectsAreDecodedWhenTheSceneOpensNotWhenFirstPlayed) {
+  BackManager& manager = Open("Main", 1, 1);
+  const size_t opened = device.LookedUpClips();
+  for (const char* effect : {"CollectCoin", "FireBall", "Steel", "HitSteel", "Bat", "Box", "Death", "Rise"})
+    manager.PlaySound(effect, 1);
+  EXPECT_EQ(device.LookedUpClips(), opened) << "every effect of a run was decoded at the opening";
+  EXPECT_EQ(device.OneShots().size(), 1u) << "only the clips the device has play";
 }
 
 TEST_F(BackManagerTest, SoundsOffStaysOffWhenTheMusicComesBack) {
