@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,30 @@ TEST_F(PhysicsTest, StillTriggersMeetShapesWhereTheyStandNow) {
     const auto* log = engine.ActiveScene()->Find("small" + std::to_string(i))->GetComponent<ContactLog>();
     EXPECT_TRUE(log->triggers.empty()) << i;
   }
+}
+
+// A trigger on a moving body that stands still (the magma between the frames that move it)
+// meets the static shapes its last query met, and asks again when one of them moves.
+TEST_F(PhysicsTest, TriggerAtRestOnAMovingBodyMeetsWhatComesAndGoes) {
+  SceneObject& zone = Make("zone", {0, 0, 0});
+  zone.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  zone.AddComponent<BoxCollider2D>(Vec2{4, 4}).SetTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  SceneObject& block = Ground("block", {0, 0, 0}, {1, 1});
+  Steps(3);
+  EXPECT_EQ(log.triggers, (std::vector<std::string>{"begin:block", "stay:block", "stay:block"}));
+
+  block.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_EQ(log.triggers.size(), 3u) << "the block moved out";
+  block.GetTransform().SetPosition({1, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log.triggers.back(), "begin:block") << "and back in";
+
+  Ball("ball", {-1, 3, 0});  // falls into the zone's top at 2
+  Steps(30);
+  EXPECT_NE(std::find(log.triggers.begin(), log.triggers.end(), "begin:ball"), log.triggers.end())
+      << "a moving shape arriving is met while the zone stands still";
 }
 
 TEST_F(PhysicsTest, ContactNormalsPointFromTheOtherBodyTowardTheReceiver) {
