@@ -18,8 +18,6 @@
 #include "services/back_manager.h"
 #include "services/google_ad_manager.h"
 
-#include <cmath>
-
 namespace upshot {
 
 RunHud* Player::Hud() { return RunScreens::Hud(); }
@@ -64,8 +62,7 @@ void Player::OnFrame() {
   GameManager* gm = GameManager::Instance();
   const Vec3 position = GetTransform().Position();
   if (!GameManager::IsBossScene(SceneName()) && gm)
-    if (SceneObject* frame = gm->frame.Get())
-      frame->GetTransform().SetPosition({0, WallRideY(position.y), 0});
+    if (SceneObject* frame = gm->frame.Get()) frame->GetTransform().SetPosition({0, position.y, 0});
 
   const Input& input = GetEngine().GetInput();
   if (input.PointerPressed() && !IsPointerOverUI()) BeginAim(false);
@@ -83,11 +80,6 @@ void Player::OnFrame() {
     if (resetTimer > hold) SetFly();
   }
   FirstJump();
-}
-
-float Player::WallRideY(float y) const {
-  const float step = tuning.wallRideStep;
-  return step > 0 && std::isfinite(y) ? std::round(y / step) * step : y;
 }
 
 void Player::BeginAim(bool byControls) {

@@ -80,10 +80,6 @@ class Player : public Component {
     float bulletAddSeconds = 0.5f;  ///< ... over this long
     float victoryRise = 30;         ///< Victory(): world units flown up
     float victorySeconds = 2;       ///< ... over this long
-    /// The side walls follow the character in steps of this many world units, not every frame:
-    /// a wall moved is re-placed in the physics world's tree, a query as tall as the wall. A
-    /// whole number of the walls' tiles (4 x their 1.2 thickness), so the picture stays put.
-    float wallRideStep = 4.8f;
   } tuning;
 
   void OnCreated() override;
@@ -92,8 +88,6 @@ class Player : public Component {
   /// upgrade is bought, so that the next run has it.
   void ReadJumpUpgrade();
   void OnFrame() override;
-  /// Where the side walls stand for a character at height `y`.
-  float WallRideY(float y) const;
 
   // Movement and aiming (player.cpp).
   /// Enters bullet time when a bullet is left: body hangs, time scale 0.1, physics step a tenth.
