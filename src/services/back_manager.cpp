@@ -8,6 +8,12 @@ namespace upshot {
 namespace {
 
 const std::string kClipFolder = "Audio/";
+// The effects a run plays. They are decoded when a scene starts, so that none is decoded (and
+// its samples allocated) by the frame of play that first plays it.
+constexpr const char* kRunEffects[] = {"Active",   "Bat",          "Box",      "BulletBuff", "CollectCoin",
+                                       "Death",    "Fail",         "FireBall", "FirstJump",  "HitSteel",
+                                       "JumpBuff", "MagneticBuff", "Rise",     "ShieldBuff", "Steel",
+                                       "Success",  "Task",         "UnActive", "Up"};
 
 }  // namespace
 
@@ -23,6 +29,8 @@ void BackManager::InitControl() {
   else
     PauseAudio();
   isPlay = Prefs::Get(StoreKey::Audio) == 1;
+  // The device keeps what it decoded: after the first scene these are lookups.
+  for (const char* effect : kRunEffects) LoadAudioClip(clipPath_.assign(kClipFolder).append(effect));
 }
 
 void BackManager::PlayAudio() {

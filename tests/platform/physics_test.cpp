@@ -2,15 +2,16 @@
 // the right components with the right normals, layers filter, constraints hold, and the step
 // length decides the step count.
 
+#include "platform/common/log.h"
+#include "platform/core/engine.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/core/engine.h"
-#include "platform/common/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,73 @@ TEST_F(PhysicsTest, StillTriggerPairEndsItsStayWhenEitherShapeShrinksInPlace) {
   zone.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
   Steps(2);
   EXPECT_EQ(zoneLog.triggers.size(), 5u) << "the zone scaled down in place leaves the circle out";
+}
+
+// Still triggers are tested from a list of their boxes sorted by height, made again only when a
+// shape changed: a zone moved by code, or by a hook between two steps, must meet what stands
+// where it now is, and a tall zone whose bottom lies far below a shape still meets it.
+TEST_F(PhysicsTest, StillTriggersMeetShapesWhereTheyStandNow) {
+  struct LeaveWhenEntered : Component {
+    void OnTriggerBegin(Collider2D&) override { GetTransform().SetPosition({60, 0, 0}); }
+  };
+  auto zone = [&](const std::string& name, Vec3 at, Vec2 size) -> ContactLog& {
+    SceneObject& o = Ground(name, at, size);
+    o.GetComponent<BoxCollider2D>()->SetTrigger(true);
+    return o.AddComponent<ContactLog>();
+  };
+  for (int i = 0; i < 6; ++i) zone("small" + std::to_string(i), {-30, -10.0f + 4 * i, 0}, {1, 1});
+  ContactLog& tall = zone("tall", {0, 0, 0}, {2, 40});  // from -20 up to 20
+  ContactLog& shy = zone("shy", {30, 0, 0}, {2, 2});
+  shy.Owner().AddComponent<LeaveWhenEntered>();
+  auto shape = [&](const std::string& name, Vec3 at) -> SceneObject& {
+    SceneObject& o = Make(name, at);
+    o.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+    o.AddComponent<CircleCollider2D>(0.25f);
+    return o;
+  };
+  SceneObject& mover = shape("mover", {0, 15, 0});
+  shape("other", {10, -15, 0});
+  Steps(2);
+  EXPECT_EQ(tall.triggers, (std::vector<std::string>{"begin:mover", "stay:mover"}))
+      << "the tall zone's bottom lies 35 below the shape";
+
+  tall.Owner().GetTransform().SetPosition({10, 0, 0});
+  Steps(1);
+  EXPECT_EQ(tall.triggers, (std::vector<std::string>{"begin:mover", "stay:mover", "begin:other"}))
+      << "moved by code, the zone meets what stands where it now is";
+
+  mover.GetTransform().SetPosition({30, 0, 0});
+  Steps(4);
+  EXPECT_EQ(shy.triggers, (std::vector<std::string>{"begin:mover"}))
+      << "a zone moved by its own hook is tested where the hook put it";
+  for (int i = 0; i < 6; ++i) {
+    const auto* log = engine.ActiveScene()->Find("small" + std::to_string(i))->GetComponent<ContactLog>();
+    EXPECT_TRUE(log->triggers.empty()) << i;
+  }
+}
+
+// A trigger on a moving body that stands still (the magma between the frames that move it)
+// meets the static shapes its last query met, and asks again when one of them moves.
+TEST_F(PhysicsTest, TriggerAtRestOnAMovingBodyMeetsWhatComesAndGoes) {
+  SceneObject& zone = Make("zone", {0, 0, 0});
+  zone.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  zone.AddComponent<BoxCollider2D>(Vec2{4, 4}).SetTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  SceneObject& block = Ground("block", {0, 0, 0}, {1, 1});
+  Steps(3);
+  EXPECT_EQ(log.triggers, (std::vector<std::string>{"begin:block", "stay:block", "stay:block"}));
+
+  block.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_EQ(log.triggers.size(), 3u) << "the block moved out";
+  block.GetTransform().SetPosition({1, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log.triggers.back(), "begin:block") << "and back in";
+
+  Ball("ball", {-1, 3, 0});  // falls into the zone's top at 2
+  Steps(30);
+  EXPECT_NE(std::find(log.triggers.begin(), log.triggers.end(), "begin:ball"), log.triggers.end())
+      << "a moving shape arriving is met while the zone stands still";
 }
 
 TEST_F(PhysicsTest, ContactNormalsPointFromTheOtherBodyTowardTheReceiver) {

@@ -65,6 +65,15 @@ TEST_F(BackManagerTest, OpeningASceneStartsItsOwnMusicAndLoadingAnotherReplacesI
   EXPECT_EQ(MusicStarts(), 2);
 }
 
+TEST_F(BackManagerTest, ARunsEffectsAreDecodedWhenTheSceneOpensNotWhenFirstPlayed) {
+  BackManager& manager = Open("Main", 1, 1);
+  const size_t opened = device.LookedUpClips();
+  for (const char* effect : {"CollectCoin", "FireBall", "Steel", "HitSteel", "Bat", "Box", "Death", "Rise"})
+    manager.PlaySound(effect, 1);
+  EXPECT_EQ(device.LookedUpClips(), opened) << "every effect of a run was decoded at the opening";
+  EXPECT_EQ(device.OneShots().size(), 1u) << "only the clips the device has play";
+}
+
 TEST_F(BackManagerTest, SoundsOffStaysOffWhenTheMusicComesBack) {
   BackManager& manager = Open("Main", 1, 0);
   EXPECT_FALSE(manager.isPlay);

@@ -40,6 +40,8 @@ class AudioDevice {
   /// request and cached by path; nullptr for a clip that is missing or unreadable (logged once).
   /// The clip stays valid as long as someone holds it, even past the device.
   std::shared_ptr<const AudioClip> LoadClip(std::string_view resourcePath);
+  /// How many paths LoadClip has looked up on disk (each once, found or not).
+  size_t LookedUpClips() const { return cache_.size(); }
 
   /// Starts `clip` as the music from its beginning, replacing any music playing. `volume` is 0..1;
   /// `loop` repeats it seamlessly. Gives an id of this start (positive, increasing), which

@@ -31,7 +31,10 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) Transform::CountChange();  // the physics filters by layer
+    layer_ = layer;
+  }
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }

@@ -85,8 +85,11 @@ void Transform::SetRight(Vec3 direction) {
     SetRotation(Quat::FromTo(Vec3::Right(), direction));
 }
 
+thread_local uint64_t Transform::changes_ = 0;
+
 void Transform::Touch() {
   ++version_;
+  ++changes_;
   for (SceneObject* child : owner_.Children()) child->GetTransform().Touch();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent.
 
-#include <cstdint>
-
 #include "platform/common/math.h"
+
+#include <cstdint>
 
 namespace upshot {
 
@@ -50,6 +50,10 @@ class Transform {
   /// transform below it, so a body's move shows up as the same step in its shapes'); the physics
   /// adapter compares it to learn that code moved an object.
   uint32_t Version() const { return version_; }
+  /// Counts every change of a transform on this thread, and of an object's layer: the physics
+  /// passes over its shapes' checks in a step that follows none.
+  static uint64_t ChangesOnThisThread() { return changes_; }
+  static void CountChange() { ++changes_; }
 
  private:
   friend class SceneObject;
@@ -75,6 +79,7 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint32_t version_ = 0;
+  static thread_local uint64_t changes_;
   mutable Composed composed_;
 };
 

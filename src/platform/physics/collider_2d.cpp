@@ -144,6 +144,7 @@ void Collider2D::Build(Rigidbody2D* body) {
   }
   const Placement at = CurrentPlacement();
   fixture_ = CreateFixture(*carrier, def, at);
+  world_->StillShapesChanged();
   ++shapeVersion_;
   built_ = at;
   shapeDirty_ = false;
@@ -152,6 +153,7 @@ void Collider2D::Build(Rigidbody2D* body) {
 }
 
 void Collider2D::Unbuild() {
+  if (world_) world_->StillShapesChanged();
   if (fixture_ && body_) {
     body_->body_->DestroyFixture(fixture_);
     body_->Detach(*this);
@@ -213,6 +215,7 @@ void Collider2D::PlaceOwnBody() {
   const b2Vec2 at = ownBody_->GetPosition();
   if (at.x == p.x && at.y == p.y && ownBody_->GetAngle() == angle) return;
   ownBody_->SetTransform({p.x, p.y}, angle);
+  world_->StillShapesChanged();
   world_->WakeAround(*ownBody_);
 }
 
@@ -227,6 +230,7 @@ void Collider2D::Refresh() {
     // Re-placing the body at its own pose refits the broad-phase box around the new shape.
     b2Body* carrier = fixture_->GetBody();
     carrier->SetTransform(carrier->GetPosition(), carrier->GetAngle());
+    world_->StillShapesChanged();
     world_->WakeAround(*carrier);
     if (body_) body_->ApplyMass();
   }
@@ -254,6 +258,7 @@ void Collider2D::OnEnabled() {
     if (ownBody_) {
       world_->Unpark(ownSlot_);
       ownBody_->SetEnabled(true);
+      world_->StillShapesChanged();
     }
   }
   world_->AddCollider(*this);
@@ -266,6 +271,7 @@ void Collider2D::OnDisabled() {
   if (b2Body* carrier = fixture_ ? fixture_->GetBody() : nullptr) world_->WakeAround(*carrier);
   if (ownBody_) {
     ownBody_->SetEnabled(false);
+    world_->StillShapesChanged();
     world_->Park(ownSlot_);
   } else if (fixture_ && body_ && body_->IsActiveAndEnabled()) {
     // The body stays in play without this shape. When the whole object leaves, the disabled

@@ -6,20 +6,15 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace upshot {
 namespace {
 
 // Room for a level's worth of objects, so that the first steps of a run do not grow the lists.
 constexpr size_t kReserve = 512;
-/// Up to this many shapes, testing each beats a query of the broad phase's tree.
-constexpr size_t kFewShapes = 64;
-
-Collider2D* ColliderOf(b2Fixture& fixture) {
-  return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
-}
+/// Room for the static shapes met by the moving triggers that stand still; past it they query.
+constexpr size_t kStillNearRoom = 4096;
 
 Vec2 ToVec2(const b2Vec2& v) { return {v.x, v.y}; }
 
@@ -61,7 +56,16 @@ class PhysicsWorld::Callbacks final : public b2ContactListener,
 
   void BeginContact(b2Contact* contact) override { world_.RecordContact(*contact); }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(*a, *b); }
-  bool ReportFixture(b2Fixture* fixture) override { return world_.ReportOverlap(*fixture); }
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (world_.recordingStill_ && fixture->GetBody()->GetType() == b2_staticBody) {
+      std::vector<b2Fixture*>& near = world_.stillNear_;
+      if (near.size() < near.capacity())
+        near.push_back(fixture);
+      else
+        world_.recordingStill_ = false;  // no room: this trigger goes on asking the tree
+    }
+    return world_.ReportOverlap(*fixture);
+  }
 
  private:
   PhysicsWorld& world_;
@@ -82,6 +86,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
   movers_.reserve(kReserve);
+  stillTriggers_.reserve(kReserve);
+  movingTriggers_.reserve(kReserve);
+  stillNear_.reserve(kStillNearRoom);
   triggerEvents_.reserve(kReserve);
   // Parking knows Box2D 2.4's body list; another version keeps every body listed.
   parking_ = b2_version.major == 2 && b2_version.minor == 4;
@@ -90,6 +97,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
   // Box2D's world frees the shapes of the bodies in its list.
   for (BodySlot* slot = slots_; slot; slot = slot->next) Relink(*slot);
+}
+
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture& fixture) {
+  return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
 }
 
 Vec2 PhysicsWorld::Gravity() const { return ToVec2(world_->GetGravity()); }
@@ -152,6 +163,7 @@ int PhysicsWorld::ClampLayer(int layer) { return layer >= 0 && layer < kLayerCou
 b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
   // Box2D puts a new body at the head of its list; its slot goes at the head of the slots.
   slot.body = world_->CreateBody(&def);
+  StillShapesChanged();
   slot.parked = false;
   slot.prev = nullptr;
   slot.next = slots_;
@@ -163,6 +175,7 @@ b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, BodySlot& slot) {
 void PhysicsWorld::DestroyBody(BodySlot& slot) {
   if (!slot.body) return;
   Relink(slot);  // Box2D unlinks the body it destroys
+  StillShapesChanged();
   world_->DestroyBody(slot.body);
   if (slot.prev) slot.prev->next = slot.next;
   if (slot.next) slot.next->prev = slot.prev;
@@ -267,6 +280,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::ListTrigger(Collider2D& collider, bool listed) {
   if (listed == (collider.triggerIndex_ >= 0)) return;
+  StillShapesChanged();
   if (listed) {
     collider.triggerIndex_ = static_cast<int>(triggers_.size());
     triggers_.push_back(&collider);
@@ -288,6 +302,11 @@ const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
 }
 
 void PhysicsWorld::WakeAround(b2Body& body) {
+  // Only solid shapes hold anything up or push it: a body of triggers alone (a coin homing in,
+  // the magma) wakes nothing when it moves or leaves.
+  bool solid = false;
+  for (const b2Fixture* f = body.GetFixtureList(); f && !solid; f = f->GetNext()) solid = !f->IsSensor();
+  if (!solid) return;
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
   // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
@@ -326,12 +345,19 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::SyncBeforeStep(float seconds) {
   // Bodies first: a collider carried by an ancestor's body places itself relative to it.
   for (Rigidbody2D* body : bodies_) body->SyncBeforeStep(seconds);
+  // The poses the last step wrote back move whole subtrees with their bodies, which leaves
+  // every shape where it sits on its body: only code (a frame's logic, a hook) moves a shape.
+  if (Transform::ChangesOnThisThread() == quietChanges_ && matrixVersion_ == quietMatrix_) return;
   for (Collider2D* collider : colliders_) collider->SyncBeforeStep();
 }
 
 void PhysicsWorld::SyncAfterStep() {
   for (Rigidbody2D* body : bodies_) body->SyncAfterStep();
+  quietChanges_ = Transform::ChangesOnThisThread();
+  quietMatrix_ = matrixVersion_;
 }
+
+void PhysicsWorld::QueryTree(const b2AABB& box) { world_->QueryAABB(callbacks_.get(), box); }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture& a, b2Fixture& b) const {
   // Triggers make no Box2D contacts at all: the adapter tests them itself after the step.
@@ -356,102 +382,6 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
   const b2Vec2 va = fa.GetBody()->GetLinearVelocityFromWorldPoint(point);
   const b2Vec2 vb = fb.GetBody()->GetLinearVelocityFromWorldPoint(point);
   contacts_.push_back({a, b, ToVec2(point), ToVec2(manifold.normal), ToVec2(vb - va)});
-}
-
-void PhysicsWorld::FindTriggerOverlaps() {
-  found_.clear();
-  // Each trigger meets the shapes in play whose broad-phase boxes its own box meets. A pair
-  // needs a moving side, so a trigger on a static body (a coin, a pickup: most of them) looks
-  // only at the shapes on moving bodies, a few listed here from the bodies in play with their
-  // broad-phase boxes read once; a trigger on a moving body asks the broad phase's tree, which
-  // tests the same boxes. The pairs are sorted below: the order the tests run in does not
-  // matter.
-  movers_.clear();
-  for (Rigidbody2D* rigidbody : bodies_) {
-    const b2Body& body = *rigidbody->body_;
-    if (!body.IsEnabled() || body.GetType() == b2_staticBody) continue;
-    for (Collider2D* collider : rigidbody->colliders_) {
-      b2Fixture* fixture = collider->fixture_;
-      if (!fixture || collider->listIndex_ < 0 || fixture->GetBody() != &body) continue;
-      const b2AABB& box = BroadPhaseBox(*fixture);
-      movers_.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, collider});
-    }
-  }
-  for (Collider2D* trigger : triggers_) {
-    b2Fixture* fixture = trigger->fixture_;
-    if (!fixture) continue;
-    const b2Body& body = *fixture->GetBody();
-    if (!body.IsEnabled()) continue;
-    const bool still = body.GetType() == b2_staticBody;
-    querying_ = trigger;
-    const b2AABB& box = fixture->GetAABB(0);
-    if (!still || movers_.size() > kFewShapes) {
-      world_->QueryAABB(callbacks_.get(), box);
-      continue;
-    }
-    // Box2D's own box test, term for term.
-    const float lowX = box.lowerBound.x, lowY = box.lowerBound.y;
-    const float highX = box.upperBound.x, highY = box.upperBound.y;
-    for (const ListedShape& other : movers_) {
-      if (other.lowX - highX > 0.0f || other.lowY - highY > 0.0f) continue;
-      if (lowX - other.highX > 0.0f || lowY - other.highY > 0.0f) continue;
-      ReportOverlap(*other.collider->fixture_);
-    }
-  }
-  querying_ = nullptr;
-  // Two overlapping triggers find each other: keep one copy of each pair.
-  std::sort(found_.begin(), found_.end());
-  found_.erase(std::unique(found_.begin(), found_.end(),
-                           [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
-               found_.end());
-  triggerEvents_.clear();
-  for (const TriggerPair& pair : found_) {
-    const bool known = std::binary_search(pairs_.begin(), pairs_.end(), pair);
-    triggerEvents_.push_back({pair.a, pair.b, !known});
-  }
-  pairs_.swap(found_);
-}
-
-bool PhysicsWorld::ReportOverlap(b2Fixture& fixture) {
-  Collider2D* self = querying_;
-  Collider2D* other = ColliderOf(fixture);
-  if (!other || other == self || !other->IsActiveAndEnabled()) return true;
-  b2Fixture& own = *self->fixture_;
-  b2Body& ownBody = *own.GetBody();
-  b2Body& otherBody = *fixture.GetBody();
-  // Shapes of one body never report each other (a character and its own magnet field).
-  if (&ownBody == &otherBody) return true;
-  // Box2D's sensors skip kinematic-versus-static pairs; here one moving side is enough.
-  if (ownBody.GetType() == b2_staticBody && otherBody.GetType() == b2_staticBody) return true;
-  if (!LayersCollide(self->layer_, other->layer_)) return true;
-  const b2Transform& ownPose = ownBody.GetTransform();
-  const b2Transform& otherPose = otherBody.GetTransform();
-  Collider2D* low = self->id_ < other->id_ ? self : other;
-  Collider2D* high = low == self ? other : self;
-  const TriggerPair pair{(uint64_t{low->id_} << 32) | high->id_,
-                         low,
-                         high,
-                         self,
-                         {ownPose.p.x, ownPose.p.y, ownPose.q.s, ownPose.q.c},
-                         {otherPose.p.x, otherPose.p.y, otherPose.q.s, otherPose.q.c},
-                         self->shapeVersion_,
-                         other->shapeVersion_};
-  // A trigger resting on still shapes (the magma on the walls, a coin under a sleeping body)
-  // stays in its overlap without the shape test being run again.
-  if (!FoundBefore(pair) && !b2TestOverlap(own.GetShape(), 0, fixture.GetShape(), 0, ownPose, otherPose))
-    return true;
-  found_.push_back(pair);
-  return true;
-}
-
-bool PhysicsWorld::FoundBefore(const TriggerPair& pair) const {
-  const auto known = std::lower_bound(pairs_.begin(), pairs_.end(), pair);
-  if (known == pairs_.end() || known->key != pair.key) return false;
-  // Poses compared bit for bit: a zero of the other sign is another input to the test.
-  auto same = [](const Pose& x, const Pose& y) { return std::memcmp(&x, &y, sizeof(Pose)) == 0; };
-  return known->tester == pair.tester && known->testerShape == pair.testerShape &&
-         known->otherShape == pair.otherShape && same(known->testerPose, pair.testerPose) &&
-         same(known->otherPose, pair.otherPose);
 }
 
 // Hooks, after the step. Each receiver is checked again before every call: an earlier hook of

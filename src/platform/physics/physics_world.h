@@ -117,6 +117,8 @@ class PhysicsWorld {
   /// Box2D's world, for the components' bodies and fixtures.
   b2World& World() { return *world_; }
   static int ClampLayer(int layer);
+  /// The collider a Box2D shape belongs to; nullptr for none.
+  static Collider2D* ColliderOf(b2Fixture& fixture);
   uint32_t MatrixVersion() const { return matrixVersion_; }
 
   /// Box2D's bodies go through these, so that the world knows the order of its body list.
@@ -135,6 +137,11 @@ class PhysicsWorld {
   void RemoveCollider(Collider2D& collider);
   /// Puts a trigger taking part in the list of triggers tested each step, or takes it out.
   void ListTrigger(Collider2D& collider, bool listed);
+  /// Told of every change that could move, reshape, switch or retype a shape: the still
+  /// triggers' boxes are listed again before the next trigger tests.
+  void StillShapesChanged() { ++stillVersion_; }
+  /// The triggers taking part, split into still ones (with their boxes) and moving ones.
+  void ListStillTriggers();
   /// Forgets every trigger overlap of a collider that leaves play.
   void ForgetTriggerPairs(const Collider2D& collider);
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
@@ -149,6 +156,8 @@ class PhysicsWorld {
   bool ShouldCollide(b2Fixture& a, b2Fixture& b) const;
   void RecordContact(b2Contact& contact);
   bool ReportOverlap(b2Fixture& fixture);
+  /// Asks the broad phase's tree for the shapes whose boxes meet `box`, for querying_.
+  void QueryTree(const b2AABB& box);
   /// Whether the last step's overlap of `pair` was found by the same test it asks for now.
   bool FoundBefore(const TriggerPair& pair) const;
   void FindTriggerOverlaps();
@@ -186,6 +195,31 @@ class PhysicsWorld {
     Collider2D* collider;
   };
   std::vector<ListedShape> movers_;  ///< this step's colliders in the broad phase on moving bodies
+  // Triggers on static bodies move only when code moves them (a homing coin, once a frame),
+  // while the tests run at every step, several a frame: their boxes are listed once per change.
+  std::vector<ListedShape> stillTriggers_;
+  /// A trigger on a moving body, which asks the broad phase's tree. One that stood still since
+  /// its last query (the magma between the frames that move it) meets the same shapes on static
+  /// bodies as then, kept in stillNear_, and tests only the moving shapes again.
+  struct MovingTrigger {
+    Collider2D* collider;
+    float pose[4];  ///< its body's position, sine and cosine at the last query
+    float box[4];   ///< its own box then
+    bool recorded;  ///< stillNear_[first, end) holds what the last query met on static bodies
+    uint32_t first, end;
+  };
+  /// Queries the tree for `t`, or meets again what the last query met when it has not moved.
+  void QueryMoving(MovingTrigger& t);
+  std::vector<MovingTrigger> movingTriggers_;
+  std::vector<b2Fixture*> stillNear_;
+  bool recordingStill_ = false;  ///< a query's static shapes go into stillNear_ while there is room
+  uint64_t stillVersion_ = 0;
+  uint64_t stillListedAt_ = ~uint64_t{0};
+  float stillTallest_ = 0;  ///< the greatest height of a still trigger's box
+  // The transforms' and layers' count of changes once the last step had written its poses back,
+  // with the layer matrix's version then: with neither changed since, no shape needs a check.
+  uint64_t quietChanges_ = ~uint64_t{0};
+  uint32_t quietMatrix_ = 0;
   std::vector<TriggerEvent> triggerEvents_;
 };
 

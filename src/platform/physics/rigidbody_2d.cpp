@@ -1,8 +1,8 @@
 #include "platform/physics/rigidbody_2d.h"
 
-#include "platform/physics/collider_2d.h"
-#include "platform/core/engine.h"
 #include "platform/common/log.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_world.h"
 
 #include <box2d/box2d.h>
@@ -98,6 +98,7 @@ void Rigidbody2D::SetKinematic(bool kinematic) {
 
 void Rigidbody2D::ApplyType() {
   body_->SetType(ToBox2D(type_));
+  world_->StillShapesChanged();
   ApplyConstraints();
 }
 
@@ -303,6 +304,7 @@ void Rigidbody2D::OnEnabled() {
   SyncBeforeStep(0);
   world_->Unpark(slot_);
   body_->SetEnabled(true);
+  world_->StillShapesChanged();
   world_->AddBody(*this);
 }
 
@@ -315,6 +317,7 @@ void Rigidbody2D::OnDisabled() {
   body_->SetLinearVelocity({0, 0});
   body_->SetAngularVelocity(0);
   body_->SetEnabled(false);
+  world_->StillShapesChanged();
   world_->Park(slot_);
 }
 
@@ -352,6 +355,7 @@ void Rigidbody2D::SyncBeforeStep(float seconds) {
 
 void Rigidbody2D::Teleport(Vec2 position, float angle) {
   body_->SetTransform({position.x, position.y}, angle);
+  world_->StillShapesChanged();
   body_->SetAwake(true);
   world_->WakeAround(*body_);
 }
