@@ -7,7 +7,6 @@
 #include "level/obstacle_manager.h"
 #include "progression/daily_climb.h"
 #include "progression/ui_daily_panel.h"
-#include "run/daily_run.h"
 #include "run/game_manager.h"
 #include "run/ghost_racer.h"
 #include "run/ghost_recorder.h"
@@ -24,27 +23,30 @@
 
 namespace upshot {
 
+namespace {
+
+/// The climb is a part of the scene's run: a fresh scene plays none.
+RunState::Daily* SceneDaily() {
+  RunState* run = GameManager::SceneRun();
+  return run ? &run->daily : nullptr;
+}
+
+}  // namespace
+
 void DailyFlow::OnCreated() {
   // Whatever the last scene was doing, this one starts on the player's own level.
-  DailyRun::active = false;
   ObstacleManager::daily.reset();
   GhostRecorder::daily.reset();
-  Ref<DailyFlow> self(this);
-  DailyRun::onFinish = [self](int coins) {
-    if (DailyFlow* flow = self.Get()) flow->Finish(coins);
-  };
 }
 
-void DailyFlow::OnDestroyed() {
-  DailyRun::onFinish = nullptr;
-  DailyRun::active = false;
+bool DailyFlow::InClimb() const {
+  const RunState::Daily* daily = SceneDaily();
+  return daily && daily->active;
 }
-
-bool DailyFlow::InClimb() const { return DailyRun::active; }
 
 void DailyFlow::Open() {
   // Not over a climb, nor under a run that has begun.
-  if (DailyRun::active || GameManager::InRun()) return;
+  if (InClimb() || GameManager::InRun()) return;
   UIDailyPanel* card = panel.Get();
   if (!card) return;
   const std::chrono::sys_days today = DailyClimb::Today();
@@ -70,15 +72,15 @@ void DailyFlow::Enter() {
   ObstacleManager::daily = ObstacleManager::DailyLayout{shape.rows, shape.templates, seed};
   GhostRecorder::daily = GhostRecorder::Daily{seed, DailyClimb::GhostKey(day_)};
   // The pace of the level as long as the climb (a level lays out its number plus ten rows).
-  DailyRun::paceLevel = level ? std::max(shape.rows - level->tuning.extraRows, 1) : 1;
-  DailyRun::active = true;
+  if (RunState::Daily* daily = SceneDaily())
+    *daily = {true, level ? std::max(shape.rows - level->tuning.extraRows, 1) : 1};
   wasPlaying_ = false;
   beginGone_ = false;
   if (level) level->Reload();
 }
 
 void DailyFlow::Leave() {
-  DailyRun::active = false;
+  if (RunState::Daily* daily = SceneDaily()) daily->active = false;
   ObstacleManager::daily.reset();
   GhostRecorder::daily.reset();
   if (ObstacleManager* level = ObstacleManager::Instance()) level->Reload();
@@ -87,7 +89,7 @@ void DailyFlow::Leave() {
 void DailyFlow::Climb() {
   UIDailyPanel* card = panel.Get();
   if (card) card->UnActive();
-  if (!DailyRun::active) {
+  if (!InClimb()) {
     Enter();
     // As the play button: the start screen goes, the HUD comes and the character gets ready.
     Tool::EventManager::TriggerEvent(Tool::ClickPlayDownEvent{});
@@ -103,7 +105,7 @@ void DailyFlow::Climb() {
 
 void DailyFlow::Home() {
   UIDailyPanel* card = panel.Get();
-  if (!DailyRun::active) {
+  if (!InClimb()) {
     if (card) card->UnActive();
     return;
   }
@@ -111,7 +113,7 @@ void DailyFlow::Home() {
 }
 
 void DailyFlow::ShareGhost() {
-  const std::chrono::sys_days today = DailyRun::active ? day_ : DailyClimb::Today();
+  const std::chrono::sys_days today = InClimb() ? day_ : DailyClimb::Today();
   const std::chrono::year_month_day date(today);
   const std::string stem =
       fmt::format("upshot-daily-{:04}-{:02}-{:02}", static_cast<int>(date.year()),
@@ -160,7 +162,7 @@ void DailyFlow::Finish(int coins) {
 }
 
 void DailyFlow::OnFrame() {
-  if (!DailyRun::active) return;
+  if (!InClimb()) return;
   const UIBeginPanel* b = begin.Get();
   const bool beginShown = b && b->Owner().ActiveInHierarchy();
   if (!beginShown) beginGone_ = true;

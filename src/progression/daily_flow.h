@@ -25,9 +25,8 @@ class DailyFlow : public Singleton<DailyFlow> {
     float homeDelay = 0.3f;     ///< seconds from the card's home to the start screen
   } tuning;
 
-  /// A scene loaded fresh plays no climb; the finish comes here while this flow lives.
+  /// A scene loaded fresh lays out the player's own level.
   void OnCreated() override;
-  void OnDestroyed() override;
   /// Notices a climb's defeat, and the start screen's return after one.
   void OnFrame() override;
 
@@ -39,7 +38,7 @@ class DailyFlow : public Singleton<DailyFlow> {
   void Home();
   /// The card's share button: today's best ghost, as a file or a link.
   void ShareGhost();
-  /// A finish of the climb, with the coins caught (DailyRun::onFinish).
+  /// A finish of the climb, with the coins caught (the scene's flow banks it here).
   void Finish(int coins);
   /// Whether today's climb is in play (or its card shows after one).
   bool InClimb() const;

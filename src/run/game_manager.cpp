@@ -1,7 +1,5 @@
 #include "run/game_manager.h"
 
-#include "foundation/event_manager.h"
-#include "foundation/events.h"
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
 #include "platform/common/log.h"
@@ -11,9 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_button.h"
 #include "run/background.h"
-#include "run/daily_run.h"
 #include "run/ghost_recorder.h"
 #include "run/magma.h"
 #include "run/player.h"
@@ -44,15 +40,6 @@ bool GameManager::InBossScene() {
 }
 
 void GameManager::OnCreated() {
-  // The boss scene starts its run from the boss intro: no play or settings button there.
-  if (!bossScene) {
-    if (UiButton* b = startBtn.Get())
-      b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPlayDownEvent{}); });
-    if (UiButton* b = settingBtn.Get())
-      b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickSetUpDownEvent{}); });
-  }
-  if (UiButton* b = pauseBtn.Get())
-    b->AddClickListener([] { Tool::EventManager::TriggerEvent(Tool::ClickPauseDownEvent{}); });
   // Read and made sound once here: the play button, the level strip, the layout and the lava
   // all go by this one value.
   run.ReadLevel();
@@ -64,7 +51,7 @@ void GameManager::GameStart() {
   if (Background* bg = Background::Instance()) bg->HideBottom();
   if (FollowCamera* cam = followCamera.Get()) cam->screenY = tuning.runScreenY;
   if (Player* p = player.Get()) p->isInvincible = false;
-  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(DailyRun::active ? DailyRun::paceLevel : run.Level());  // daily
+  if (Magma* m = magma.Get()) m->ApplyLevelSpeed(run.PaceLevel());
   if (GhostRecorder* ghost = GhostRecorder::Instance()) ghost->Begin();  // ghosts: record this run
 }
 
@@ -126,8 +113,7 @@ void GameManager::LoadGame() {
 
 void GameManager::LoadMainMap(bool play) {
   Tweens::KillAll();
-  playOnLoad = play;
-  GetEngine().LoadScene("Main");
+  GetEngine().LoadScene("Main", play ? kPlayEntry : std::string_view{});
 }
 
 void GameManager::LoadBossMap() {

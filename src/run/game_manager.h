@@ -9,6 +9,8 @@
 #include "platform/core/ref.h"
 #include "run/run_state.h"
 
+#include <string_view>
+
 namespace upshot {
 
 class UiButton;
@@ -20,7 +22,7 @@ class SceneObject;
 
 class GameManager : public Singleton<GameManager> {
  public:
-  // Configured in the scene.
+  // Configured in the scene. The scene's flow (scenes/run_flow.h) answers the buttons.
   Ref<UiButton> startBtn;
   Ref<UiButton> pauseBtn;
   Ref<UiButton> settingBtn;
@@ -38,9 +40,9 @@ class GameManager : public Singleton<GameManager> {
   Signal<> laidOut;
   /// The character crossed the finish line (each touch): the level's rows go.
   Signal<> finishCrossed;
-  /// The next load of "Main" goes straight into the level's run, as the play button would,
-  /// instead of the start screen ("Next level" after a boss); its loading screen takes it.
-  static inline bool playOnLoad = false;
+  /// The entry of a "Main" loaded to go straight into the level's run, as the play button
+  /// would, instead of the start screen ("Next level" after a boss); its loading screen takes it.
+  static constexpr std::string_view kPlayEntry = "play";
 
   Ref<Player> player;
   /// Held level with the character during a run in "Main"; put back at the origin by LoadGame.
@@ -62,7 +64,7 @@ class GameManager : public Singleton<GameManager> {
     int adFromLevel = 5;           ///< ... once the level number is above this
   } tuning;
 
-  /// Wires the buttons to the click events (the scene's flow answers them) and reads the level.
+  /// Reads the level.
   void OnCreated() override;
 
   /// The run has begun (the character's first jump): the magma takes the level's pace.
@@ -75,7 +77,7 @@ class GameManager : public Singleton<GameManager> {
   /// Resets the level in place for the next attempt (does not touch isStart or the panels).
   void LoadGame();
   /// Kills every tween and loads scene "Main" at the end of the frame; `play`: straight into
-  /// its run (playOnLoad).
+  /// its run (kPlayEntry).
   void LoadMainMap(bool play = false);
   /// Kills every tween and loads scene "Boss" at the end of the frame.
   void LoadBossMap();

@@ -46,6 +46,15 @@ class RunState {
   /// scene's flow with bank): a win pays them with the run's.
   std::function<int()> takeFlyingCoins;
 
+  /// Today's climb in place of the level (its flow, progression/daily_flow, sets this): a
+  /// finish is banked as the day's, never raising the level nor owing a box.
+  struct Daily {
+    /// The run in play (and its retries) is today's climb.
+    bool active = false;
+    /// The level whose lava pace the climb takes: the same for every player that day.
+    int paceLevel = 1;
+  } daily;
+
   // Raised after the change, in the order the run goes.
   Signal<> started;          ///< Begin: the run is in play
   Signal<> won;              ///< Win: decided and stored
@@ -66,6 +75,8 @@ class RunState {
   int Level() const { return level_; }
   bool IsBossLevel() const { return IsBossLevel(level_); }
   int NextLevel() const { return LevelAfter(level_); }
+  /// The level whose lava pace this run takes: its own, or the climb's.
+  int PaceLevel() const { return daily.active ? daily.paceLevel : level_; }
   /// Reads the level from the store (made sound).
   void ReadLevel();
   /// Plays `level` from now on (made sound, not stored): for a scene built at a given level.
@@ -120,9 +131,6 @@ class RunState {
 
   /// The coins caught in this run.
   int Coins() const { return coins_; }
-  /// The run's coins were stored with its win: coins caught after it count no more, so that the
-  /// settlement shows what was credited.
-  bool CoinsBanked() const { return coinsBanked_; }
   /// Coins caught (saturating; nothing once the run's coins are banked).
   void AddCoins(int coins);
   /// The double's extra, paid apart from the win (saturating).
@@ -136,6 +144,8 @@ class RunState {
   int health_ = 0;
   int maxHealth_ = 0;
   int coins_ = 0;
+  /// The run's coins were stored with its win: coins caught after it count no more, so that the
+  /// settlement shows what was credited.
   bool coinsBanked_ = false;
 };
 

@@ -8,7 +8,8 @@
 #include "level/ui_prop_item.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "run/daily_run.h"
+#include "platform/ui/ui_button.h"
+#include "progression/daily_flow.h"
 #include "run/game_manager.h"
 #include "run/ghost_recorder.h"
 #include "run/player.h"
@@ -64,9 +65,9 @@ void RunFlow::OnCreated() {
   // The balance is kept above the run: the won run's coins go in with its outcome (and the best
   // finish's ghost), in one commit. Today's climb settles its finish its own way: it never
   // raises the chapter's level nor owes a box.
-  run.bank = [](int coins, const PrefsBatch& with) {
-    if (DailyRun::active) {
-      if (DailyRun::onFinish) DailyRun::onFinish(coins);
+  run.bank = [&run](int coins, const PrefsBatch& with) {
+    if (run.daily.active) {
+      if (DailyFlow* daily = DailyFlow::Existing()) daily->Finish(coins);
       return;
     }
     PrefsBatch outcome = with;
@@ -78,8 +79,8 @@ void RunFlow::OnCreated() {
     if (UIMrg* mrg = self ? self->Registry() : nullptr) mrg->Show(PanelSlot::FailSettle);
   });
   run.revived.Connect(ShowAllBuffs);
-  gm->flewOut.Connect([self](bool boss) {
-    if (DailyRun::active) return;  // the climb's finish opens its own results
+  gm->flewOut.Connect([self, &run](bool boss) {
+    if (run.daily.active) return;  // the climb's finish opens its own results
     if (UIMrg* mrg = self ? self->Registry() : nullptr)
       mrg->Show(boss ? PanelSlot::OpenBox : PanelSlot::SuccessSettle);
   });
@@ -93,6 +94,26 @@ void RunFlow::OnCreated() {
   });
   if (Player* p = gm->player.Get()) p->shieldEnded.Connect(HideShieldTimer);
   ConnectHud(run);
+  ConnectButtons(*gm);
+}
+
+void RunFlow::ConnectButtons(GameManager& gm) {
+  Ref<RunFlow> self(this);
+  // The boss scene starts its run from the boss intro: no play or settings button there.
+  if (!gm.bossScene) {
+    if (UiButton* b = gm.startBtn.Get())
+      b->AddClickListener([self] {
+        if (self && self->IsActiveAndEnabled()) self->Play();
+      });
+    if (UiButton* b = gm.settingBtn.Get())
+      b->AddClickListener([self] {
+        if (self && self->IsActiveAndEnabled()) self->Settings();
+      });
+  }
+  if (UiButton* b = gm.pauseBtn.Get())
+    b->AddClickListener([self] {
+      if (self && self->IsActiveAndEnabled()) self->Pause();
+    });
 }
 
 void RunFlow::ConnectHud(RunState& run) {
@@ -134,12 +155,18 @@ void RunFlow::OnDisabled() {
   Tool::EventRegister::EventStopListening<Tool::ClickSetUpDownEvent>(this);
 }
 
-void RunFlow::OnEvent(const Tool::ClickPlayDownEvent&) {
+void RunFlow::OnEvent(const Tool::ClickPlayDownEvent&) { Play(); }
+
+void RunFlow::OnEvent(const Tool::ClickPauseDownEvent&) { Pause(); }
+
+void RunFlow::OnEvent(const Tool::ClickSetUpDownEvent&) { Settings(); }
+
+void RunFlow::Play() {
   GameManager* gm = game.Get();
   if (!gm) return;
   GoogleAdManager::HideBanner();
   if (BackManager* back = BackManager::Instance()) back->PlaySound("Start", 1);
-  if (gm->run.IsBossLevel() && !DailyRun::active) {  // the climb is never a boss
+  if (gm->run.IsBossLevel() && !gm->run.daily.active) {  // the climb is never a boss
     gm->LoadBossMap();
     return;
   }
@@ -150,11 +177,11 @@ void RunFlow::OnEvent(const Tool::ClickPlayDownEvent&) {
   if (Player* p = gm->player.Get()) p->SetReady();
 }
 
-void RunFlow::OnEvent(const Tool::ClickPauseDownEvent&) {
+void RunFlow::Pause() {
   if (UIMrg* mrg = Registry()) mrg->Show(PanelSlot::Pause);
 }
 
-void RunFlow::OnEvent(const Tool::ClickSetUpDownEvent&) {
+void RunFlow::Settings() {
   if (UIMrg* mrg = Registry()) mrg->Show(PanelSlot::Setting);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The flow of a playing scene ("Main" and "Boss"): it listens to the run (the scene's RunState
-// and GameManager) and to the play, pause and settings clicks, and answers by calling down: it
+// and GameManager) and to the play, pause and settings buttons (and their bus events, which
+// today's climb, the loading screen and scripted input raise), and answers by calling down: it
 // shows and hides the panels by their registry slot and has the level content lay out, clear
 // or restore itself. The run, the level and the panels never reach up to one another; they
 // meet here.
@@ -30,19 +31,26 @@ class RunFlow : public Component,
   void OnEnabled() override;
   void OnDisabled() override;
 
+  /// The buttons' events, from elsewhere than the buttons: as a press of the button.
+  void OnEvent(const Tool::ClickPlayDownEvent& e) override;
+  void OnEvent(const Tool::ClickPauseDownEvent& e) override;
+  void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
+
   /// Play: the level's run in place (the HUD with its first-jump hint), or "Boss" at a boss
   /// level.
-  void OnEvent(const Tool::ClickPlayDownEvent& e) override;
+  void Play();
   /// Pause: the pause panel.
-  void OnEvent(const Tool::ClickPauseDownEvent& e) override;
+  void Pause();
   /// Settings: the settings panel.
-  void OnEvent(const Tool::ClickSetUpDownEvent& e) override;
+  void Settings();
 
  private:
   /// The configured registry, else the scene's.
   UIMrg* Registry() const;
   /// The HUD shows the run's counters and its bullet time as they move.
   void ConnectHud(RunState& run);
+  /// The scene's play, settings and pause buttons (only pause in a boss scene).
+  void ConnectButtons(GameManager& gm);
 };
 
 }  // namespace upshot

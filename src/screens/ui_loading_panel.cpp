@@ -21,10 +21,9 @@ void UILoadingPanel::OnFirstFrame() {
   // Music, sounds and language are set before anything is shown.
   if (UIMrg* mrg = UIMrg::Instance())
     if (UISettingPanel* settings = mrg->Get<UISettingPanel>()) settings->InitSetting();
-  if (GameManager::playOnLoad) {
+  if (Owner().GetScene().Entry() == GameManager::kPlayEntry) {
     // "Next level" after a boss: the run of the level comes at once, as the play button gives
     // it; the start screen stays out (it comes in on the way home).
-    GameManager::playOnLoad = false;
     Owner().SetActive(false);
     Tool::EventManager::TriggerEvent(Tool::ClickPlayDownEvent{});
     return;

@@ -7,13 +7,13 @@
 #include "platform/physics/physics_world.h"  // the rig names the layers
 #include "progression/daily_climb.h"
 #include "progression/ui_daily_panel.h"
-#include "run/daily_run.h"
 #include "run/ghost_racer.h"
 #include "run/ghost_recorder.h"
-#include "support/main_scene_rig.h"
 #include "screens/ui_begin_panel.h"
 
 #include <gtest/gtest.h>
+
+#include "support/main_scene_rig.h"
 
 namespace upshot {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   Tap(std::string(ui_names::kDailyButton));
   AwaitCard();
   Tap(std::string(ui_names::kDailyClimb));
-  ASSERT_TRUE(DailyRun::active);
+  ASSERT_TRUE(Game().run.daily.active);
   ASSERT_TRUE(ObstacleManager::daily);
   EXPECT_EQ(ObstacleManager::daily->seed, DailyClimb::SeedFor(today));
   EXPECT_NE(engine.FindComponent<ObstacleManager>()->totalDistance, levelLength) << "the day's own rows";
@@ -96,7 +96,7 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   // A retry: the same rows, raced against the ghost just kept; no second reward.
   Tap(std::string(ui_names::kDailyClimb));
   Jump();
-  EXPECT_TRUE(DailyRun::active);
+  EXPECT_TRUE(Game().run.daily.active);
   Frames(20);
   EXPECT_TRUE(engine.FindComponent<GhostRacer>()->OwnShown()) << "the first finish races along";
   const int before = store.GetInt("TotalCoin", 0);
@@ -107,8 +107,8 @@ TEST_F(DailyFlowTest, ADefeatKeepsItsHeightAFinishSettlesTheDayAndHomeBringsTheL
   // Home: the start screen, and the player's own level laid out again.
   AwaitCard();
   Tap(std::string(ui_names::kDailyHome));
-  Until([this] { return !DailyRun::active; }, 300);
-  EXPECT_FALSE(DailyRun::active);
+  Until([this] { return !Game().run.daily.active; }, 300);
+  EXPECT_FALSE(Game().run.daily.active);
   EXPECT_FALSE(ObstacleManager::daily);
   EXPECT_FALSE(GhostRecorder::daily);
   EXPECT_FLOAT_EQ(engine.FindComponent<ObstacleManager>()->totalDistance, levelLength);

@@ -8,6 +8,8 @@
 #include "platform/ui/ui_canvas.h"
 #include "run/magma.h"
 #include "run/run_fixture.h"
+#include "screens/ui_mrg.h"
+#include "screens/ui_pause_panel.h"
 #include "services/localization.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,7 @@ TEST_F(GameManagerTest, TheBossSceneAttachesOnlyThePauseButton) {
   for (const char* sceneName : {"Main", "Boss"}) {
     SCOPED_TRACE(sceneName);
     Ref<UiButton> start, pause;
+    Ref<UIPausePanel> paused;
     Ref<EventProbe> probe;
     Load(
         [&](Scene& scene) {
@@ -96,15 +99,31 @@ TEST_F(GameManagerTest, TheBossSceneAttachesOnlyThePauseButton) {
           pause = &scene.CreateObject("Pause").AddComponent<UiButton>();
           rig.gm->startBtn = start;
           rig.gm->pauseBtn = pause;
-          rig.hud->Owner().SetActive(false);  // keeps a play at level 1 from showing anything
+          paused = &scene.CreateObject("PausePanel").AddComponent<UIPausePanel>();
+          scene.Find("UIMrg")->GetComponent<UIMrg>()->Set(paused.Get());
+          rig.hud->Owner().SetActive(false);  // a play at level 1 shows it
           probe = &scene.CreateObject("Probe").AddComponent<EventProbe>();
         },
         sceneName);
     start->Click();
+    EXPECT_EQ(rig.hud->Owner().ActiveSelf(), std::string(sceneName) == "Main");
     pause->Click();
-    EXPECT_EQ(probe->plays, std::string(sceneName) == "Main" ? 1 : 0);
-    EXPECT_EQ(probe->pauses, 1);
+    EXPECT_TRUE(paused->IsOpen());
+    EXPECT_EQ(probe->plays + probe->pauses, 0) << "the buttons reach the flow without the bus";
   }
+}
+
+TEST_F(GameManagerTest, ADisabledFlowIgnoresThePlayButton) {
+  Ref<UiButton> start;
+  Load([&](Scene& scene) {
+    BuildRun(scene);
+    start = &scene.CreateObject("Start").AddComponent<UiButton>();
+    rig.gm->startBtn = start;
+  });
+  rig.hud->Owner().SetActive(false);
+  Gm().Owner().SetActive(false);
+  start->Click();
+  EXPECT_FALSE(rig.hud->Owner().ActiveSelf());
 }
 
 TEST_F(GameManagerTest, ADisabledManagerIgnoresThePlayButton) {

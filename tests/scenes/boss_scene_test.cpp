@@ -7,10 +7,10 @@
 #include "level/boss.h"
 #include "level/boss_drop.h"
 #include "level/boss_trap.h"
+#include "platform/input/controls.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/input/controls.h"
 #include "run/draw_arrow_for_out_of_sight.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -215,12 +215,12 @@ TEST_F(BossScene, NextLevelAfterTheBossGoesStraightIntoTheNextLevelsRun) {
     EXPECT_FALSE(main.Find(ui_names::kBeginPanel)->ActiveInHierarchy()) << "no start screen";
     EXPECT_TRUE(Hud()->Owner().ActiveInHierarchy());
     EXPECT_TRUE(Hud()->firstJump->ActiveInHierarchy()) << "the run waits for the first jump";
-    EXPECT_FALSE(GameManager::playOnLoad);
     Frames(kStartScreenFrames);
     EXPECT_FALSE(main.Find(ui_names::kBeginPanel)->ActiveInHierarchy()) << "nor later";
     // Home from there is the start screen as ever, with its loading screen.
     engine.FindComponent<GameManager>()->LoadMainMap();
     Frames(2);
+    EXPECT_TRUE(engine.ActiveScene()->Entry().empty()) << "the straight entry carries over no further";
     EXPECT_TRUE(engine.ActiveScene()->Find(ui_names::kLoadingPanel)->ActiveInHierarchy());
   }
 }

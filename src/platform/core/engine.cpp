@@ -55,20 +55,21 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
 
 bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
-void Engine::LoadScene(std::string_view name) {
+void Engine::LoadScene(std::string_view name, std::string_view entry) {
   if (!HasScene(name)) {
     Log::Error("there is no scene named \"{}\"", name);
     return;
   }
   if (inFrame_) {
     pendingLoad_ = std::string(name);
+    pendingEntry_ = std::string(entry);
     loadPending_ = true;
   } else {
-    PerformSceneLoad(std::string(name));
+    PerformSceneLoad(std::string(name), std::string(entry));
   }
 }
 
-void Engine::PerformSceneLoad(const std::string& name) {
+void Engine::PerformSceneLoad(const std::string& name, const std::string& entry) {
   tweens_->KillAll();
   if (active_) {
     // Survivors move out first so that the old scene's teardown leaves them alone.
@@ -82,6 +83,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     active_.reset();
   }
   active_ = std::make_unique<Scene>(*this, name);
+  active_->entry_ = entry;
   {
     BuildScope scope(buildDepth_);
     builders_.at(name)(*active_);
@@ -239,7 +241,7 @@ void Engine::Step(float unscaledDelta) {
   inFrame_ = false;
   if (loadPending_) {
     loadPending_ = false;
-    PerformSceneLoad(pendingLoad_);
+    PerformSceneLoad(pendingLoad_, pendingEntry_);
   }
   CompactOrder();
 }

@@ -103,7 +103,9 @@ class Engine {
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   /// Loads a registered scene at the end of the current frame (or at once outside a frame).
-  void LoadScene(std::string_view name);
+  /// `entry` says how it is entered (Scene::Entry): the new scene reads it, and the next load
+  /// without one leaves it empty, so that nothing carries over by itself.
+  void LoadScene(std::string_view name, std::string_view entry = {});
   Scene* ActiveScene() const { return active_.get(); }
   /// Scenes loaded so far: a change tells the renderer to prepare the new scene's textures.
   uint64_t SceneLoadCount() const { return sceneLoads_; }
@@ -186,7 +188,7 @@ class Engine {
   void RunPhysicsSteps();
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
-  void PerformSceneLoad(const std::string& name);
+  void PerformSceneLoad(const std::string& name, const std::string& entry);
   void CompactOrder();
 
   static inline Engine* current_ = nullptr;
@@ -205,6 +207,7 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> survivors_;
   std::string pendingLoad_;
+  std::string pendingEntry_;
   bool loadPending_ = false;
   uint64_t sceneLoads_ = 0;
 

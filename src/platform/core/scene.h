@@ -2,13 +2,13 @@
 // A scene: a named set of scene objects, built in code by a registered builder and loaded by
 // name. It owns every object in it.
 
+#include "platform/core/scene_object.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/scene_object.h"
 
 namespace upshot {
 
@@ -33,6 +33,8 @@ class Scene {
 
   const std::string& Name() const { return name_; }
   Engine& GetEngine() const { return engine_; }
+  /// How this scene was entered: the word its loader gave Engine::LoadScene, else empty.
+  const std::string& Entry() const { return entry_; }
 
   /// Makes an empty active object, at the root or under `parent` (which must be in this scene).
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -53,6 +55,7 @@ class Scene {
 
   Engine& engine_;
   std::string name_;
+  std::string entry_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  ///< every object, at any depth
   std::vector<SceneObject*> roots_;
 };
