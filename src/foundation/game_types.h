@@ -29,12 +29,6 @@ enum class AdType : int { Pass = 0, AddCoin = 1, UnlockSkin = 2, Resurrect = 3, 
 /// text stored under "LanguageType".
 enum class LanguageType : int { English = 0, Chinese = 1, ChineseTraditional = 2, Arabic = 3 };
 
-/// Where the language in force is kept. Localization (services) owns it as its currentLanguage,
-/// which is this very value; the common rules sit below services and read it here.
-struct TextLanguage {
-  static inline LanguageType current = LanguageType::English;
-};
-
 /// The enumerator's name ("Shoot"); the empty text for a value outside the enumeration.
 constexpr std::string_view ToString(ActionType value) {
   switch (value) {

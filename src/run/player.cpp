@@ -5,12 +5,12 @@
 #include "foundation/store_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/tweens.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/input/input.h"
 #include "platform/ui/ui_event_system.h"
 #include "run/game_manager.h"
 #include "run/player_line.h"
@@ -292,16 +292,6 @@ void Player::SetSkinIndex(int index) {
   // first skin, for the sprite lists and the idle animation alike.
   const bool known = index >= 0 && static_cast<size_t>(index) < readyList.size();
   skinIndex = known || readyList.empty() ? index : 0;
-}
-
-void Player::Victory() {
-  if (rig) {
-    rig->SetKinematic(true);
-    rig->SetVelocity({0, 0});
-  }
-  SetIdle();
-  Transform& t = GetTransform();
-  Tweens::MoveY(t, t.Position().y + tuning.victoryRise, tuning.victorySeconds);
 }
 
 void Player::ShowSprite(const std::vector<Sprite>& list) {

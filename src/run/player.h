@@ -81,8 +81,6 @@ class Player : public Component {
     float buffIconSeconds = 1;      ///< the buff icon grows for this long, then vanishes
     float bulletAddRise = 1;        ///< local y the bullet marker rises to
     float bulletAddSeconds = 0.5f;  ///< ... over this long
-    float victoryRise = 30;         ///< Victory(): world units flown up
-    float victorySeconds = 2;       ///< ... over this long
   } tuning;
 
   void OnCreated() override;
@@ -109,14 +107,13 @@ class Player : public Component {
   void SetFly();
   /// Frozen upright: kinematic, no velocity, rotation frozen.
   void SetKinematic();
-  /// The idle animation (store and victory); keeps the kinematic flag.
+  /// The idle animation (the store); keeps the kinematic flag.
   void SetIdle();
   /// Clears the vertical velocity, stands upright and pushes up by `force`.
   void JumpUp(float force);
   /// Chooses the bullet of ball `index` (ignored outside bulletList).
   void SetBullet(int index);
   void SetSkin(int index);
-  void Victory();
   /// Whether the pointer is over a UI element (allocates: call only on press or release).
   bool IsPointerOverUI() const;
   /// Whether a UI element covers the character on screen (allocates: press or release only).

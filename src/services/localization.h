@@ -18,7 +18,7 @@ namespace upshot {
 class Localization : public Singleton<Localization> {
  public:
   /// The language in force.
-  static inline LanguageType& currentLanguage = TextLanguage::current;
+  static inline LanguageType currentLanguage = LanguageType::English;
 
   /// The package whose language is set, configured in the scene. None = the most recent live
   /// package (LocalizationPackage::Current()).
