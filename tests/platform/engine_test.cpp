@@ -3,12 +3,13 @@
 #include "platform/core/engine.h"
 
 #include "platform/core/frame_clock.h"
-#include "support/counting_store.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "support/counting_store.h"
 
 namespace upshot {
 namespace {
@@ -147,6 +148,23 @@ TEST_F(EngineTest, SceneLoadIsDeferredAndKeepsSurvivors) {
   EXPECT_TRUE(keepRef);
   EXPECT_FALSE(goneRef);
   EXPECT_FALSE(loaderRef);
+}
+
+TEST_F(EngineTest, ASceneKnowsItsEntryAndTheNextLoadWithoutOneHasNone) {
+  struct Loader : Component {
+    void OnFrame() override { GetEngine().LoadScene("Other", "play"); }
+  };
+  std::string seenInBuild;
+  engine.RegisterScene("Other", [&](Scene& scene) { seenInBuild = scene.Entry(); });
+  EXPECT_EQ(engine.ActiveScene()->Entry(), "");
+  Make("loader").AddComponent<Loader>();
+  Frame();  // deferred to the frame's end, with its entry
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Other");
+  EXPECT_EQ(seenInBuild, "play") << "the builder sees it";
+  EXPECT_EQ(engine.ActiveScene()->Entry(), "play");
+  engine.LoadScene("Other");
+  EXPECT_EQ(seenInBuild, "");
+  EXPECT_EQ(engine.ActiveScene()->Entry(), "") << "nothing carries over to a plain load";
 }
 
 TEST_F(EngineTest, TemplateBuildRunsHooksAfterConfiguration) {
