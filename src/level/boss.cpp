@@ -11,6 +11,8 @@
 #include "run/game_manager.h"
 #include "run/player.h"
 
+#include <climits>
+
 #include <algorithm>
 
 namespace upshot {
@@ -35,7 +37,11 @@ Vec2 MoveTowards(Vec2 from, Vec2 to, float step) {
 
 int Boss::Tier(int level) { return level < 50 ? std::max(level / 10 - 1, 0) : kLastTier; }
 
-int Boss::MaxHealth(int level) { return std::max(level / 10 * 5 + 5, 1); }
+int Boss::MaxHealth(int level) const {
+  // In long long, so a damaged stored level cannot overflow the count.
+  const long long hits = static_cast<long long>(level / 10) * tuning.healthPerDecade + tuning.healthBase;
+  return static_cast<int>(std::clamp<long long>(hits, 1, INT_MAX));
+}
 
 int Boss::TrapCount() {
   const int level = GameManager::Level();

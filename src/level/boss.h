@@ -53,14 +53,16 @@ class Boss : public Component {
     float dropJumpHeight = 1;  ///< the hop of a dropped item
     float dropJumpSeconds = 0.5f;
     int chaseFromHealth = 5;  ///< an angry hit that finds this much health or less starts the chase
+    int healthBase = 5;       ///< a boss's hits: this plus `healthPerDecade` for each ten levels
+    int healthPerDecade = 5;
   } tuning;
 
   /// The look index for boss level `level`: level / 10 - 1 below 50, else 4.
   static int Tier(int level);
   /// The last tier: every boss from level 50 on looks like it.
   static constexpr int kLastTier = 4;
-  /// Hits a boss of level `level` takes: level / 10 * 5 + 5.
-  static int MaxHealth(int level);
+  /// Hits a boss of level `level` takes: level / 10 * healthPerDecade + healthBase, at least 1.
+  int MaxHealth(int level) const;
   /// Traps per angry recovery at the current level: 1 up to 10, 3 above 40, else 2.
   static int TrapCount();
 

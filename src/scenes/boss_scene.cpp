@@ -94,6 +94,8 @@ Boss& BuildBoss(Scene& scene, const BossTemplates& bt, const MainTemplates& t) {
   boss.dropItemList = {&bt.heart, &bt.bullets, &bt.coinBag, &t.box};
   boss.trapItemList = {&bt.bomb, &bt.spikes};
   boss.moveSpeed = B::kBossSpeed;
+  boss.tuning.healthBase = B::kBossHealthBase;
+  boss.tuning.healthPerDecade = B::kBossHealthPerDecade;
   boss.animator = &animator;
   boss.spriteRenderer = &look;
 

@@ -22,6 +22,11 @@ inline constexpr float kBossDrawSize = 3.4f;
 inline constexpr Vec2 kBossBodySize{2.6f, 2.4f};
 inline constexpr float kBossFramesPerSecond = 3;
 inline constexpr float kBossAngryFramesPerSecond = 6;
+// Its hits: 8 plus 2 for each ten levels, 10 at level 10 and 28 at level 100. At a person's pace
+// a hit takes 3 to 5 s (more once it is angry and drops traps), so the fights last from about
+// half a minute to two; with 5 more a decade the last ones took over four.
+inline constexpr int kBossHealthBase = 8;
+inline constexpr int kBossHealthPerDecade = 2;
 
 // What it drops and releases.
 inline constexpr float kDropRadius = 0.55f;

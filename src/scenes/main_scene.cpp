@@ -176,6 +176,9 @@ ObstacleManager& BuildObstacleManager(Scene& scene, const MainTemplates& t, Scen
   manager.tuning.leastInterval = T::kRowIntervalLeast;
   manager.tuning.mostRows = T::kRowsMost;
   manager.tuning.mostRowsEvery = T::kRowsMostEvery;
+  for (const T::EarlyMix& early : T::kEarlyMixes)
+    manager.tuning.mixes.push_back(
+        {early.fromLevel, std::vector<int>(std::begin(early.weights), std::end(early.weights))});
   for (const T::DecadeMix& decade : T::kDecadeMixes)
     manager.tuning.mixes.push_back({decade.fromLevel,
                                     std::vector<int>(std::begin(decade.weights), std::end(decade.weights)),

@@ -52,7 +52,8 @@ inline constexpr int kRowsMostEvery = 12;
 // (the decade's news, said on the level strip at its first level), mixed with what came before.
 // Weights per obstacle kind, in the generator's allList order (the scene asserts it has them
 // all); each decade's add up to 100, so they read as shares in percent. Below level 31 every
-// kind of the level's range is as likely as any other, as players of the first levels know it.
+// kind of the level's range is as likely as any other (level 3 aside: kEarlyMixes), as players
+// of the first levels know it.
 // `mostBats` caps the bats of a batch on the levels ending in 8 and 9 (0: one to level / 20);
 // `batPace` slows them where the rows are busiest.
 // docs/balance.md gives the reason for each number.
@@ -73,6 +74,19 @@ inline constexpr DecadeMix kDecadeMixes[] = {
     {71, {6, 6, 6, 14, 12, 6, 10, 25, 9, 6}, 1, 0.8f, "news.baffles"},
     {81, {6, 6, 6, 12, 12, 22, 9, 10, 11, 6}, 1, 0.8f, "news.stone"},
     {91, {6, 6, 6, 12, 12, 14, 14, 13, 11, 6}, 1, 0.75f, "news.everything"},
+};
+
+// Levels below the thirties whose draw leans off the even one, each up to the next entry (a
+// row of zeros: every kind of the level's range alike again). Level 3's thirteen rows drew as
+// many springs as any other kind and were climbed in under half a minute, quicker than level
+// 2's twelve; with fewer springs it takes its place between its neighbours.
+struct EarlyMix {
+  int fromLevel;
+  int weights[kObstacleKinds];  ///< as DecadeMix's
+};
+inline constexpr EarlyMix kEarlyMixes[] = {
+    {3, {25, 25, 25, 17, 8, 0, 0, 0, 0, 0}},
+    {4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 // The levels before the thirties that bring a kind for the first time, said on the level

@@ -128,7 +128,11 @@ TEST_F(BossScene, TheFiftiethLevelShowsTheLastLook) {
   LoadBoss(50);
   EXPECT_EQ(TheBoss()->Owner().GetComponent<SpriteRenderer>()->sprite.Name(), "boss_4_idle0");
   EXPECT_EQ(TheBoss()->trapCount, 3);
-  EXPECT_EQ(TheBoss()->health, 30);
+  EXPECT_EQ(TheBoss()->health, 18);
+  // Two hits more a decade: the hundredth level's boss takes 28, not the 55 of four minutes.
+  LoadBoss(100);
+  EXPECT_EQ(TheBoss()->trapCount, 3);
+  EXPECT_EQ(TheBoss()->health, 28);
 }
 
 TEST_F(BossScene, BulletsBeatTheBossThroughDropsAndTrapsAndTheBoxFollows) {
