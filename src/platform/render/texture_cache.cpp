@@ -2,6 +2,7 @@
 
 #include "platform/common/log.h"
 #include "platform/render/svg_raster.h"
+#include "platform/system/heap_tuning.h"
 
 #include <SDL.h>
 
@@ -247,6 +248,7 @@ void TextureCache::FinishPreparing() {
   RasterizeNow(jobs);
   KeepAsked(requests_, /*loadMissing=*/true);
   requests_.clear();
+  ReturnFreedMemory();
   StartBackground(std::move(later));
 }
 
@@ -335,6 +337,7 @@ void TextureCache::UploadBackground(size_t bytes) {
   // A picture that failed is left to the frame that draws it, which reports it.
   KeepAsked(laterRequests_, /*loadMissing=*/false);
   StopBackground();
+  ReturnFreedMemory();
 }
 
 void TextureCache::StopBackground() {

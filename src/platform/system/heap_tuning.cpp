@@ -15,6 +15,16 @@ void ReturnLargeBlocksWhenFreed() {
   constexpr int kThreshold = 128 * 1024;
   mallopt(M_MMAP_THRESHOLD, kThreshold);
   mallopt(M_TRIM_THRESHOLD, kThreshold);
+  // Every thread that allocates (the scene's rasterizers, the GL driver's own) would otherwise
+  // get an arena of its own, each keeping its freed blocks resident; two are contended little.
+  constexpr int kArenas = 2;
+  mallopt(M_ARENA_MAX, kArenas);
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 
