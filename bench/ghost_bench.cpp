@@ -7,7 +7,8 @@
 //   ghosts cost a frame.
 //
 // Counters: allocs_per_steady_frame, steady_frames, samples (the recording went on),
-// frame_us_with_ghosts, frame_us_without, ghost_us_per_frame.
+// recorder_allocs_per_step (its own step alone), frame_us_with_ghosts, frame_us_without,
+// ghost_us_per_frame, placing_us_per_frame (the racer's part of it, without the drawing).
 
 #include "app/autopilot.h"
 #include "foundation/prefs.h"
@@ -24,10 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "allocation_counter.h"
 
@@ -37,8 +40,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMaxFrames = 20000;   ///< a bound for a pilot that never gets to play
 constexpr int kSettleFrames = 60;   ///< the run's start, left out of the steady frames
-constexpr int kSteadyFrames = 900;  ///< steady frames counted
-constexpr int kDrawFrames = 200;    ///< frames drawn each way per iteration
+constexpr int kSteadyFrames = 400;  ///< steady frames counted (level 1 is won in about 760)
+constexpr int kDrawFrames = 20;     ///< frames drawn each way per round
 
 /// A ghost of level 1 that climbs beside the character for a minute.
 GhostRun ClimbingGhost(float side, int centiseconds) {
@@ -61,7 +64,6 @@ struct Fixture {
 
   Fixture() {
     Log::SetVerbose(false);
-    GameManager::isStart = false;
     store.SetInt("MapLevel", 1);
     store.SetString(GhostRecorder::LevelKey(1), ghost_form::ToText(ClimbingGhost(-1.5f, 6000)));
     GhostRacer::shared = ClimbingGhost(1.5f, 5500);
@@ -92,7 +94,7 @@ struct Fixture {
 };
 
 void BM_GhostRecording(benchmark::State& state) {
-  long long allocs = 0, steady = 0, samples = 0;
+  long long allocs = 0, steady = 0, samples = 0, recorderAllocs = 0, recorderSteps = 0;
   for (auto _ : state) {
     Fixture f;
     if (!f.IntoRun()) {
@@ -109,7 +111,16 @@ void BM_GhostRecording(benchmark::State& state) {
       ++steady;
     }
     samples += recorder ? static_cast<long long>(recorder->Samples().size()) : 0;
+    // The recorder's own step alone, in the run still under way (each takes a sample).
+    if (GhostRecorder* r = GhostRecorder::Instance(); r && GameManager::InRun()) {
+      const long long before = bench::allocations;
+      for (int i = 0; i < kSteadyFrames; ++i) r->OnPhysicsStep();
+      recorderAllocs += bench::allocations - before;
+      recorderSteps += kSteadyFrames;
+    }
   }
+  state.counters["recorder_allocs_per_step"] =
+      recorderSteps ? static_cast<double>(recorderAllocs) / static_cast<double>(recorderSteps) : -1;
   const auto n = static_cast<double>(state.iterations());
   state.counters["allocs_per_steady_frame"] =
       steady ? static_cast<double>(allocs) / static_cast<double>(steady) : -1;
@@ -140,20 +151,32 @@ void BM_GhostDrawing(benchmark::State& state) {
     }
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kDrawFrames;
   };
-  double with = 0, without = 0;
+  double with = 0, without = 0, placing = 0;
+  std::vector<double> differences;
   bool shown = true;
   for (auto _ : state) {
-    with += draw(true);
+    const double on = draw(true);
     shown = shown && racer.OwnShown() && racer.RivalShown();
-    without += draw(false);
+    // The racer's placing alone (both ghosts, their trails and markers).
+    const auto start = Clock::now();
+    for (int i = 0; i < kDrawFrames; ++i) racer.OnLateFrame();
+    placing += std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kDrawFrames;
+    const double off = draw(false);
+    with += on;
+    without += off;
+    differences.push_back(on - off);
   }
   if (!shown) state.SkipWithError("the ghosts were not shown");
   const auto n = static_cast<double>(state.iterations());
   state.counters["frame_us_with_ghosts"] = with / n;
   state.counters["frame_us_without"] = without / n;
-  state.counters["ghost_us_per_frame"] = (with - without) / n;
+  // The median of the rounds' differences: a busy machine's stalls fall on either side.
+  std::nth_element(differences.begin(), differences.begin() + static_cast<long>(differences.size() / 2),
+                   differences.end());
+  state.counters["ghost_us_per_frame"] = differences.empty() ? 0 : differences[differences.size() / 2];
+  state.counters["placing_us_per_frame"] = placing / n;
 }
-BENCHMARK(BM_GhostDrawing)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GhostDrawing)->Unit(benchmark::kMillisecond)->Iterations(101);
 
 }  // namespace
 }  // namespace upshot
