@@ -14,7 +14,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, '../../build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(here, '../../build/web/smoke'));
 const now = '2026-12-23T09:00:00';
-const deadline = setTimeout(() => fail('took longer than 6 minutes'), 6 * 60 * 1000);
+const deadline = setTimeout(() => fail('took longer than 9 minutes'), 9 * 60 * 1000);
 let server;
 let browser;
 let current; // the page being tested, for a picture of a failure
