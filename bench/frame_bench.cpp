@@ -74,7 +74,7 @@ struct Game {
 
   Player& Character() const { return *GameManager::Instance()->player; }
   /// Through the registry: the hidden HUD is not found by its own Instance() before it shows.
-  UIMainPanel& Hud() const { return *engine->FindComponent<UIMrg>()->uIMainPanel; }
+  UIMainPanel& Hud() const { return *engine->FindComponent<UIMrg>()->Get<UIMainPanel>(); }
 
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) {

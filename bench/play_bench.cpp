@@ -63,8 +63,6 @@ void BM_Play(benchmark::State& state) {
   double gameUs = 0, pilotUs = 0, floorUs = 0;
   long long playFrames = 0, floorFrames = 0, allocs = 0, steps = 0;
   for (auto _ : state) {
-    // The last iteration's engine went away mid-run; the next one starts at its start screen.
-    GameManager::isStart = false;
     MemoryStore store;
     store.SetInt("MapLevel", static_cast<int>(state.range(0)));
     SilentAudioDevice audio;
@@ -89,7 +87,7 @@ void BM_Play(benchmark::State& state) {
     for (int i = 0; i < kMaxFrames && played < kPlayFrames; ++i) {
       PhysicsWorld& physics = engine.Physics();
       physics.SetStepProbe(&log);  // the boss scene's load makes a new world
-      const bool playing = GameManager::isStart;
+      const bool playing = GameManager::InRun();
       if (playing && windowFrames == kWindow) {
         // The floor for the window now starting, from the steps of the one just ended: the
         // game's objects are all alive while the copy steps.

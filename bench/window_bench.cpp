@@ -109,7 +109,7 @@ void BM_WindowStart(benchmark::State& state) {
         first = false;
       }
       launch.Add(ms);
-      if (GameManager::isStart) run.Add(ms);
+      if (GameManager::InRun()) run.Add(ms);
     }
   }
   state.counters["first_presented_frame"] = firstPresented;

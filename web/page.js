@@ -149,7 +149,18 @@
   ['pointerdown', 'touchstart', 'keydown'].forEach((type) =>
     window.addEventListener(type, firstTouch, { capture: true, passive: true }),
   );
+  // A friend's link pasted into the page already open: only the fragment changes, the page stays
+  // (browsers send popstate for it too, which is not the back gesture).
+  let lastHash = location.hash;
+  function linkChanged() {
+    if (location.hash === lastHash) return false;
+    lastHash = location.hash;
+    if (window.Module && Module._upshot_page_link_changed && page.frames > 0) Module._upshot_page_link_changed();
+    return true;
+  }
+  window.addEventListener('hashchange', linkChanged);
   window.addEventListener('popstate', () => {
+    if (linkChanged()) return;
     if (window.Module && Module._upshot_page_back) Module._upshot_page_back();
     history.pushState({ upshot: 'game' }, '');
   });

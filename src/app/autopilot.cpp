@@ -90,6 +90,7 @@ void Autopilot::Feed(Engine& engine) {
   if (!game) return;  // a scene without a run: nothing to play
   Player* player = game->player.Get();
   Report(engine, player);
+  if (leaving_ && !GameManager::InRun()) return;
   if (CloseAdvert(engine)) return;
   if (Navigate(engine)) return;
   UIMrg* mrg = UIMrg::Existing();

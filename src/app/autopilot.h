@@ -31,6 +31,9 @@ class Autopilot {
   /// Looks at the game and feeds the pointer input for the frame about to run. Call once per
   /// frame, after the input's previous frame was forgotten and before the engine steps.
   void Feed(Engine& engine);
+  /// The player takes over: the run under way is played to its end (at once between runs),
+  /// then the screens are left to them (the browser test shares the won level's ghost by touch).
+  void LeaveAfterRun() { leaving_ = true; }
 
  private:
   /// One considered release: the recoil's direction and how good it looks.
@@ -117,6 +120,7 @@ class Autopilot {
   uint64_t boxClaimedAt_ = 0;  ///< frame the box's advert was asked for (0: not yet)
 
   bool wasRunning_ = false;
+  bool leaving_ = false;       ///< the player has taken over once no run is under way
   bool doubleTried_ = false;   ///< the double was pressed at this victory
   uint64_t runStart_ = 0;      ///< frame the current run began
   float runStartTime_ = 0;     ///< game time it began

@@ -294,11 +294,7 @@ int RunGame(const Options& given) {
   // A friend's ghost is judged against the level the store says the player is on; refused,
   // the game is played without it.
   GhostShare::folder = o.dataDir / "ghosts";
-  if (std::string why; !OpenSharedGhost(o.ghost, &why)) {
-    const std::string from = o.ghost.empty() ? "the link's ghost" : "--ghost " + o.ghost.string();
-    std::cerr << "upshot: " << from << ": " << why << "\n";
-    GhostShare::Tell("Ghost refused: " + why);
-  }
+  RaceSharedGhost(o.ghost);
   if (!engine.HasScene(o.scene)) {
     std::cerr << "upshot: --scene: there is no scene named \"" << o.scene << "\"\n";
     return 2;
@@ -389,7 +385,10 @@ int RunGame(const Options& given) {
     };
     engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
     engine.LoadScene(o.scene);
-    ExposeToPage(engine, labelProblems);  // the browser's page asks for the dump while it runs
+    // The browser's page asks for the dump while it runs.
+    ExposeToPage(engine, labelProblems, [&pilot] {
+      if (pilot) pilot->LeaveAfterRun();
+    });
     backend.Run(engine, o.frames, beforeFrame);
     RememberWindow(*platform.store, backend.WindowState());
     const FrameTimes& t = backend.Times();

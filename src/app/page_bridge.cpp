@@ -1,6 +1,7 @@
 #include "app/page_bridge.h"
 
 #ifdef __EMSCRIPTEN__
+#include "app/shared_ghost.h"
 #include "app/state_dump.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -16,12 +17,14 @@ namespace {
 
 Engine* pageEngine = nullptr;
 const nlohmann::json* pageLabelProblems = nullptr;
+std::function<void()> pagePilotLeaves;
 
 }  // namespace
 
-void ExposeToPage(Engine& engine, const nlohmann::json& labelProblems) {
+void ExposeToPage(Engine& engine, const nlohmann::json& labelProblems, std::function<void()> pilotLeaves) {
   pageEngine = &engine;
   pageLabelProblems = &labelProblems;
+  pagePilotLeaves = std::move(pilotLeaves);
 }
 
 }  // namespace upshot
@@ -60,13 +63,22 @@ EMSCRIPTEN_KEEPALIVE const char* upshot_ui_rect(const char* path) {
   return text.c_str();
 }
 
+/// The address's fragment changed in the open page (a friend's link pasted into it): its ghost
+/// is raced from the next run on, or refused as at the start.
+EMSCRIPTEN_KEEPALIVE void upshot_page_link_changed() { upshot::RaceSharedGhost({}); }
+
+/// The pilot plays the run under way to its end, then leaves the screens to the page's touches.
+EMSCRIPTEN_KEEPALIVE void upshot_pilot_leave() {
+  if (upshot::pagePilotLeaves) upshot::pagePilotLeaves();
+}
+
 }  // extern "C"
 
 #else
 
 namespace upshot {
 
-void ExposeToPage(Engine&, const nlohmann::json&) {}
+void ExposeToPage(Engine&, const nlohmann::json&, std::function<void()>) {}
 
 }  // namespace upshot
 

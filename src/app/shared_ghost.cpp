@@ -6,8 +6,10 @@
 #include "platform/system/plain_file.h"
 #include "progression/daily_climb.h"
 #include "run/game_manager.h"
-#include "run/run_state.h"
 #include "run/ghost_share.h"
+#include "run/run_state.h"
+
+#include <iostream>
 
 namespace upshot {
 namespace {
@@ -56,6 +58,14 @@ bool OpenSharedGhost(const std::filesystem::path& file, std::string* message) {
   }
   GhostShare::Race(read);
   return true;
+}
+
+void RaceSharedGhost(const std::filesystem::path& file) {
+  if (std::string why; !OpenSharedGhost(file, &why)) {
+    const std::string from = file.empty() ? "the link's ghost" : "--ghost " + file.string();
+    std::cerr << "upshot: " << from << ": " << why << "\n";
+    GhostShare::Tell("Ghost refused: " + why);
+  }
 }
 
 }  // namespace upshot

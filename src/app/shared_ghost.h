@@ -10,5 +10,7 @@ namespace upshot {
 /// the player would play now: its level, or today's climb for a day's ghost. Taken, it is raced;
 /// refused, `*message` says why (and false). True with nothing to open.
 bool OpenSharedGhost(const std::filesystem::path& file, std::string* message);
+/// OpenSharedGhost, a refusal said on stderr and on screen ("Ghost refused: ...").
+void RaceSharedGhost(const std::filesystem::path& file);
 
 }  // namespace upshot

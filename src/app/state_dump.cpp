@@ -12,6 +12,7 @@
 #include "run/game_manager.h"
 #include "run/ghost_racer.h"
 #include "run/ghost_recorder.h"
+#include "run/ghost_share.h"
 #include "run/player.h"
 #include "screens/ui_main_panel.h"
 #include "services/localization.h"
@@ -139,6 +140,7 @@ nlohmann::json GhostState(Engine& engine) {
   GhostRacer* racer = Live<GhostRacer>(engine);
   if (!recorder || !racer) return nullptr;
   return {{"recording", recorder->Recording()},
+          {"notice", GhostShare::Notice()},
           {"elapsed", recorder->Elapsed()},
           {"samples", recorder->Samples().size()},
           {"own",

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace upshot {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 struct Told {
   std::mutex lock;
   std::string text;
-  std::chrono::steady_clock::time_point until;
+  std::optional<std::chrono::steady_clock::time_point> until;  ///< none until first shown
 };
 Told& Telling() {
   static Told told;
@@ -75,13 +76,17 @@ void GhostShare::Tell(std::string message) {
   Told& told = Telling();
   const std::lock_guard hold(told.lock);
   told.text = std::move(message);
-  told.until = std::chrono::steady_clock::now() + kTellFor;
+  told.until.reset();
 }
 
 std::string GhostShare::Notice() {
   Told& told = Telling();
   const std::lock_guard hold(told.lock);
-  if (std::chrono::steady_clock::now() >= told.until) return {};
+  // Its few seconds run from the first time it is shown: a refusal told at the start, before
+  // the loading screens, is still read.
+  const auto now = std::chrono::steady_clock::now();
+  if (!told.until) told.until = now + kTellFor;
+  if (now >= *told.until) return {};
   return told.text;
 }
 

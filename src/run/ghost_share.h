@@ -43,7 +43,7 @@ class GhostShare {
 
   /// Says `message` on screen for a few seconds (over every screen, as the game's notices are).
   static void Tell(std::string message);
-  /// What is being said now; empty when nothing.
+  /// What is being said now (for a few seconds from the first time it is asked); empty when nothing.
   static std::string Notice();
 };
 

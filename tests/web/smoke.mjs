@@ -1,9 +1,11 @@
 // The browser build played in Debian's chromium, headless, as on a phone: the day's sign-in
 // claimed by touch, Play touched and a first shot aimed by touch, level 1 won with the pilot
-// (?autoplay), the coins and the level found again after a reload, a second tab refused, the
+// (?autoplay) and its ghost shared as a link, the coins and the level found again after a reload,
+// a second tab refused, a friend's ghost from a link raced and a damaged link refused, the
 // screenshots not blank and the label audit clean. Usage: node smoke.mjs SITE_DIR [SHOT_DIR]
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -12,7 +14,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, '../../build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(here, '../../build/web/smoke'));
 const now = '2026-12-23T09:00:00';
-const deadline = setTimeout(() => fail('took longer than 6 minutes'), 6 * 60 * 1000);
+const deadline = setTimeout(() => fail('took longer than 9 minutes'), 9 * 60 * 1000);
 let server;
 let browser;
 let current; // the page being tested, for a picture of a failure
@@ -97,6 +99,47 @@ async function shot(page, name) {
   check(colours > 50, `screenshot ${name} shows the game (${colours} colours)`);
 }
 
+/// What a ghost's bytes say of themselves: the header's level and time, the samples deflated.
+function ghostHeader(bytes) {
+  return {
+    magic: bytes.subarray(0, 8).toString('latin1'),
+    kind: bytes[9],
+    level: bytes.readUInt32LE(10),
+    centiseconds: bytes.readUInt32LE(26),
+    samples: bytes.readUInt32LE(30),
+  };
+}
+const fromFragment = (link) => Buffer.from(decodeURIComponent(link.split('#ghost=')[1] || ''), 'base64url');
+
+/// A ghost of level 1 made by the desktop build: its pilot wins the level and the store keeps
+/// the finish's ghost (base64 text) under Ghost1.
+function desktopGhost(native) {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'upshot-ghost-'));
+  try {
+    execFileSync(native, ['--headless', '--autoplay', '--frames', '2000', '--seed', '4', '--now', now,
+      '--data-dir', dir, '--dump-state', path.join(dir, 'state.json')], { stdio: 'ignore', timeout: 240000 });
+    const text = JSON.parse(readFileSync(path.join(dir, 'state.json'), 'utf8')).store.Ghost1;
+    return text ? Buffer.from(text, 'base64') : null;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/// A page at `address` in a context of its own (a player who has not played), its console kept,
+/// started; closing it closes the context, and the game's one-tab lock with it.
+async function open(options, address) {
+  const context = await browser.newContext(options);
+  const tab = await context.newPage();
+  tab.on('close', () => context.close().catch(() => {}));
+  current = tab;
+  const lines = [];
+  tab.on('console', (m) => lines.push(m.text()));
+  tab.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  await tab.goto(address);
+  await started(tab);
+  return { tab, lines };
+}
+
 async function main() {
   mkdirSync(shots, { recursive: true });
   const url = await serve();
@@ -107,7 +150,22 @@ async function main() {
   });
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
   const context = await browser.newContext(phone);
+  // The clipboard refuses, as on a page without its permission; the link then comes in a prompt.
+  await context.addInitScript(() => {
+    window.upshotCopied = [];
+    const refuse = (text) => {
+      window.upshotCopied.push(text);
+      return Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+    };
+    if (navigator.clipboard) navigator.clipboard.writeText = refuse;
+    else Object.defineProperty(navigator, 'clipboard', { value: { writeText: refuse } });
+  });
+  const prompts = [];
   const page = await context.newPage();
+  page.on('dialog', (d) => {
+    prompts.push({ type: d.type(), message: d.message(), value: d.defaultValue() });
+    d.dismiss().catch(() => {});
+  });
   current = page;
   const log = [];
   page.on('console', (m) => log.push(m.text()));
@@ -169,11 +227,32 @@ async function main() {
   await started(page);
   await waitFor(page, 'a wake lock while the run is played', () => window.upshotPage.awake, undefined, 30000);
   check(true, 'the screen is kept on while a run is played');
+  // The pilot wins this run and leaves the victory to the player's touches.
+  await page.evaluate(() => Module._upshot_pilot_leave());
   await waitFor(page, 'the pilot to win level 1 and its coins', () => {
     const store = window.upshotPage.dump().store;
     return store.MapLevel >= 2 && store.TotalCoin > 100;
   }, undefined, 180000);
   await shot(page, '3-won');
+  // "Share ghost" offers the won level's ghost as a link: the clipboard first, else a prompt.
+  // Touched again while the settlement opens and does not yet take presses.
+  for (let i = 0; i < 8 && !(await page.evaluate(() => window.upshotCopied.length)); ++i) {
+    await touch(page, 'Canvas/SuccessSettlePanel/Win/ShareGhostButton');
+    await page.waitForTimeout(600);
+  }
+  await waitFor(page, 'the link to be offered (the game said: ' + (await dump(page)).ghost.notice + ')',
+    () => window.upshotCopied.length > 0, undefined, 5000);
+  for (let i = 0; i < 50 && prompts.length === 0; ++i) await page.waitForTimeout(100);
+  const copied = await page.evaluate(() => window.upshotCopied[0]);
+  const offered = prompts[0] || {};
+  check(offered.type === 'prompt' && offered.value === copied,
+    `a refused clipboard falls back to a prompt with the same link (${offered.type}: ${offered.message})`);
+  check(new RegExp('^' + url.replace(/[.]/g, '\\.') + '#ghost=[A-Za-z0-9_-]+$').test(copied),
+    'the link is the page with the ghost in its fragment, none of the sharer\'s flags: ' + copied.slice(0, 60) + '...');
+  const shared = ghostHeader(fromFragment(copied));
+  check(shared.magic === 'UPSHOTGH' && shared.kind === 0 && shared.level === 1 && shared.samples > 50 && shared.centiseconds > 0,
+    `the link carries level 1's ghost (${shared.samples} samples, ${shared.centiseconds / 100} s)`);
+  check((await dump(page)).ghost.notice === 'Ghost link ready to share', 'the player is told the link is ready');
   // Frozen, written out, then reloaded: the coins and the level are found again.
   await page.evaluate(() => Module.pauseMainLoop());
   await page.evaluate(() => window.upshotPage.persist());
@@ -227,6 +306,48 @@ async function main() {
     await tab.close();
   }
   current = second;
+  await second.close();
+
+  // A friend's ghost from a link: one made by the desktop build (the same bytes on both), and
+  // the one the browser shared above; each raced on level 1 by a player who has not played.
+  const desktop = desktopGhost(native);
+  check(desktop && ghostHeader(desktop).level === 1, 'the desktop build keeps a ghost of level 1 it won');
+  await page.close();
+  for (const [who, bytes] of [['desktop', desktop], ['browser', fromFragment(copied)]]) {
+    const time = ghostHeader(bytes).centiseconds;
+    const { tab } = await open(phone, url + '?autoplay&seed=4&now=' + now + '#ghost=' + bytes.toString('base64url'));
+    await waitFor(tab, "the friend's ghost to be raced", () => {
+      const d = window.upshotPage.dump();
+      return d.isStart && d.ghost.rival.shown;
+    }, undefined, 60000);
+    const d = await dump(tab);
+    const says = `${Math.floor(time / 100)}.${String(time % 100).padStart(2, '0')}`;
+    check(d.ghost.rival.centiseconds === time && d.labels.some((l) => l.text.includes(says)),
+      `the ${who}'s ghost is raced on level 1 with the friend's time shown (${says} s)`);
+    if (who === 'desktop') await shot(tab, '5-ghost-race');
+    if (who === 'browser') {
+      // A link pasted into the open page changes only its fragment: the game reads it there,
+      // and it is not the back gesture (the run is not paused).
+      await tab.evaluate(() => (location.hash = '#ghost=AAAA'));
+      await waitFor(tab, 'the pasted link to be read', () => /^Ghost refused: /.test(window.upshotPage.dump().ghost.notice), undefined, 10000);
+      const after = await dump(tab);
+      check(after.isStart && !after.panels.UIPausePanel, 'a link pasted into the open page is read, and the run plays on: ' + after.ghost.notice);
+    }
+    await tab.close();
+  }
+  // A damaged link: refused with its reason, and the game plays on without it.
+  const cut = fromFragment(copied);
+  cut[cut.length - 6] ^= 0x5a;
+  for (const [what, fragment] of [['changed', cut.toString('base64url')], ['not base64url', 'not*a*ghost'], ['not a ghost', Buffer.from('hello there').toString('base64url')]]) {
+    const { tab, lines } = await open(phone, url + '?autoplay&seed=4&now=' + now + '#ghost=' + fragment);
+    const notice = (await dump(tab)).ghost.notice;
+    const said = lines.find((l) => l.includes("the link's ghost")) || '(nothing said)';
+    check(/^Ghost refused: ./.test(notice) && said.endsWith(notice.replace('Ghost refused: ', '')),
+      `a ${what} link is refused, on screen and in the log: ${notice}`);
+    await waitFor(tab, 'the run to start without the ghost', () => window.upshotPage.dump().isStart, undefined, 60000);
+    check(!(await dump(tab)).ghost.rival.shown, `the game plays on without the ${what} link's ghost`);
+    await tab.close();
+  }
 
   const errors = log.filter((l) => /page error|Aborted|exception/i.test(l));
   check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.join(' | ') : ''));

@@ -13,8 +13,9 @@ EM_JS(void, upshot_page_fragment_copy, (char* out, int size), {
   stringToUTF8((window.location.hash || "").replace(/^#/, ""), out, size);
 });
 EM_JS(void, upshot_offer_page_link, (const char* fragment), {
-  const link = window.location.origin + window.location.pathname + window.location.search + "#" +
-               UTF8ToString(fragment);
+  // The page itself, without its query: the sharer's flags (the pilot, a frame count, a date)
+  // are not the friend's to play with.
+  const link = window.location.origin + window.location.pathname + "#" + UTF8ToString(fragment);
   // The clipboard needs a secure page and a gesture; a prompt shows the link either way.
   if (navigator.clipboard && navigator.clipboard.writeText)
     navigator.clipboard.writeText(link).catch(function() { window.prompt("Ghost link", link); });
