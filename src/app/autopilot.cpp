@@ -146,7 +146,7 @@ bool Autopilot::Navigate(Engine& engine) {
   // After a victory the next level, after a defeat the same level again, as a player would.
   // The box is claimed by advert, or skipped.
   if (!DismissHint(engine) && !TakeSignIn(engine) && !OpenBox(engine) && !TakeDouble(engine) &&
-      !GoHomeToUpgrade(engine) && !TapButton(engine, ui_names::kSuccessNextButton) &&
+      !GoHomeToUpgrade(engine) && !TapVictoryButton(engine, ui_names::kSuccessNextButton) &&
       !TapButton(engine, ui_names::kFailRestartButton) && !BuyUpgrades(engine) && !PlayDaily(engine))
     TapButton(engine, ui_names::kPlayButton);
   return true;
@@ -240,12 +240,18 @@ bool Autopilot::OpenBox(Engine& engine) {
 
 bool Autopilot::TakeDouble(Engine& engine) {
   if (!P::TakesDouble() || doubleTried_) return false;
-  UIMrg* mrg = game_ ? UIMrg::Existing() : nullptr;
-  const UISuccessSettlePanel* victory = mrg ? mrg->Get<UISuccessSettlePanel>() : nullptr;
-  // Pressed once the settlement takes presses; an advert that grants nothing leaves the next level.
-  if (!victory || !victory->IsOpen() || !TapButton(engine, ui_names::kSuccessDoubleButton)) return false;
+  // An advert that grants nothing leaves the next level.
+  if (!TapVictoryButton(engine, ui_names::kSuccessDoubleButton)) return false;
   doubleTried_ = true;
   return true;
+}
+
+bool Autopilot::TapVictoryButton(Engine& engine, std::string_view path) {
+  UIMrg* mrg = game_ ? UIMrg::Existing() : nullptr;
+  const UISuccessSettlePanel* victory = mrg ? mrg->Get<UISuccessSettlePanel>() : nullptr;
+  // Pressed once the settlement takes presses, as a person waits for its window: while the
+  // window pops in, its buttons sit shrunk together and a tap meant for one lands on another.
+  return victory && victory->IsOpen() && TapButton(engine, path);
 }
 
 bool Autopilot::TapButton(Engine& engine, std::string_view path) {

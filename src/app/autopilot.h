@@ -60,6 +60,8 @@ class Autopilot {
   bool TakeDouble(Engine& engine);
   /// Taps the button at `path` if it is shown and takes taps.
   bool TapButton(Engine& engine, std::string_view path);
+  /// TapButton on the victory's window, once it is open.
+  bool TapVictoryButton(Engine& engine, std::string_view path);
   bool DismissHint(Engine& engine);
   /// Claims the day's sign-in and closes its panel, one tap a call; false when it is not open.
   bool TakeSignIn(Engine& engine);

@@ -113,9 +113,12 @@ TEST(Settlements, TheThirdVictorySinceTheSceneLoadShowsAnInterstitialFromLevelFi
     int from;
     int interstitials;
   };
+  // A seed at which the pilot wins three levels in a row from both: what is counted is the
+  // victories, so any such seed tells.
+  constexpr uint64_t kSeed = 7;
   for (const Case c : {Case{3, 1}, Case{2, 0}}) {
     SCOPED_TRACE("from level " + std::to_string(c.from));
-    const GameRun run = AutoplayFrom(c.from, 1, 4800);
+    const GameRun run = AutoplayFrom(c.from, kSeed, 4800);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<bool> outcomes = Outcomes(run);
     ASSERT_GE(outcomes.size(), 3u) << run.errors;
