@@ -79,7 +79,9 @@ inline constexpr DecadeMix kDecadeMixes[] = {
 // Levels below the thirties whose draw leans off the even one, each up to the next entry (a
 // row of zeros: every kind of the level's range alike again). Level 3's thirteen rows drew as
 // many springs as any other kind and were climbed in under half a minute, quicker than level
-// 2's twelve; with fewer springs it takes its place between its neighbours.
+// 2's twelve; with fewer springs it takes its place between its neighbours. The bat levels of
+// the teens and twenties (18, 19, 28, 29), the first thirty's hardest, draw twice the springs and
+// half the baffles and gears, which hold a climb back.
 struct EarlyMix {
   int fromLevel;
   int weights[kObstacleKinds];  ///< as DecadeMix's
@@ -87,6 +89,10 @@ struct EarlyMix {
 inline constexpr EarlyMix kEarlyMixes[] = {
     {3, {25, 25, 25, 17, 8, 0, 0, 0, 0, 0}},
     {4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {18, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}},
+    {20, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {28, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}},
+    {30, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 // The levels before the thirties that bring a kind for the first time, said on the level
