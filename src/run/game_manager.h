@@ -4,7 +4,6 @@
 // the scenes.
 
 #include "foundation/singleton.h"
-#include "foundation/wallet.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 #include "run/run_state.h"

@@ -2,9 +2,8 @@
 
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+#include "foundation/wallet.h"
 #include "platform/common/log.h"
-
-#include <climits>
 
 #include <algorithm>
 
@@ -12,9 +11,8 @@ namespace upshot {
 
 namespace {
 
-int SaturatedSum(int a, int b) {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, 0, INT_MAX));
-}
+/// The wallet's one saturating add, held at zero below: a run never owes coins.
+int SaturatedSum(int a, int b) { return std::max(Wallet::SaturatedAdd(a, b), 0); }
 
 }  // namespace
 
