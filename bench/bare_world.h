@@ -2,7 +2,11 @@
 // The floor under a frame of play: the game's Box2D world copied into a bare b2World (the same
 // bodies, shapes, poses, velocities, masses and sleep states, and the game's contact filter,
 // without the game's listener, triggers or syncing) and stepped as the game stepped it. What the
-// game's frame costs beyond this is the game's own work around the solver.
+// game's frame costs beyond this is the game's own work around the solver. The shapes of the
+// game's colliders without a body sit on one static body in world coordinates, and are copied
+// so; those switched off (out of the broad phase, waiting in a pool) are left out.
+
+#include "platform/physics/physics_world.h"
 
 #include <box2d/box2d.h>
 
@@ -44,7 +48,8 @@ inline void CopyWorld(const b2World& from, b2World& to) {
     def.userData = const_cast<b2Body&>(b).GetUserData();  // 2.4 has no const getter
     b2Body* copy = to.CreateBody(&def);
     std::vector<const b2Fixture*> fixtures;
-    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+      if (!b.IsEnabled() || PhysicsWorld::InBroadPhase(*f)) fixtures.push_back(f);
     for (auto fit = fixtures.rbegin(); fit != fixtures.rend(); ++fit) {
       const b2Fixture& f = **fit;
       b2FixtureDef fd;

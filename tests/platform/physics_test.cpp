@@ -9,9 +9,11 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,14 @@ class PhysicsTest : public ::testing::Test {
     while (Physics().StepCount() < target) engine.Step(1.0f / 60);
   }
   static Vec3 At(const SceneObject& o) { return o.GetTransform().Position(); }
+  /// The Box2D shape of a collider, found through its user data.
+  const b2Fixture* ShapeOf(const Collider2D& collider) {
+    for (const b2Body* b = Physics().Solver().GetBodyList(); b; b = b->GetNext())
+      for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (const_cast<b2Fixture*>(f)->GetUserData().pointer == reinterpret_cast<uintptr_t>(&collider))
+          return f;
+    return nullptr;
+  }
 
   Engine engine;
 };
@@ -101,6 +111,150 @@ TEST_F(PhysicsTest, MovedAndRescaledStaticColliderCarriesItsShape) {
   ground.GetTransform().SetLocalScale({1, 3, 1});  // top face from 0.5 up to 1.5
   Steps(60);
   EXPECT_NEAR(At(ball).y, 2.0f, 0.05f) << "the grown box lifts the ball";
+}
+
+// Colliders without a body put their shapes, in world coordinates, on the one static body: each
+// point where Box2D would have put it on a body of the collider's own at the object's pose, so
+// that contacts come out as they would there. Built there, or moved there from the origin.
+TEST_F(PhysicsTest, StaticShapesSitOnTheSharedBodyWhereABodyOfTheirOwnWouldCarryThem) {
+  struct Case {
+    const char* name;
+    Vec2 position;
+    float degrees;
+    Vec2 scale, offset;
+    bool circle;     // radius 0.5, else a 2x1 box
+    bool parented;   // the pose comes from a parent at (5, 0) turned 90 degrees
+    Vec2 low, high;  // where the box's corners or the circle's reach end up
+  };
+  const Case cases[] = {
+      {"at the origin", {0, 0}, 0, {1, 1}, {0, 0}, false, false, {-1, -0.5f}, {1, 0.5f}},
+      {"moved", {3, 4}, 0, {1, 1}, {0, 0}, false, false, {2, 3.5f}, {4, 4.5f}},
+      {"turned a quarter", {3, 4}, 90, {1, 1}, {0, 0}, false, false, {2.5f, 3}, {3.5f, 5}},
+      {"scaled, offset", {0, 0}, 0, {2, 3}, {0.5f, 0}, false, false, {-1, -1.5f}, {3, 1.5f}},
+      {"mirrored", {0, 0}, 0, {-1, 1}, {0.5f, 0.25f}, false, false, {-1.5f, -0.25f}, {0.5f, 0.75f}},
+      {"turned, scaled, offset", {10, -2}, 90, {2, 1}, {1, 0}, false, false, {9.5f, -2}, {10.5f, 2}},
+      {"under a turned parent", {5, 2}, 90, {1, 1}, {0, 0}, false, true, {4.5f, 1}, {5.5f, 3}},
+      {"circle, turned, squashed", {3, 4}, 90, {1, 3}, {1, 0}, true, false, {1.5f, 3.5f}, {4.5f, 6.5f}},
+  };
+  for (bool moved : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (moved ? ", moved there" : ", built there"));
+      SceneObject& parent = Make("parent", {0, 0, 0});
+      SceneObject& o = Make(c.name, {0, 0, 0}, &parent);
+      auto place = [&] {
+        if (c.parented) {
+          parent.GetTransform().SetPosition({5, 0, 0});
+          parent.GetTransform().SetEuler({0, 0, 90});
+          o.GetTransform().SetLocalPosition({2, 0, 0});
+        } else {
+          o.GetTransform().SetPosition({c.position.x, c.position.y, 0});
+          o.GetTransform().SetEuler({0, 0, c.degrees});
+        }
+        o.GetTransform().SetLocalScale({c.scale.x, c.scale.y, 1});
+      };
+      if (!moved) place();
+      Collider2D* collider = c.circle ? static_cast<Collider2D*>(&o.AddComponent<CircleCollider2D>(0.5f))
+                                      : &o.AddComponent<BoxCollider2D>(Vec2{2, 1});
+      collider->SetOffset(c.offset);
+      Steps(1);
+      if (moved) {
+        place();
+        Steps(1);
+      }
+      const b2Fixture* shape = ShapeOf(*collider);
+      ASSERT_NE(shape, nullptr);
+      EXPECT_EQ(shape->GetBody()->GetType(), b2_staticBody);
+      EXPECT_EQ(shape->GetBody()->GetPosition(), b2Vec2(0, 0)) << "the shared body stays at the origin";
+      EXPECT_EQ(Physics().BodyCount(), 1) << "no body of its own";
+
+      // The shape a body of the collider's own at the object's pose would carry.
+      b2World reference({0, 0});
+      b2BodyDef def;
+      def.position.Set(At(o).x, At(o).y);
+      def.angle = o.GetTransform().Rotation().AngleZ() * kDegToRad;
+      b2Body& own = *reference.CreateBody(&def);
+      const Vec2 center{c.offset.x * c.scale.x, c.offset.y * c.scale.y};
+      b2PolygonShape box;
+      box.SetAsBox(std::fabs(c.scale.x), std::fabs(c.scale.y) / 2, {center.x, center.y}, 0);
+      b2CircleShape ball;
+      ball.m_p.Set(center.x, center.y);
+      ball.m_radius = 0.5f * std::max(std::fabs(c.scale.x), std::fabs(c.scale.y));
+      const b2Fixture& theirs = *own.CreateFixture(c.circle ? static_cast<b2Shape*>(&ball) : &box, 1);
+      const b2Transform& xf = own.GetTransform();
+
+      b2Vec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+      if (c.circle) {
+        const auto& placed = *static_cast<const b2CircleShape*>(shape->GetShape());
+        EXPECT_EQ(placed.m_p, b2Mul(xf, ball.m_p));
+        EXPECT_EQ(placed.m_radius, ball.m_radius);
+        low = placed.m_p - b2Vec2(placed.m_radius, placed.m_radius);
+        high = placed.m_p + b2Vec2(placed.m_radius, placed.m_radius);
+      } else {
+        const auto& placed = *static_cast<const b2PolygonShape*>(shape->GetShape());
+        ASSERT_EQ(placed.m_count, 4);
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(placed.m_vertices[i], b2Mul(xf, box.m_vertices[i])) << i;
+          EXPECT_EQ(placed.m_normals[i], b2Mul(xf.q, box.m_normals[i])) << i;
+          low = b2Min(low, placed.m_vertices[i]);
+          high = b2Max(high, placed.m_vertices[i]);
+        }
+      }
+      EXPECT_NEAR(low.x, c.low.x, 1e-5f);
+      EXPECT_NEAR(low.y, c.low.y, 1e-5f);
+      EXPECT_NEAR(high.x, c.high.x, 1e-5f);
+      EXPECT_NEAR(high.y, c.high.y, 1e-5f);
+      const b2AABB& mine = shape->GetAABB(0);
+      const b2AABB& their = theirs.GetAABB(0);
+      EXPECT_EQ(mine.lowerBound, their.lowerBound) << "the broad phase sees the same box";
+      EXPECT_EQ(mine.upperBound, their.upperBound);
+      engine.Destroy(parent);
+      Steps(1);
+    }
+  }
+}
+
+// A static collider moved by code is met where it now stands, by a body asleep on it too; what
+// sleeps on another static shape sleeps on, also when this one leaves play, comes back from a
+// pool somewhere else, or is destroyed under a body.
+TEST_F(PhysicsTest, MovedStaticColliderIsHitWhereItNowIsAndWakesOnlyWhatItHeld) {
+  SceneObject& plank = Ground("plank", {0, 0, 0});
+  SceneObject& rider = Ball("rider", {0, 1.5f, 0});
+  Ground("other", {20, 0, 0});
+  SceneObject& sleeper = Ball("sleeper", {20, 1.5f, 0});
+  auto& riderBody = *rider.GetComponent<Rigidbody2D>();
+  auto& sleeperBody = *sleeper.GetComponent<Rigidbody2D>();
+  Steps(150);
+  ASSERT_FALSE(riderBody.IsAwake());
+  ASSERT_FALSE(sleeperBody.IsAwake());
+
+  // Lowered and stood on end: 1 wide and 4 tall, its top 2 above its centre.
+  plank.GetTransform().SetPosition({0, -4, 0});
+  plank.GetTransform().SetEuler({0, 0, 90});
+  Steps(1);
+  EXPECT_TRUE(riderBody.IsAwake()) << "what rested on it falls";
+  EXPECT_FALSE(sleeperBody.IsAwake()) << "what rests on another static shape sleeps on";
+  Steps(150);
+  EXPECT_NEAR(At(rider).y, -1.5f, 0.05f) << "onto the turned plank's end";
+  EXPECT_NEAR(At(rider).x, 0, 0.05f);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    plank.SetActive(false);
+    Steps(1);
+    EXPECT_TRUE(riderBody.IsAwake());
+    EXPECT_FALSE(sleeperBody.IsAwake());
+    const float floor = -10.0f * (round + 1);
+    plank.GetTransform().SetPosition({0, floor, 0});  // back from the pool lower down
+    plank.GetTransform().SetEuler({0, 0, 0});
+    plank.SetActive(true);
+    Steps(200);
+    EXPECT_NEAR(At(rider).y, floor + 1, 0.05f) << "it lands where the plank came back";
+  }
+  engine.Destroy(plank);
+  Steps(1);
+  EXPECT_FALSE(sleeperBody.IsAwake());
+  Steps(40);
+  EXPECT_LT(At(rider).y, -21) << "destroyed, it holds nothing up";
+  EXPECT_NEAR(At(sleeper).y, 1.0f, 0.01f);
 }
 
 TEST_F(PhysicsTest, KinematicBodyInStaticTriggerBeginsOnceThenStays) {
@@ -425,20 +579,19 @@ TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
   // Box2D solves islands in the order of its body list: a pooled copy back in play must sit
   // where it sat, whichever copies come back first, also the second time round.
   std::vector<SceneObject*> balls;
-  std::vector<const Rigidbody2D*> all;
+  std::vector<const Rigidbody2D*> all{nullptr};  // the static body, made with the world
   for (int i = 0; i < 5; ++i) {
     balls.push_back(&Ball("ball" + std::to_string(i), {i * 3.0f, 0, 0}));
     all.insert(all.begin(), balls.back()->GetComponent<Rigidbody2D>());  // newest first
   }
   SceneObject& ground = Ground("ground", {0, -5, 0});
-  all.insert(all.begin(), nullptr);  // the ground's own static body
-  ASSERT_EQ(Physics().ListedBodies(), all);
+  ASSERT_EQ(Physics().ListedBodies(), all) << "the ground's shape goes on the static body";
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     balls[1]->SetActive(false);
     balls[3]->SetActive(false);
     ground.SetActive(false);
-    EXPECT_EQ(Physics().ListedBodies(), (std::vector<const Rigidbody2D*>{all[1], all[3], all[5]}));
+    EXPECT_EQ(Physics().ListedBodies(), (std::vector<const Rigidbody2D*>{all[0], all[2], all[4], all[5]}));
     EXPECT_EQ(Physics().BodyCount(), 6) << "parked, not destroyed";
     Steps(3);
     balls[1]->SetActive(true);
@@ -464,7 +617,7 @@ TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
   // Destroying a parked body leaves the others in order.
   balls[2]->SetActive(false);
   engine.Destroy(*balls[2]);
-  all.erase(all.begin() + 3);
+  all.erase(all.begin() + 2);
   EXPECT_EQ(Physics().ListedBodies(), all);
   EXPECT_EQ(Physics().BodyCount(), 5);
 }

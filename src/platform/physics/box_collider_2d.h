@@ -17,9 +17,10 @@ class BoxCollider2D final : public Collider2D {
   void SetSize(Vec2 size);
 
  private:
-  b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const override;
-  void Reshape(b2Fixture& fixture, const Placement& at) const override;
-  void Write(b2PolygonShape& shape, const Placement& at) const;
+  b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at,
+                           const b2Transform* pose) const override;
+  void Reshape(b2Fixture& fixture, const Placement& at, const b2Transform* pose) const override;
+  void Write(b2PolygonShape& shape, const Placement& at, const b2Transform* pose) const;
 
   Vec2 size_;
 };

@@ -18,9 +18,10 @@ class CircleCollider2D final : public Collider2D {
   void SetRadius(float radius);
 
  private:
-  b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const override;
-  void Reshape(b2Fixture& fixture, const Placement& at) const override;
-  void Write(b2CircleShape& shape, const Placement& at) const;
+  b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at,
+                           const b2Transform* pose) const override;
+  void Reshape(b2Fixture& fixture, const Placement& at, const b2Transform* pose) const override;
+  void Write(b2CircleShape& shape, const Placement& at, const b2Transform* pose) const;
 
   float radius_;
 };

@@ -20,6 +20,11 @@ constexpr float kPlacementTolerance = 1e-5f;
 
 uint32_t lastColliderId = 0;
 
+// The transform Box2D would give a body at `pose`, made the way b2Body makes its own.
+b2Transform PoseTransform(Vec2 position, float angle) {
+  return b2Transform(b2Vec2(position.x, position.y), b2Rot(angle));
+}
+
 bool FiniteMaterial(const PhysicsMaterial2D& m) {
   return std::isfinite(m.friction) && std::isfinite(m.bounciness) && m.friction >= 0 && m.bounciness >= 0;
 }
@@ -130,20 +135,14 @@ void Collider2D::Build(Rigidbody2D* body) {
   def.isSensor = trigger_;
   def.density = trigger_ ? 0.0f : 1.0f;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  b2Body* carrier;
-  if (body) {
-    carrier = body->EnsureBody();
-  } else {
-    const Transform& t = GetTransform();
-    b2BodyDef bodyDef;
-    bodyDef.type = b2_staticBody;
-    bodyDef.position.Set(t.Position().x, t.Position().y);
-    bodyDef.angle = t.Rotation().AngleZ() * kDegToRad;
-    ownBody_ = world_->CreateBody(bodyDef, ownSlot_);
-    carrier = ownBody_;
-  }
   const Placement at = CurrentPlacement();
-  fixture_ = CreateFixture(*carrier, def, at);
+  if (body) {
+    fixture_ = CreateFixture(*body->EnsureBody(), def, at, nullptr);
+  } else {
+    placed_ = CurrentPose();
+    const b2Transform pose = PoseTransform(placed_.position, placed_.angle);
+    fixture_ = CreateFixture(world_->StaticBody(), def, at, &pose);
+  }
   world_->StillShapesChanged();
   ++shapeVersion_;
   built_ = at;
@@ -157,9 +156,9 @@ void Collider2D::Unbuild() {
   if (fixture_ && body_) {
     body_->body_->DestroyFixture(fixture_);
     body_->Detach(*this);
+  } else if (fixture_) {
+    world_->StaticBody().DestroyFixture(fixture_);  // with its contacts
   }
-  if (ownBody_) world_->DestroyBody(ownSlot_);  // takes the fixture with it
-  ownBody_ = nullptr;
   fixture_ = nullptr;
   body_ = nullptr;
 }
@@ -186,6 +185,11 @@ Collider2D::Placement Collider2D::CurrentPlacement() const {
   return at;
 }
 
+Collider2D::Pose Collider2D::CurrentPose() const {
+  const Transform& t = GetTransform();
+  return {t.Position().xy(), t.Rotation().AngleZ() * kDegToRad};
+}
+
 SceneObject* Collider2D::ReportedObject() const { return body_ ? &body_->Owner() : &Owner(); }
 
 SceneObject* Collider2D::BodyObject() const {
@@ -208,33 +212,37 @@ void Collider2D::RefreshLayer() {
   if (changed && fixture_) fixture_->Refilter();
 }
 
-void Collider2D::PlaceOwnBody() {
-  const Transform& t = GetTransform();
-  const Vec3 p = t.Position();
-  const float angle = t.Rotation().AngleZ() * kDegToRad;
-  const b2Vec2 at = ownBody_->GetPosition();
-  if (at.x == p.x && at.y == p.y && ownBody_->GetAngle() == angle) return;
-  ownBody_->SetTransform({p.x, p.y}, angle);
-  world_->StillShapesChanged();
-  world_->WakeAround(*ownBody_);
-}
-
 void Collider2D::Refresh() {
   RefreshLayer();
   const Placement at = CurrentPlacement();
-  if (shapeDirty_ || !at.Near(built_)) {
-    Reshape(*fixture_, at);
-    ++shapeVersion_;
-    built_ = at;
-    shapeDirty_ = false;
-    // Re-placing the body at its own pose refits the broad-phase box around the new shape.
-    b2Body* carrier = fixture_->GetBody();
-    carrier->SetTransform(carrier->GetPosition(), carrier->GetAngle());
-    world_->StillShapesChanged();
-    world_->WakeAround(*carrier);
-    if (body_) body_->ApplyMass();
+  if (body_) {
+    if (shapeDirty_ || !at.Near(built_)) {
+      Reshape(*fixture_, at, nullptr);
+      ++shapeVersion_;
+      built_ = at;
+      shapeDirty_ = false;
+      // Re-placing the body at its own pose refits the broad-phase box around the new shape.
+      b2Body* carrier = fixture_->GetBody();
+      carrier->SetTransform(carrier->GetPosition(), carrier->GetAngle());
+      world_->StillShapesChanged();
+      world_->WakeAround(*carrier);
+      body_->ApplyMass();
+    }
+  } else {
+    // On the static body the pose is part of the shape: any move, however small, writes it
+    // anew, as setting a body's transform would have moved it.
+    const Pose pose = CurrentPose();
+    if (shapeDirty_ || !at.Near(built_) || !(pose == placed_)) {
+      const b2Transform xf = PoseTransform(pose.position, pose.angle);
+      Reshape(*fixture_, at, &xf);
+      ++shapeVersion_;  // the trigger tests see the static body's pose unchanged
+      built_ = at;
+      placed_ = pose;
+      shapeDirty_ = false;
+      world_->Replaced(*fixture_);
+      world_->WakeAround(*fixture_);
+    }
   }
-  if (ownBody_) PlaceOwnBody();
   seenVersion_ = GetTransform().Version();
 }
 
@@ -255,11 +263,7 @@ void Collider2D::OnEnabled() {
     Build(body);
   } else {
     Refresh();
-    if (ownBody_) {
-      world_->Unpark(ownSlot_);
-      ownBody_->SetEnabled(true);
-      world_->StillShapesChanged();
-    }
+    if (!body_) world_->PutInPlay(*fixture_);
   }
   world_->AddCollider(*this);
 }
@@ -268,12 +272,14 @@ void Collider2D::OnDisabled() {
   if (!world_) return;
   world_->RemoveCollider(*this);
   world_->ForgetTriggerPairs(*this);
-  if (b2Body* carrier = fixture_ ? fixture_->GetBody() : nullptr) world_->WakeAround(*carrier);
-  if (ownBody_) {
-    ownBody_->SetEnabled(false);
-    world_->StillShapesChanged();
-    world_->Park(ownSlot_);
-  } else if (fixture_ && body_ && body_->IsActiveAndEnabled()) {
+  if (fixture_ && !body_) {
+    // Only this shape leaves: what rested on it wakes, what rests on other static shapes sleeps on.
+    world_->WakeAround(*fixture_);
+    world_->TakeOutOfPlay(*fixture_);
+    return;
+  }
+  if (fixture_) world_->WakeAround(*fixture_->GetBody());
+  if (fixture_ && body_->IsActiveAndEnabled()) {
     // The body stays in play without this shape. When the whole object leaves, the disabled
     // body keeps the shape for its return.
     Unbuild();

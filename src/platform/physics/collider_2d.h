@@ -1,17 +1,18 @@
 #pragma once
 // The base of the 2D colliders: a shape that takes part in physics while its object is active
 // and the component enabled. Its shape lives on the Rigidbody2D of its object or of the nearest
-// ancestor that has one; without any, the collider is static (a fixed body of its own at the
-// object's pose). Sizes follow the object's world (lossy) scale.
+// ancestor that has one; without any, the collider is static: its shape sits in world
+// coordinates on the one static body the physics world keeps for all of them, and moving the
+// object rewrites it. Sizes follow the object's world (lossy) scale.
 
 #include "platform/core/component.h"
-#include "platform/physics/body_slot.h"
 
 #include <cstdint>
 
 class b2Body;
 class b2Fixture;
 struct b2FixtureDef;
+struct b2Transform;
 
 namespace upshot {
 
@@ -66,10 +67,13 @@ class Collider2D : public Component {
     bool Near(const Placement& o) const;
   };
 
-  /// Makes the fixture for `def` (material, sensor and user data filled in) on `body`.
-  virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const = 0;
-  /// Rewrites the fixture's shape in place, so that its contacts survive a resize.
-  virtual void Reshape(b2Fixture& fixture, const Placement& at) const = 0;
+  /// Makes the fixture for `def` (material, sensor and user data filled in) on `body`. `pose`,
+  /// for a shape of the static body, carries the shape from the object's frame into the world,
+  /// each point as Box2D would carry it from a body at that pose (b2Mul); nullptr on a body.
+  virtual b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const Placement& at,
+                                   const b2Transform* pose) const = 0;
+  /// Rewrites the fixture's shape in place, so that its contacts survive a resize or a move.
+  virtual void Reshape(b2Fixture& fixture, const Placement& at, const b2Transform* pose) const = 0;
   /// Subclasses call this when their size changes.
   void ShapeChanged();
   /// The centre of a shape whose centre is `offset` in the object's axes.
@@ -90,9 +94,15 @@ class Collider2D : public Component {
   /// The body's object when it is not the collider's own (it hears this collider's hooks too).
   SceneObject* BodyObject() const;
   Placement CurrentPlacement() const;
+  /// The object's world position and angle (radians), where a static collider's shape sits.
+  struct Pose {
+    Vec2 position;
+    float angle = 0;
+    bool operator==(const Pose&) const = default;
+  };
+  Pose CurrentPose() const;
   void Refresh();
   void RefreshLayer();
-  void PlaceOwnBody();
   /// Before a step: layer, shape and (for a static collider) pose follow the object.
   void SyncBeforeStep();
 
@@ -102,15 +112,14 @@ class Collider2D : public Component {
 
   PhysicsWorld* world_ = nullptr;
   uint32_t id_;
-  b2Fixture* fixture_ = nullptr;
-  b2Body* ownBody_ = nullptr;    ///< the static body of a collider without a Rigidbody2D
-  BodySlot ownSlot_;             ///< its place in Box2D's body list
-  Rigidbody2D* body_ = nullptr;  ///< the Rigidbody2D that carries the shape, if any
-  int listIndex_ = -1;           ///< place in the world's list while taking part
-  int triggerIndex_ = -1;        ///< place in the world's list of triggers while taking part
+  b2Fixture* fixture_ = nullptr;  ///< on body_, or on the world's static body without one
+  Rigidbody2D* body_ = nullptr;   ///< the Rigidbody2D that carries the shape, if any
+  int listIndex_ = -1;            ///< place in the world's list while taking part
+  int triggerIndex_ = -1;         ///< place in the world's list of triggers while taking part
   uint32_t seenVersion_ = 0;
   uint32_t shapeVersion_ = 0;  ///< counts the fixtures made and reshaped
   Placement built_;
+  Pose placed_;  ///< where a static collider's shape was last written
   bool shapeDirty_ = false;
   int rawLayer_ = 0;  ///< the object's layer number when last looked at
   int layer_ = 0;     ///< the layer the fixture was filtered with

@@ -40,6 +40,16 @@ EXPOSE(BodyForce, b2Body, m_force, b2Vec2);
 EXPOSE(BodyTorque, b2Body, m_torque, float);
 EXPOSE(WorldBodies, b2World, m_bodyList, b2Body*);
 EXPOSE(FixtureProxies, b2Fixture, m_proxies, b2FixtureProxy*);
+// What b2Body::SetEnabled and SetTransform do to each of a body's shapes, done to one shape of
+// the static body.
+EXPOSE(FixtureProxyCount, b2Fixture, m_proxyCount, int32);
+using CreateProxiesFn = void(b2BroadPhase*, const b2Transform&);
+using DestroyProxiesFn = void(b2BroadPhase*);
+using SynchronizeFn = void(b2BroadPhase*, const b2Transform&, const b2Transform&);
+EXPOSE(FixtureCreateProxies, b2Fixture, CreateProxies, CreateProxiesFn);
+EXPOSE(FixtureDestroyProxies, b2Fixture, DestroyProxies, DestroyProxiesFn);
+EXPOSE(FixtureSynchronize, b2Fixture, Synchronize, SynchronizeFn);
+EXPOSE(WorldNewContacts, b2World, m_newContacts, bool);
 #undef EXPOSE
 
 constexpr uint16 kIslandFlag = 0x0001;  // b2Body::e_islandFlag in Box2D 2.4
@@ -92,6 +102,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   triggerEvents_.reserve(kReserve);
   // Parking knows Box2D 2.4's body list; another version keeps every body listed.
   parking_ = b2_version.major == 2 && b2_version.minor == 4;
+  b2BodyDef statics;
+  statics.type = b2_staticBody;
+  CreateBody(statics, staticSlot_);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -191,6 +204,39 @@ std::vector<const Rigidbody2D*> PhysicsWorld::ListedBodies() const {
 }
 
 int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+
+// The shared static body's shapes.
+
+bool PhysicsWorld::InBroadPhase(const b2Fixture& fixture) { return fixture.*Member(FixtureProxyCount{}) > 0; }
+
+void PhysicsWorld::TakeOutOfPlay(b2Fixture& fixture) {
+  if (!InBroadPhase(fixture)) return;
+  // As b2Body::SetEnabled(false) does for a body: its proxies go, then its contacts.
+  b2ContactManager& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+  (fixture.*Member(FixtureDestroyProxies{}))(&contacts.m_broadPhase);
+  for (b2ContactEdge* edge = StaticBody().GetContactList(); edge;) {
+    b2Contact* contact = edge->contact;
+    edge = edge->next;
+    if (contact->GetFixtureA() == &fixture || contact->GetFixtureB() == &fixture) contacts.Destroy(contact);
+  }
+  StillShapesChanged();
+}
+
+void PhysicsWorld::PutInPlay(b2Fixture& fixture) {
+  if (InBroadPhase(fixture)) return;
+  b2ContactManager& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+  (fixture.*Member(FixtureCreateProxies{}))(&contacts.m_broadPhase, StaticBody().GetTransform());
+  world_.get()->*Member(WorldNewContacts{}) = true;  // its contacts are found before the next step
+  StillShapesChanged();
+}
+
+void PhysicsWorld::Replaced(b2Fixture& fixture) {
+  b2ContactManager& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+  const b2Transform& origin = StaticBody().GetTransform();
+  (fixture.*Member(FixtureSynchronize{}))(&contacts.m_broadPhase, origin, origin);
+  world_.get()->*Member(WorldNewContacts{}) = true;
+  StillShapesChanged();
+}
 
 void PhysicsWorld::Park(BodySlot& slot) {
   if (!parking_ || !slot.body || slot.parked || slot.body->IsEnabled()) return;
@@ -326,6 +372,25 @@ void PhysicsWorld::WakeAround(b2Body& body) {
     if (rigidbody->body_ != &body) wake(*rigidbody->body_);
 }
 
+void PhysicsWorld::WakeAround(b2Fixture& fixture) {
+  if (fixture.IsSensor()) return;
+  // The static body touches whatever rests on any static shape: only this shape's contacts count.
+  for (b2ContactEdge* edge = fixture.GetBody()->GetContactList(); edge; edge = edge->next)
+    if (edge->contact->GetFixtureA() == &fixture || edge->contact->GetFixtureB() == &fixture)
+      edge->other->SetAwake(true);
+  if (!InBroadPhase(fixture)) return;
+  const b2AABB& box = fixture.GetAABB(0);
+  for (Rigidbody2D* rigidbody : bodies_) {
+    b2Body& other = *rigidbody->body_;
+    if (other.GetType() != b2_dynamicBody || !other.IsEnabled()) continue;
+    for (b2Fixture* g = other.GetFixtureList(); g; g = g->GetNext())
+      if (b2TestOverlap(box, BroadPhaseBox(*g))) {
+        other.SetAwake(true);
+        break;
+      }
+  }
+}
+
 // The step.
 
 void PhysicsWorld::Step(float seconds) {
@@ -376,9 +441,15 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
   if (!a || !b) return;
   b2WorldManifold manifold;
   contact.GetWorldManifold(&manifold);
-  const b2Vec2 point = contact.GetManifold()->pointCount > 0
-                           ? manifold.points[0]
-                           : 0.5f * (fa.GetBody()->GetPosition() + fb.GetBody()->GetPosition());
+  b2Vec2 point;
+  if (contact.GetManifold()->pointCount > 0) {
+    point = manifold.points[0];
+  } else {
+    // A touching contact has a point; without one, halfway between the two objects (a shape of
+    // the static body has no position of its own).
+    const Vec3 between = (a->GetTransform().Position() + b->GetTransform().Position()) * 0.5f;
+    point.Set(between.x, between.y);
+  }
   const b2Vec2 va = fa.GetBody()->GetLinearVelocityFromWorldPoint(point);
   const b2Vec2 vb = fb.GetBody()->GetLinearVelocityFromWorldPoint(point);
   contacts_.push_back({a, b, ToVec2(point), ToVec2(manifold.normal), ToVec2(vb - va)});

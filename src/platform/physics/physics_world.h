@@ -60,13 +60,17 @@ class PhysicsWorld {
   void SetStepProbe(StepProbe* probe) { probe_ = probe; }
 
   /// Box2D's list of bodies, in its order: each body as its Rigidbody2D, or nullptr for the
-  /// static body of a collider without one. Bodies out of play are not in it. For tests.
+  /// static body that carries the colliders without one. Bodies out of play are not in it.
+  /// For tests.
   std::vector<const Rigidbody2D*> ListedBodies() const;
   /// Every body Box2D holds, in the list or not.
   int BodyCount() const;
   /// Box2D's world as it stands, read-only: the benchmarks copy it into a bare world to time
   /// the solver alone on the same bodies.
   const b2World& Solver() const { return *world_; }
+  /// Whether a shape is in Box2D's broad phase: a switched-off collider without a Rigidbody2D
+  /// keeps its shape on the shared static body, outside it.
+  static bool InBroadPhase(const b2Fixture& fixture);
 
   /// World gravity in units per second squared; (0, -9.81) until set.
   Vec2 Gravity() const;
@@ -131,6 +135,17 @@ class PhysicsWorld {
   /// Puts the body back in Box2D's list at the place its slot holds.
   void Relink(BodySlot& slot);
 
+  /// The static body at the origin that carries, in world coordinates, the shapes of every
+  /// collider without a Rigidbody2D: Box2D walks its whole body list several times a step, and
+  /// a level holds a few hundred such colliders against a handful of moving bodies.
+  b2Body& StaticBody() { return *staticSlot_.body; }
+  /// A shape of the static body leaves the broad phase with its contacts, or comes back; a
+  /// no-op when it is already out or in.
+  void TakeOutOfPlay(b2Fixture& fixture);
+  void PutInPlay(b2Fixture& fixture);
+  /// Refits the broad phase's box of a shape of the static body whose vertices were rewritten.
+  void Replaced(b2Fixture& fixture);
+
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
   void AddCollider(Collider2D& collider);
@@ -147,6 +162,8 @@ class PhysicsWorld {
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
   /// it: Box2D only looks at contacts of awake bodies.
   void WakeAround(b2Body& body);
+  /// The same for one shape of the static body: what touches it or meets its box.
+  void WakeAround(b2Fixture& fixture);
   /// The box the broad phase keeps for a shape of an enabled body.
   const b2AABB& BroadPhaseBox(b2Fixture& fixture) const;
 
@@ -182,6 +199,7 @@ class PhysicsWorld {
   uint32_t matrixVersion_ = 0;
 
   BodySlot* slots_ = nullptr;           ///< the slot of every Box2D body, newest first as in Box2D
+  BodySlot staticSlot_;                 ///< the shared static body's, never parked
   bool parking_ = false;                ///< whether this Box2D's body list is the one parking knows
   std::vector<Rigidbody2D*> bodies_;    ///< taking part, in no fixed order
   std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order

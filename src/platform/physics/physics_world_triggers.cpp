@@ -121,7 +121,7 @@ void PhysicsWorld::ListStillTriggers() {
   stillNear_.clear();
   for (Collider2D* trigger : triggers_) {
     b2Fixture* fixture = trigger->fixture_;
-    if (!fixture || !fixture->GetBody()->IsEnabled()) continue;
+    if (!fixture || !InBroadPhase(*fixture)) continue;
     const b2AABB& box = fixture->GetAABB(0);
     // A box that is not finite cannot be sorted: the tree's query tests it as Box2D would.
     const bool finite = std::isfinite(box.lowerBound.y) && std::isfinite(box.upperBound.y);
