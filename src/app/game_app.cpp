@@ -436,6 +436,7 @@ int RunGame(const Options& given) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;
     }
+    backend.Close();  // the window goes with the run's last frame, not after the saving below
   }
   if (const std::string kind = o.dumpState.empty() ? "" : SpecialKind(o.dumpState); !kind.empty()) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << ": it is " << kind

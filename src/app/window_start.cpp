@@ -1,5 +1,6 @@
 #include "app/window_start.h"
 
+#include "platform/common/log.h"
 #include "platform/core/engine.h"
 #include "platform/render/font_library.h"
 #include "platform/render/renderer.h"
@@ -75,7 +76,16 @@ void WindowStart::LoadFirstScene(SdlBackend& backend, Engine& engine, std::strin
   engine.SetScreenSize(backend.DrawableSize());
   engine.LoadScene(scene);
   if (Renderer* renderer = backend.GetRenderer()) renderer->PrepareScene(engine);
-  times_.sceneLoadMs = std::chrono::duration<double, std::milli>(StartTimes::Clock::now() - start).count();
+  const auto ms = [](StartTimes::Clock::time_point from, StartTimes::Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  times_.sceneLoadMs = ms(start, StartTimes::Clock::now());
+  if (times_.shown != StartTimes::Clock::time_point{})
+    Log::Info(
+        "start: the loading screen shown {:.0f} ms after the video began (the renderer took {:.0f} ms, "
+        "the frame's drawing {:.1f} ms); \"{}\" loaded and prepared in {:.1f} ms",
+        ms(times_.began, times_.shown), ms(times_.opening, times_.rendererMade), times_.firstFrameWorkMs,
+        scene, times_.sceneLoadMs);
 }
 
 }  // namespace upshot
