@@ -7,6 +7,7 @@
 #include "app/scripted_input.h"
 #include "app/shared_ghost.h"
 #include "app/state_dump.h"
+#include "app/window_start.h"
 #include "foundation/store_keys.h"
 #include "foundation/stored_dates.h"
 #include "platform/ads/ad_settings.h"
@@ -144,13 +145,18 @@ bool OpenPlatform(const Options& o, Platform& p) {
   }
   p.trustedClock = std::make_unique<TrustedClock>(*p.deviceClock, anchor, floor);
   p.culture = std::make_unique<Culture>();
+  p.adSettings = ReadAdSettings(o);
+  p.ads = MakeAdsSdk(o, p.adSettings);
+  return true;
+}
+
+/// The sound device, apart from the other services: a window's start opens them on a thread
+/// beside SDL's video, and SDL's subsystems start one at a time.
+void OpenAudio(const Options& o, Platform& p) {
   if (o.headless)
     p.audio = std::make_unique<SilentAudioDevice>();
   else
     p.audio = std::make_unique<SdlAudioDevice>();
-  p.adSettings = ReadAdSettings(o);
-  p.ads = MakeAdsSdk(o, p.adSettings);
-  return true;
 }
 
 /// Commits what the frame's physics held back (task counters), a second after it came, and
@@ -283,7 +289,21 @@ int RunGame(const Options& given) {
   }
 
   Platform platform;
-  if (!OpenPlatform(o, platform)) return 1;
+  // A window's video starts while the services open; see WindowStart.
+  std::unique_ptr<SdlBackend> window;
+  WindowStart start;
+  if (o.headless) {
+    if (!OpenPlatform(o, platform)) return 1;
+    OpenAudio(o, platform);
+  } else {
+    window = std::make_unique<SdlBackend>();
+    std::string error;
+    if (!start.StartVideo(
+            *window, [&] { return OpenPlatform(o, platform); }, &error)) {
+      if (!error.empty()) std::cerr << "upshot: cannot open the window: " << error << "\n";
+      return 1;
+    }
+  }
 
   Engine engine(platform.AsServices());
   engine.GetRandom().Seed(*o.seed);
@@ -363,17 +383,17 @@ int RunGame(const Options& given) {
       code = 1;
     }
   } else {
-    SdlBackend backend;
+    SdlBackend& backend = *window;
     quit = [&backend] { backend.RequestQuit(); };
     backend.SetNotice([&saves] {
       std::string notice = saves.Notice();
       return notice.empty() ? GhostShare::Notice() : notice;
     });
     backend.SetPlayWatch([] { return GameManager::InRun(); });
-    WindowOptions window = RememberedWindow(*platform.store, o);
-    window.dataDir = o.dataDir;
+    WindowOptions options = RememberedWindow(*platform.store, o);
+    options.dataDir = o.dataDir;
     std::string error;
-    if (!backend.Open(window, &error)) {
+    if (!start.OpenWindow(backend, engine, options, o.scene, &error)) {
       std::cerr << "upshot: cannot open the window: " << error << "\n";
       return 1;
     }
@@ -383,8 +403,11 @@ int RunGame(const Options& given) {
         return backend.SaveScreenshot(file);
       });
     };
-    engine.SetScreenSize(backend.DrawableSize());  // the first frame lays out for the real window
-    engine.LoadScene(o.scene);
+    // Once the window shows something: the device takes a while to start, and the first
+    // sound comes with the scene.
+    OpenAudio(o, platform);
+    engine.GetServices().audio = platform.audio.get();
+    start.LoadFirstScene(backend, engine, o.scene);
     // The browser's page asks for the dump while it runs.
     ExposeToPage(engine, labelProblems, [&pilot] {
       if (pilot) pilot->LeaveAfterRun();
@@ -413,6 +436,7 @@ int RunGame(const Options& given) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;
     }
+    backend.Close();  // the window goes with the run's last frame, not after the saving below
   }
   if (const std::string kind = o.dumpState.empty() ? "" : SpecialKind(o.dumpState); !kind.empty()) {
     std::cerr << "upshot: could not write the state dump " << o.dumpState << ": it is " << kind

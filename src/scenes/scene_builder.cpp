@@ -228,18 +228,8 @@ AdBtnManager& BuildServices(Scene& scene) {
   source.volume = 0.55f;
   audio.AddComponent<BackManager>();
 
-  SceneObject& language = scene.CreateObject("Localization");
-  auto& package = language.AddComponent<LocalizationPackage>();
-  language.AddComponent<Localization>().localizationPackage = &package;
+  BuildLocalization(scene);
   return adButtons;
-}
-
-SceneObject& BuildCanvas(Scene& scene) {
-  SceneObject& canvas = scene.CreateObject(std::string(ui_names::kCanvas));
-  // Every panel fits whole in any window; a desktop's landscape window gets wide margins.
-  canvas.AddComponent<UiCanvas>().screenMatch = UiCanvas::ScreenMatch::Expand;
-  canvas.AddComponent<RectTransform>().Fill();
-  return canvas;
 }
 
 /// The key and gamepad focus frame, on a canvas of its own over the panels.
@@ -295,6 +285,22 @@ void BuildPauseAndSettings(Scene& scene, SceneParts& parts, const UiTheme& theme
 }
 
 }  // namespace
+
+Localization& BuildLocalization(Scene& scene) {
+  SceneObject& language = scene.CreateObject("Localization");
+  auto& package = language.AddComponent<LocalizationPackage>();
+  Localization& localization = language.AddComponent<Localization>();
+  localization.localizationPackage = &package;
+  return localization;
+}
+
+SceneObject& BuildCanvas(Scene& scene) {
+  SceneObject& canvas = scene.CreateObject(std::string(ui_names::kCanvas));
+  // Every panel fits whole in any window; a desktop's landscape window gets wide margins.
+  canvas.AddComponent<UiCanvas>().screenMatch = UiCanvas::ScreenMatch::Expand;
+  canvas.AddComponent<RectTransform>().Fill();
+  return canvas;
+}
 
 SceneParts BuildScene(Scene& scene, const SceneConfig& config) {
   const MainTemplates& t = Templates();

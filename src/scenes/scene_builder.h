@@ -16,6 +16,7 @@ class BasePanel;
 class FollowCamera;
 class AdBtnManager;
 class GameManager;
+class Localization;
 class PoolManager;
 class Player;
 class Scene;
@@ -60,5 +61,10 @@ struct SceneConfig {
 
 /// Builds `config`'s scene into `scene`.
 SceneParts BuildScene(Scene& scene, const SceneConfig& config);
+
+/// The scene's language: its texts' package and the Localization that applies the player's.
+Localization& BuildLocalization(Scene& scene);
+/// The panels' canvas, over the whole window.
+SceneObject& BuildCanvas(Scene& scene);
 
 }  // namespace upshot

@@ -1,11 +1,12 @@
 #include "scenes/scene_registry.h"
 
-#include <string>
-
 #include "platform/core/engine.h"
 #include "scenes/boss_scene.h"
+#include "scenes/loading_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/window_test_scene.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -13,6 +14,7 @@ std::span<const SceneEntry> GameScenes() {
   static constexpr SceneEntry kScenes[] = {
       {"Main", BuildMainScene},
       {"Boss", BuildBossScene},
+      {kLoadingScene, BuildLoadingScene},
       {"WindowTest", BuildWindowTestScene},
   };
   return kScenes;

@@ -1,9 +1,9 @@
 #include "services/localization.h"
 
-#include <exception>
-
 #include "foundation/prefs.h"
 #include "foundation/store_keys.h"
+
+#include <exception>
 
 namespace upshot {
 
@@ -13,16 +13,22 @@ LocalizationPackage* Localization::Package() {
 }
 
 void Localization::LanguageInit() {
-  if (Prefs::HasKey(StoreKey::LanguageType))
+  if (!Prefs::HasKey(StoreKey::LanguageType))
+    ApplyDetected();
+  else if (storesLanguage)
     ChangeLanguage(Prefs::GetString(StoreKey::LanguageType));
   else
-    ApplyDetected();
+    Apply(Prefs::GetString(StoreKey::LanguageType));
 }
 
 void Localization::ChangeLanguage(const std::string& name) {
+  Apply(name);
+  Prefs::SetString(StoreKey::LanguageType, name);
+}
+
+void Localization::Apply(const std::string& name) {
   if (LocalizationPackage* package = Package()) package->SetCurrentLanguage(name);
   currentLanguage = StringToEnum(name);
-  Prefs::SetString(StoreKey::LanguageType, name);
 }
 
 void Localization::GetLanguage() {

@@ -3,15 +3,15 @@
 // It hands the language name to the scene's localization package (which re-labels the UI) and
 // keeps the value in currentLanguage for the texts the game composes itself.
 
+#include "foundation/game_types.h"
+#include "foundation/singleton.h"
+#include "platform/core/ref.h"
+#include "platform/system/system_locale.h"
+#include "platform/ui/localization_package.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "foundation/game_types.h"
-#include "foundation/singleton.h"
-#include "platform/ui/localization_package.h"
-#include "platform/core/ref.h"
-#include "platform/system/system_locale.h"
 
 namespace upshot {
 
@@ -23,6 +23,9 @@ class Localization : public Singleton<Localization> {
   /// The package whose language is set, configured in the scene. None = the most recent live
   /// package (LocalizationPackage::Current()).
   Ref<LocalizationPackage> localizationPackage;
+  /// Whether LanguageInit stores the language it applies. The loading look the window shows
+  /// before "Main" loads only shows it: "Main"'s own Localization stores it a moment later.
+  bool storesLanguage = true;
 
   void OnCreated() override { LanguageInit(); }
 
@@ -55,6 +58,8 @@ class Localization : public Singleton<Localization> {
 
  private:
   void ApplyDetected();
+  /// Sets the package's language and currentLanguage, storing nothing.
+  void Apply(const std::string& name);
   LocalizationPackage* Package();
 
   static inline PlatformBridge* bridge_ = nullptr;

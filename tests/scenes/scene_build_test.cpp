@@ -83,6 +83,7 @@ const std::map<std::string, std::vector<Promise>, std::less<>>& Promises() {
                    {"registry uIOpenBoxPanel",
                     [](const GameManager& g) { return Registry(g) && Registry(g)->Get<UIOpenBoxPanel>(); }},
                })},
+      {"Loading", {}},
       {"WindowTest", {}},
   };
   return promises;

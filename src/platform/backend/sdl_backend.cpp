@@ -59,10 +59,8 @@ double Seconds(Uint64 ticks) {
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() { Close(); }
 
-bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
-  Close();
-  options_ = options;
-  quit_ = false;
+bool SdlBackend::StartVideo(std::string* error) {
+  if (startedVideo_) return true;
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     Close();
@@ -78,8 +76,27 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   if (TTF_Init() != 0) return fail(fmt::format("cannot start SDL_ttf: {}", TTF_GetError()));
   startedTtf_ = true;
   controls_.Open();  // without gamepads the keyboard and the mouse still play
+  return true;
+}
 
+bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
+  // What StartVideo started stays: only a window already open goes.
+  if (window_) Close();
+  options_ = options;
+  quit_ = false;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Close();
+    return false;
+  };
+  if (!StartVideo(error)) return false;
+
+  // Hidden until its first frame is drawn (Show): the GL driver takes a tenth of a second to
+  // start, and a window shown at once would stand empty, or show garbage, all that time.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__  // the page's canvas is there from the start, drawn or not
+  flags |= SDL_WINDOW_HIDDEN;
+#endif
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int w = options.width > 0 ? options.width : WindowOptions{}.width;
   const int h = options.height > 0 ? options.height : WindowOptions{}.height;
@@ -102,8 +119,25 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   windowed_.height = h;
   NoteWindowedPlace();
   fastFrames_ = 0;
-  if (options.fullscreen) fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenSettleMs;
+  shown_ = false;
   return true;
+}
+
+void SdlBackend::Show() {
+  if (!window_ || shown_) return;
+  shown_ = true;
+  SDL_ShowWindow(window_);
+  // The window manager's fullscreen is asked of a window it sees, so it is looked at from now.
+  if (options_.fullscreen) fullscreenCheckAt_ = SDL_GetTicks64() + kFullscreenSettleMs;
+}
+
+double SdlBackend::DrawStill(Engine& engine) {
+  if (!window_ || !renderer_) return 0;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  engine.SetScreenSize(DrawableSize());
+  renderer_->Draw(engine);
+  if (renderer_->Native()) SDL_RenderFlush(renderer_->Native());
+  return Seconds(SDL_GetPerformanceCounter() - start) * 1000.0;
 }
 
 void SdlBackend::DrawNotice() {
@@ -127,6 +161,7 @@ void SdlBackend::Close() {
   startedVideo_ = false;
   engine_ = nullptr;
   fingerDown_ = false;
+  shown_ = false;
 }
 
 Vec2 SdlBackend::DrawableSize() const {
@@ -212,6 +247,7 @@ bool SdlBackend::Frame() {
   if (renderer_->Native()) SDL_RenderFlush(renderer_->Native());
   const Uint64 workEnd = SDL_GetPerformanceCounter();
   if (screenshotPending_) SaveTimestampedScreenshot();
+  Show();  // the first frame comes with the window
   renderer_->Present();
   ++frames_;
 

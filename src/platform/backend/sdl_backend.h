@@ -62,9 +62,19 @@ class SdlBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  /// Starts SDL video and SDL_ttf and opens the window. False with `*error` set on failure
-  /// (no display, no renderer); nothing is left open then.
+  /// Starts SDL video, SDL_ttf and the game controllers (Open does it when nobody has). False
+  /// with `*error` set when the video cannot start; nothing is left open then.
+  bool StartVideo(std::string* error);
+  /// Starts the video (when StartVideo has not) and opens the window, hidden, with its
+  /// renderer. False with `*error` set on failure (no display, no renderer); nothing is left
+  /// open then. The window shows at its first present (Run), or at Show().
   bool Open(const WindowOptions& options, std::string* error);
+  /// Shows the open window; call it with its first frame drawn, just before presenting it.
+  void Show();
+  /// Draws `engine` as it stands (no step, no input) into the back buffer and flushes it: a
+  /// picture for the window to open with while the next scene loads (Show, then the renderer's
+  /// Present). Returns the drawing's time in ms; 0 without a window.
+  double DrawStill(Engine& engine);
   /// Runs frames until the window closes, Ctrl+Q, RequestQuit() or `maxFrames` frames
   /// (0 = no limit). Each frame: input is gathered, `beforeFrame` runs (may be empty), the
   /// engine steps by the real frame time (clamped to 0..0.1 s), the frame is drawn and shown.
@@ -93,6 +103,8 @@ class SdlBackend {
   void Close();
 
   bool IsOpen() const { return window_ != nullptr; }
+  /// Whether the window has been shown.
+  bool IsShown() const { return shown_; }
   /// The renderer of the open window, or nullptr.
   Renderer* GetRenderer() const { return renderer_.get(); }
   /// Drawable size in pixels.
@@ -138,6 +150,7 @@ class SdlBackend {
   FrameTimes times_;
   bool startedVideo_ = false;
   bool startedTtf_ = false;
+  bool shown_ = false;
   bool quit_ = false;
   bool screenshotPending_ = false;
   bool fingerDown_ = false;

@@ -1,7 +1,5 @@
 #include "scenes/ui/loading_ui.h"
 
-#include <string>
-
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_slider.h"
@@ -11,20 +9,24 @@
 #include "screens/ui_begin_panel.h"
 #include "screens/ui_loading_panel.h"
 
+#include <string>
+
 namespace upshot {
 
 namespace names = ui_names;
 
-UILoadingPanel& BuildLoading(SceneObject& canvas, UIBeginPanel& begin, const UiTheme& theme) {
+SceneObject& BuildLoadingCover(SceneObject& canvas, const UiTheme& theme) {
   SceneObject& root = kit::UiFill(canvas, std::string(names::Leaf(names::kLoadingPanel)));
   // The cover takes the taps too, so nothing under it is pressed while it loads.
   kit::Picture(root, "solid", theme.ink, /*raycast=*/true);
-  auto& panel = root.AddComponent<UILoadingPanel>();
-  panel.beginPanel = &begin;
+  return root;
+}
 
+LoadingLook BuildLoadingLook(SceneObject& root, const UiTheme& theme) {
+  LoadingLook look;
   SceneObject& logo = kit::UiNode(root, "Logo", {{0.5f, 0.62f}, {}, {800, 360}});
   kit::Picture(logo, "load_logo").preserveAspect = true;
-  panel.logo = &logo;
+  look.logo = &logo;
 
   SceneObject& caption = kit::UiNode(root, "Text", {{0.5f, 0.36f}, {}, {800, 80}});
   ui_layout::LocalizedStyled(caption, "loading.text", theme.hint);
@@ -37,10 +39,22 @@ UILoadingPanel& BuildLoading(SceneObject& canvas, UIBeginPanel& begin, const UiT
   fillImage.fillAmount = 0;
   auto& slider = bar.AddComponent<UiSlider>();
   slider.fill = &fillImage;
-  panel.slider = &slider;
+  look.slider = &slider;
 
-  SceneObject& percent = kit::UiNode(bar, std::string(names::Leaf(names::kLoadingText)), {{0.5f, 0}, {0, -60}, {300, 70}});
-  panel.progressText = &ui_layout::Styled(percent, "0%", theme.gauge);
+  SceneObject& percent =
+      kit::UiNode(bar, std::string(names::Leaf(names::kLoadingText)), {{0.5f, 0}, {0, -60}, {300, 70}});
+  look.percent = &ui_layout::Styled(percent, "0%", theme.gauge);
+  return look;
+}
+
+UILoadingPanel& BuildLoading(SceneObject& canvas, UIBeginPanel& begin, const UiTheme& theme) {
+  SceneObject& root = BuildLoadingCover(canvas, theme);
+  auto& panel = root.AddComponent<UILoadingPanel>();
+  panel.beginPanel = &begin;
+  const LoadingLook look = BuildLoadingLook(root, theme);
+  panel.logo = look.logo;
+  panel.slider = look.slider;
+  panel.progressText = look.percent;
   return panel;
 }
 
