@@ -469,6 +469,33 @@ TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
   EXPECT_EQ(Physics().BodyCount(), 5);
 }
 
+TEST_F(PhysicsTest, AMovedBodyWakesWhatItsBoxMeetsAndAReturningBodyWakesItself) {
+  Physics().SetGravity({0, 0});
+  SceneObject& mover = Ball("mover", {0, 0, 0});
+  // Boxes that meet with a gap between the shapes, and one far off.
+  SceneObject& near = Ball("near", {1.05f, 0, 0});
+  SceneObject& far = Ball("far", {10, 0, 0});
+  auto& nearBody = *near.GetComponent<Rigidbody2D>();
+  auto& farBody = *far.GetComponent<Rigidbody2D>();
+  Steps(60);
+  ASSERT_FALSE(nearBody.IsAwake());
+  ASSERT_FALSE(farBody.IsAwake());
+  mover.GetTransform().SetPosition({0.01f, 0, 0});  // a teleport by code
+  Steps(1);
+  EXPECT_TRUE(nearBody.IsAwake());
+  EXPECT_FALSE(farBody.IsAwake());
+
+  // A body that waited out of play asleep comes back awake: it falls instead of hanging.
+  Steps(60);
+  ASSERT_FALSE(farBody.IsAwake());
+  far.SetActive(false);
+  Physics().SetGravity({0, -9.81f});
+  Steps(1);
+  far.SetActive(true);
+  Steps(10);
+  EXPECT_LT(At(far).y, -0.01f);
+}
+
 TEST_F(PhysicsTest, StepLengthDecidesTheStepCount) {
   struct Counter : Component {
     int steps = 0;

@@ -198,6 +198,23 @@ TEST_F(MainSceneTest, APooledSteelBlockComesBackAsItsTemplateMadeIt) {
   EXPECT_EQ(body->GetConstraints(), Constraints::FreezeAll) << "the second hit freezes as the first would";
 }
 
+TEST_F(MainSceneTest, AGearTravellingUnderASteelBlockLetsItSleep) {
+  LoadMain();
+  // Far above the level: the gear passes under the block with a hair's gap, their boxes meeting.
+  const float steelY = 300;
+  const float gearY = steelY - main_tuning::kSteelSize / 2 - main_tuning::kGearRadius - 0.05f;
+  SceneObject* steel = PoolManager::GetPreparedObject(&Templates().steel, {0, steelY, 0});
+  SceneObject* gear = PoolManager::GetPreparedObject(&Templates().gear, {0, gearY, 0});
+  ASSERT_NE(steel, nullptr);
+  ASSERT_NE(gear, nullptr);
+  Frames(36);
+  EXPECT_NEAR(std::abs(gear->GetTransform().Position().x), main_tuning::kGearSpeed * 0.6f, 0.1f)
+      << "it travels";
+  EXPECT_NEAR(gear->GetTransform().Position().y, gearY, 1e-3f);
+  EXPECT_TRUE(gear->GetComponent<Rigidbody2D>()->IsAwake());
+  EXPECT_FALSE(steel->GetComponent<Rigidbody2D>()->IsAwake()) << "nothing touched the block for 0.6 s";
+}
+
 TEST_F(MainSceneTest, LoadGameLaysTheLevelOutAgainAndBringsTheGroundBack) {
   LoadMain();
   ObstacleManager& level = *engine.FindComponent<ObstacleManager>();

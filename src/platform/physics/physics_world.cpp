@@ -309,21 +309,18 @@ void PhysicsWorld::WakeAround(b2Body& body) {
   if (!solid) return;
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
-  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
-  // as a query of the broad phase would find them: the dynamic bodies in the broad phase are
-  // those in play (and this one, which may be leaving), a few against the whole tree.
-  auto wake = [&](b2Body& other) {
-    if (other.GetType() != b2_dynamicBody || !other.IsEnabled()) return;
-    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-      for (b2Fixture* g = other.GetFixtureList(); g; g = g->GetNext())
-        if (b2TestOverlap(f->GetAABB(0), BroadPhaseBox(*g))) {
-          other.SetAwake(true);
-          return;
-        }
-  };
-  wake(body);
-  for (Rigidbody2D* rigidbody : bodies_)
-    if (rigidbody->body_ != &body) wake(*rigidbody->body_);
+  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes:
+  // the broad phase's tree finds them, whatever the number of bodies in play. Waking only sets
+  // flags, so the order the tree reports them in does not matter.
+  class Waker final : public b2QueryCallback {
+   public:
+    bool ReportFixture(b2Fixture* fixture) override {
+      b2Body& other = *fixture->GetBody();
+      if (other.GetType() == b2_dynamicBody && other.IsEnabled()) other.SetAwake(true);
+      return true;
+    }
+  } waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
 }
 
 // The step.

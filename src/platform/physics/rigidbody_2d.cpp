@@ -304,6 +304,7 @@ void Rigidbody2D::OnEnabled() {
   SyncBeforeStep(0);
   world_->Unpark(slot_);
   body_->SetEnabled(true);
+  body_->SetAwake(true);  // it enters play as Box2D's new bodies do
   world_->StillShapesChanged();
   world_->AddBody(*this);
 }
@@ -316,6 +317,7 @@ void Rigidbody2D::OnDisabled() {
   // A pooled body comes back at rest.
   body_->SetLinearVelocity({0, 0});
   body_->SetAngularVelocity(0);
+  body_->SetAwake(false);  // nor does it count among the awake bodies while it waits
   body_->SetEnabled(false);
   world_->StillShapesChanged();
   world_->Park(slot_);
