@@ -190,7 +190,7 @@ const MainTemplates& Templates() {
                  ring.additive = true;
                  auto& body = Body(root, BodyType::Dynamic, 1000, 0);
                  body.SetConstraints(Constraints::FreezeAll);
-                 root.AddComponent<CircleCollider2D>(T::kNovaRadius);
+                 root.AddComponent<CircleCollider2D>(T::kNovaRadius).SetTrigger(true);
                  root.AddComponent<Nova>();
                  root.AddComponent<AutoDeactivate>().lifetime = T::kNovaLifetime;
                }};

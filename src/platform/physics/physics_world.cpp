@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace upshot {
@@ -83,6 +84,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   colliders_.reserve(kReserve);
   triggers_.reserve(kReserve);
   contacts_.reserve(kReserve);
+  keptTouching_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
   movers_.reserve(kReserve);
@@ -301,6 +303,23 @@ const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
   return world_->GetContactManager().m_broadPhase.GetFatAABB((fixture.*Member(FixtureProxies{}))[0].proxyId);
 }
 
+namespace {
+
+/// Two colliders' ids as one key, the lower in the high half.
+uint64_t PairKey(uint32_t x, uint32_t y) { return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x; }
+
+}  // namespace
+
+void PhysicsWorld::KeepTouching(b2Body& body) {
+  for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+    b2Contact& contact = *edge->contact;
+    if (!contact.IsTouching()) continue;
+    const Collider2D* a = ColliderOf(*contact.GetFixtureA());
+    const Collider2D* b = ColliderOf(*contact.GetFixtureB());
+    if (a && b) keptTouching_.push_back(PairKey(a->id_, b->id_));
+  }
+}
+
 void PhysicsWorld::WakeAround(b2Body& body) {
   // Only solid shapes hold anything up or push it: a body of triggers alone (a coin homing in,
   // the magma) wakes nothing when it moves or leaves.
@@ -332,6 +351,7 @@ void PhysicsWorld::Step(float seconds) {
   if (probe_) probe_->BeforeSolverStep(seconds);
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
   if (probe_) probe_->AfterSolverStep();
+  keptTouching_.clear();  // the kept touches began again in this step, if they still touch
   ++stepCount_;
   SyncAfterStep();
   FindTriggerOverlaps();
@@ -371,6 +391,9 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
   Collider2D* a = ColliderOf(fa);
   Collider2D* b = ColliderOf(fb);
   if (!a || !b) return;
+  if (!keptTouching_.empty() &&
+      std::find(keptTouching_.begin(), keptTouching_.end(), PairKey(a->id_, b->id_)) != keptTouching_.end())
+    return;
   b2WorldManifold manifold;
   contact.GetWorldManifold(&manifold);
   const b2Vec2 point = contact.GetManifold()->pointCount > 0
