@@ -454,6 +454,8 @@ void Autopilot::Survey(const Player& player) {
 
 Autopilot::Shot Autopilot::ChooseShot(Engine& engine, const Player& player, const Launch& launch) const {
   Shot best;
+  // The HUD stands still while the directions are tried: one walk of its canvases for all.
+  UiEventSystem::TargetRects(engine, uiRects_);
   for (float a = P::kRecoilLowest; a <= P::kRecoilHighest + 1e-3f; a += P::kRecoilStep) {
     Vec2 pointer;
     if (!PointerFor(engine, player, a, pointer)) continue;
@@ -490,7 +492,9 @@ bool Autopilot::PointerFor(Engine& engine, const Player& player, float recoilDeg
     const bool onScreen = screen.x > P::kScreenMargin && screen.x < size.x - P::kScreenMargin &&
                           screen.y > P::kScreenMargin && screen.y < size.y - P::kScreenMargin;
     // A press on the HUD's buttons would not aim.
-    if (onScreen && UiEventSystem::RaycastAll(engine, screen).empty()) return true;
+    const bool overUi =
+        std::any_of(uiRects_.begin(), uiRects_.end(), [&](const Rect& r) { return r.Contains(screen); });
+    if (onScreen && !overUi) return true;
   }
   return false;
 }

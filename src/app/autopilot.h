@@ -13,9 +13,11 @@
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
+#include "platform/ui/rect_transform.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace upshot {
 
@@ -96,7 +98,8 @@ class Autopilot {
   Launch LaunchOf(Engine& engine, const Player& player) const;
   /// How good a release with this recoil direction looks, in world units of height.
   float Score(const Launch& launch, float recoilDegrees) const;
-  /// Where the pointer must be for that recoil: on screen and off the HUD's buttons.
+  /// Where the pointer must be for that recoil: on screen and off the HUD's buttons (those of
+  /// uiRects_, read before the directions are tried).
   bool PointerFor(Engine& engine, const Player& player, float recoilDegrees, Vec2& screen) const;
   float MagmaSurface() const;
   /// Whether a bat on the chase is within the alarm distance of the character.
@@ -113,10 +116,13 @@ class Autopilot {
   uint64_t restingSince_ = 0;  ///< frame since which the character has stood still (0: moving)
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
-  Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
-  Ref<Boss> boss_;             ///< the boss of a boss scene, found once it is there
-  Vec2 bossLast_;              ///< where the boss was last frame
-  Vec2 bossVelocity_;          ///< its smoothed velocity, units per second of game time
+  /// The HUD's hit areas on screen while the directions of one decision are tried, kept for the
+  /// next one.
+  mutable std::vector<Rect> uiRects_;
+  Ref<GameManager> game_;  ///< the scene's game manager, found once per scene
+  Ref<Boss> boss_;         ///< the boss of a boss scene, found once it is there
+  Vec2 bossLast_;          ///< where the boss was last frame
+  Vec2 bossVelocity_;      ///< its smoothed velocity, units per second of game time
   bool bossSeen_ = false;
   uint64_t boxSeenAt_ = 0;     ///< frame the box was first seen open (0: not yet)
   uint64_t boxClaimedAt_ = 0;  ///< frame the box's advert was asked for (0: not yet)

@@ -25,8 +25,9 @@ void Baffle::OnCollisionBegin(const Collision& collision) {
   Transform& t = other->GetTransform();
   const Vec2 heading = (t.Rotation() * bullet->moveDirection).xy();
   const Vec2 reflected = Reflect(heading, collision.normal);
-  if (reflected == heading) return;
-  t.SetRotation(Quat::FromAngleZ(SignedAngleZ(heading, reflected)) * t.Rotation());
+  if (reflected != heading) t.SetRotation(Quat::FromAngleZ(SignedAngleZ(heading, reflected)) * t.Rotation());
+  // The contact took the speed it had into the baffle: it flies on at full speed.
+  bullet->Fly();
 }
 
 }  // namespace upshot

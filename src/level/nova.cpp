@@ -1,6 +1,7 @@
 #include "level/nova.h"
 
 #include "platform/core/tweens.h"
+#include "platform/physics/collider_2d.h"
 
 namespace upshot {
 
@@ -11,11 +12,18 @@ void Nova::OnEnabled() {
 }
 
 void Nova::OnCollisionBegin(const Collision& collision) {
-  SceneObject* other = collision.other;
-  if (!other) return;
-  if (!other->CompareTag("Obstacle") && !other->CompareTag("Trap")) return;
-  if (other->Name().find("Wall") != std::string::npos) return;
-  other->SetActive(false);
+  if (collision.other) Sweep(*collision.other);
+}
+
+void Nova::OnTriggerBegin(Collider2D& other) {
+  // Only solid shapes are swept: a bat's trigger passes, as it always has.
+  if (!other.IsTrigger()) Sweep(other.Owner());
+}
+
+void Nova::Sweep(SceneObject& other) {
+  if (!other.CompareTag("Obstacle") && !other.CompareTag("Trap")) return;
+  if (other.Name().find("Wall") != std::string::npos) return;
+  other.SetActive(false);
 }
 
 }  // namespace upshot

@@ -8,14 +8,32 @@
 
 namespace upshot {
 
-void PlayerProjectile::OnCreated() { circleCollider2D = Owner().GetComponent<CircleCollider2D>(); }
+void PlayerProjectile::OnCreated() {
+  circleCollider2D = Owner().GetComponent<CircleCollider2D>();
+  body_ = Owner().GetComponent<Rigidbody2D>();
+  if (body_) stoppedDrag_ = body_->LinearDrag();
+}
 
 void PlayerProjectile::HoldStill() {
-  // The bullet flies by its transform; a body only lets it meet the blocks, so whatever the
-  // contact gave it must not carry it on.
-  if (Rigidbody2D* body = Owner().GetComponent<Rigidbody2D>()) {
-    body->SetVelocity({0, 0});
-    body->SetAngularVelocity(0);
+  // Whatever the contact gave the bullet must not carry it on; its drag holds it where it
+  // stopped.
+  if (!body_) return;
+  body_->SetVelocity({0, 0});
+  body_->SetAngularVelocity(0);
+  body_->SetLinearDrag(stoppedDrag_);
+}
+
+void PlayerProjectile::Fly() {
+  if (!isMove) return;
+  // The bullet flies by its body's velocity, as the solver moves bodies, sweeping through each
+  // step: moving its transform would teleport it every frame and wake what lies near. Without
+  // drag it keeps its speed between the frames that set it.
+  const Vec3 heading = GetTransform().Rotation() * moveDirection;
+  if (body_) {
+    body_->SetLinearDrag(0);
+    body_->SetVelocity(heading.xy() * moveSpeed);
+  } else {
+    GetTransform().Translate(moveDirection * (moveSpeed * GetEngine().Clock().DeltaTime()));
   }
 }
 
@@ -27,9 +45,7 @@ void PlayerProjectile::OnEnabled() {
   if (circleCollider2D && GameManager::InBossScene()) circleCollider2D->SetTrigger(false);
 }
 
-void PlayerProjectile::OnFrame() {
-  if (isMove) GetTransform().Translate(moveDirection * (moveSpeed * GetEngine().Clock().DeltaTime()));
-}
+void PlayerProjectile::OnFrame() { Fly(); }
 
 void PlayerProjectile::OnCollisionBegin(const Collision& collision) {
   SceneObject* other = collision.other;

@@ -1,7 +1,5 @@
 #include "scenes/main_templates.h"
 
-#include <string>
-
 #include "foundation/auto_deactivate.h"
 #include "level/baffle.h"
 #include "level/bat.h"
@@ -13,20 +11,22 @@
 #include "level/obstacle.h"
 #include "level/spring.h"
 #include "level/steel.h"
-#include "platform/render/animator.h"
+#include "platform/core/engine.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/core/engine.h"
-#include "platform/render/light_2d.h"
-#include "platform/render/particle_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
+#include "platform/render/light_2d.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "run/light_fade.h"
 #include "run/player_projectile.h"
 #include "scenes/draw_order.h"
 #include "scenes/main_tuning.h"
 #include "scenes/scene_kit.h"
+
+#include <string>
 
 namespace upshot {
 namespace {
@@ -85,7 +85,8 @@ void SolidBlock(SceneObject& root, std::string_view sprite, Vec2 size, std::stri
   root.AddComponent<BoxCollider2D>(size);
 }
 
-Template Breakable(std::string name, std::string_view sprite, Vec2 size, const Template* hit, const Template* blast) {
+Template Breakable(std::string name, std::string_view sprite, Vec2 size, const Template* hit,
+                   const Template* blast) {
   return {std::move(name), [=](SceneObject& root) {
             SolidBlock(root, sprite, size);
             auto& o = root.AddComponent<Obstacle>();
@@ -108,7 +109,8 @@ Template Bullet(int look) {
   return {"Bullet" + std::to_string(look), [look](SceneObject& root) {
             root.SetTag("Bullet");
             root.SetLayer(Layer(root, "Bullet"));
-            kit::Draw(root, "ball_" + std::to_string(look), {T::kBulletDrawSize, T::kBulletDrawSize}, DO::kBullet);
+            kit::Draw(root, "ball_" + std::to_string(look), {T::kBulletDrawSize, T::kBulletDrawSize},
+                      DO::kBullet);
             auto& body = Body(root, BodyType::Dynamic, 0.05f, 0);
             body.SetBullet(true);
             body.SetLinearDrag(6);  // a stopped bullet stays put instead of drifting off its target
@@ -150,9 +152,11 @@ void ConfigurePhysicsLayers(SceneObject& anyObject) {
   const int nova = physics.NameToLayer("Nova");
   const int trap = physics.NameToLayer("Trap");
   // Shots leave from inside the character and never meet it, each other, pickups or the nova.
-  for (int other : {player, invincible, bullet, pickup, nova}) physics.SetLayerCollision(bullet, other, false);
+  for (int other : {player, invincible, bullet, pickup, nova})
+    physics.SetLayerCollision(bullet, other, false);
   // Pickups are only collected by the character.
-  for (int other : {PhysicsWorld::kDefaultLayer, pickup, nova, trap}) physics.SetLayerCollision(pickup, other, false);
+  for (int other : {PhysicsWorld::kDefaultLayer, pickup, nova, trap})
+    physics.SetLayerCollision(pickup, other, false);
   // The nova sweeps blocks and hazards, nothing else.
   for (int other : {player, invincible, nova}) physics.SetLayerCollision(nova, other, false);
   // While it blinks the character slips past gears and bats.
@@ -163,14 +167,22 @@ const MainTemplates& Templates() {
   static const MainTemplates* made = [] {
     auto* t = new MainTemplates();  // lives for the process: pools key copies by address
 
-    t->hitSpark = Effect("HitSpark", {"fx_spark", 6, Color::Hex(0xfff3b0), Color::Hex(0xff9a3c, 0), 2, 6, 0.35f});
-    t->blockBreak = Effect("BlockBreak", {"fx_debris", 12, Color::Hex(0xffd6e8), Color::Hex(0xb06ab3, 0), 3, 9, 0.5f, -14, 12});
-    t->goldBreak = Effect("GoldBreak", {"fx_star", 14, Color::Hex(0xffe066), Color::Hex(0xffb300, 0), 3, 9, 0.5f, -10, 18, Color::Hex(0xffe066)});
-    t->boxBreak = Effect("BoxBreak", {"fx_star", 16, Color::Hex(0xc7f9ff), Color::Hex(0x6ee7f2, 0), 3, 8, 0.55f, -6, 18, Color::Hex(0x9ff5ff)});
-    t->batDeath = Effect("BatDeath", {"fx_smoke", 10, Color::Hex(0xd7b8ff), Color::Hex(0x6b3fa0, 0), 1, 4, 0.7f, 2, 8, Color::Hex(0xc9a6ff)});
-    t->springPop = Effect("SpringPop", {"fx_ring", 3, Color::Hex(0xb8ffcf), Color::Hex(0x3ddc84, 0), 0.5f, 1.5f, 1.2f, 0});
-    t->springHit = Effect("SpringHit", {"fx_star", 10, Color::Hex(0xfff3b0), Color::Hex(0x3ddc84, 0), 3, 7, 0.4f, -6});
-    t->death = Effect("Death", {"fx_debris", 28, Color::Hex(0xffb199), Color::Hex(0xff3d3d, 0), 4, 12, 0.6f, -10, 30, Color::Hex(0xff7a5c)});
+    t->hitSpark =
+        Effect("HitSpark", {"fx_spark", 6, Color::Hex(0xfff3b0), Color::Hex(0xff9a3c, 0), 2, 6, 0.35f});
+    t->blockBreak = Effect(
+        "BlockBreak", {"fx_debris", 12, Color::Hex(0xffd6e8), Color::Hex(0xb06ab3, 0), 3, 9, 0.5f, -14, 12});
+    t->goldBreak = Effect("GoldBreak", {"fx_star", 14, Color::Hex(0xffe066), Color::Hex(0xffb300, 0), 3, 9,
+                                        0.5f, -10, 18, Color::Hex(0xffe066)});
+    t->boxBreak = Effect("BoxBreak", {"fx_star", 16, Color::Hex(0xc7f9ff), Color::Hex(0x6ee7f2, 0), 3, 8,
+                                      0.55f, -6, 18, Color::Hex(0x9ff5ff)});
+    t->batDeath = Effect("BatDeath", {"fx_smoke", 10, Color::Hex(0xd7b8ff), Color::Hex(0x6b3fa0, 0), 1, 4,
+                                      0.7f, 2, 8, Color::Hex(0xc9a6ff)});
+    t->springPop = Effect("SpringPop",
+                          {"fx_ring", 3, Color::Hex(0xb8ffcf), Color::Hex(0x3ddc84, 0), 0.5f, 1.5f, 1.2f, 0});
+    t->springHit =
+        Effect("SpringHit", {"fx_star", 10, Color::Hex(0xfff3b0), Color::Hex(0x3ddc84, 0), 3, 7, 0.4f, -6});
+    t->death = Effect("Death", {"fx_debris", 28, Color::Hex(0xffb199), Color::Hex(0xff3d3d, 0), 4, 12, 0.6f,
+                                -10, 30, Color::Hex(0xff7a5c)});
     t->nova = {"Nova", [](SceneObject& root) {
                  root.SetLayer(Layer(root, "Nova"));
                  auto& ring = kit::Draw(root, "fx_ring", {2 * T::kNovaRadius, 2 * T::kNovaRadius}, DO::kNova);
@@ -178,7 +190,7 @@ const MainTemplates& Templates() {
                  ring.additive = true;
                  auto& body = Body(root, BodyType::Dynamic, 1000, 0);
                  body.SetConstraints(Constraints::FreezeAll);
-                 root.AddComponent<CircleCollider2D>(T::kNovaRadius);
+                 root.AddComponent<CircleCollider2D>(T::kNovaRadius).SetTrigger(true);
                  root.AddComponent<Nova>();
                  root.AddComponent<AutoDeactivate>().lifetime = T::kNovaLifetime;
                }};
@@ -230,7 +242,9 @@ const MainTemplates& Templates() {
     t->gear = {"Gear", [t](SceneObject& root) {
                  root.SetTag("Trap");
                  root.SetLayer(Layer(root, "Trap"));
-                 kit::Draw(root, "gear", {2 * T::kGearRadius + 0.2f, 2 * T::kGearRadius + 0.2f}, DO::kGear);
+                 // The picture spins on a child of its own; the body only travels.
+                 kit::Draw(kit::Child(root, "Look"), "gear",
+                           {2 * T::kGearRadius + 0.2f, 2 * T::kGearRadius + 0.2f}, DO::kGear);
                  auto& body = Body(root, BodyType::Dynamic, T::kGearMass, 0);
                  body.SetConstraints(Constraints::FreezeRotation);
                  root.AddComponent<CircleCollider2D>(T::kGearRadius);

@@ -13,7 +13,9 @@
 namespace upshot::e2e {
 namespace {
 
-constexpr uint64_t kFightFrames = 3600;  // a minute at 60 fps: the pilot needs 15 to 40 s
+// 70 s at 60 fps: the pilot needs 15 to 55 s, and a late win still opens its box and claims
+// it by advert before the dump.
+constexpr uint64_t kFightFrames = 4200;
 
 /// Today's progress of a daily task in the dump's store (its keys end in the date).
 int TaskProgress(const nlohmann::json& store, std::string_view task) {
@@ -73,7 +75,10 @@ bool Won(const GameRun& run, int skinKey) {
 
 TEST(BossRun, ThePilotBeatsTheBossAndTheAdvertUnlocksTheSkin) {
   int wins = 0;
-  for (const GameRun& run : Fights()) {
+  const std::vector<GameRun> fights = Fights();
+  for (size_t i = 0; i < fights.size(); ++i) {
+    SCOPED_TRACE("seed " + std::to_string(i + 1));
+    const GameRun& run = fights[i];
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     wins += Won(run, 1);
   }

@@ -37,9 +37,9 @@ TEST(LayoutDigest, PinnedLevelsLayOutAsCommitted) {
   // level's "Main" rows.
   const Case cases[] = {
       {1, 1, "layout-digest level=1 seed=1 objects=23 fnv1a=64570ba362c3af1a\n"},
-      {9, 4, "layout-digest level=9 seed=4 objects=38 fnv1a=76380b516d3facde\n"},
-      {11, 7, "layout-digest level=11 seed=7 objects=50 fnv1a=ab9e34ad62655a7d\n"},
-      {48, 7, "layout-digest level=48 seed=7 objects=104 fnv1a=4ae553aa86fe75ed\n"},
+      {9, 4, "layout-digest level=9 seed=4 objects=38 fnv1a=8a09c44ae286599f\n"},
+      {11, 7, "layout-digest level=11 seed=7 objects=50 fnv1a=a14bb10904e1f90b\n"},
+      {48, 7, "layout-digest level=48 seed=7 objects=104 fnv1a=f0d2f38ab81031d0\n"},
       {10, 18446744073709551615ull,
        "layout-digest level=10 seed=18446744073709551615 objects=41 fnv1a=252e99cf671bf04d\n"},
   };

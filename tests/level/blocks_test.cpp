@@ -7,6 +7,8 @@
 #include "level/level_support.h"
 #include "level/obstacle.h"
 #include "level/steel.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -197,12 +199,21 @@ TEST_F(BlocksTest, GearTurnsAtTheEdgesAndOffBlocks) {
     Frame();
     EXPECT_EQ(gear.moveDirection, (Vec3{c.expected, 0, 0})) << "from x " << c.startX;
   }
-  Gear& gear = Block<Gear>("Trap", {0, 5, 0});
+  // It travels on its own body, as the gears of a level do.
+  SceneObject& traveller = Make("Gear", "Trap");
+  traveller.GetTransform().SetPosition({0, 5, 0});
+  auto& body = traveller.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+  body.SetGravityScale(0);
+  body.SetConstraints(Constraints::FreezeRotation);
+  traveller.AddComponent<CircleCollider2D>(0.5f);
+  Gear& gear = traveller.AddComponent<Gear>();
   gear.moveSpeed = 6;
   gear.moveDirection = {1, 0, 0};
   Run(1);
   EXPECT_EQ(gear.moveDirection, (Vec3{1, 0, 0})) << "no turn between the edges";
   EXPECT_NEAR(gear.GetTransform().Position().x, 6, 0.2f);
+  EXPECT_NEAR(gear.GetTransform().Position().y, 5, 1e-4f);
+  EXPECT_NEAR(body.Velocity().x, 6, 1e-4f) << "moved by its velocity";
   gear.OnCollisionBegin(Touch(Make("Block", "Obstacle")));
   EXPECT_EQ(gear.moveDirection, (Vec3{-1, 0, 0}));
   gear.OnCollisionBegin(Touch(Make("Thing", "Untagged")));

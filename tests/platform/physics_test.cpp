@@ -575,6 +575,30 @@ TEST_F(PhysicsTest, FrozenAxesHoldTheirPosition) {
   EXPECT_NEAR(At(rock).y, 1.0f, 0.05f) << "and holds up what lands on it";
 }
 
+TEST_F(PhysicsTest, ATouchGoesOnWhileItsBodyIsLetGoAndFrozenAgain) {
+  // Freezing a body and letting it go change its type in Box2D, which drops its contacts and
+  // finds them again: a touch that goes on meanwhile begins once.
+  SceneObject& block = Make("block", {0, 0, 0});
+  auto& blockBody = block.AddComponent<Rigidbody2D>();
+  blockBody.SetGravityScale(0);
+  blockBody.SetConstraints(Constraints::FreezeAll);
+  block.AddComponent<BoxCollider2D>(Vec2{4, 1});
+  auto& log = block.AddComponent<ContactLog>();
+  SceneObject& rock = Ball("rock", {0, 2, 0});
+  Steps(100);
+  ASSERT_EQ(log.hits.size(), 1u);
+  EXPECT_NEAR(At(rock).y, 1.0f, 0.05f);
+  for (Constraints c :
+       {Constraints::None, Constraints::FreezeAll, Constraints::None, Constraints::FreezeAll}) {
+    blockBody.SetConstraints(c);
+    Steps(5);
+  }
+  EXPECT_EQ(log.hits.size(), 1u) << "the rock never left the block";
+  rock.GetTransform().SetPosition({0, 5, 0});
+  Steps(100);
+  EXPECT_EQ(log.hits.size(), 2u) << "a new landing begins again";
+}
+
 TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
   // Box2D solves islands in the order of its body list: a pooled copy back in play must sit
   // where it sat, whichever copies come back first, also the second time round.
@@ -620,6 +644,33 @@ TEST_F(PhysicsTest, BodiesOutOfPlayLeaveBoxTwoDsListAndComeBackInTheirPlace) {
   all.erase(all.begin() + 2);
   EXPECT_EQ(Physics().ListedBodies(), all);
   EXPECT_EQ(Physics().BodyCount(), 5);
+}
+
+TEST_F(PhysicsTest, AMovedBodyWakesWhatItsBoxMeetsAndAReturningBodyWakesItself) {
+  Physics().SetGravity({0, 0});
+  SceneObject& mover = Ball("mover", {0, 0, 0});
+  // Boxes that meet with a gap between the shapes, and one far off.
+  SceneObject& near = Ball("near", {1.05f, 0, 0});
+  SceneObject& far = Ball("far", {10, 0, 0});
+  auto& nearBody = *near.GetComponent<Rigidbody2D>();
+  auto& farBody = *far.GetComponent<Rigidbody2D>();
+  Steps(60);
+  ASSERT_FALSE(nearBody.IsAwake());
+  ASSERT_FALSE(farBody.IsAwake());
+  mover.GetTransform().SetPosition({0.01f, 0, 0});  // a teleport by code
+  Steps(1);
+  EXPECT_TRUE(nearBody.IsAwake());
+  EXPECT_FALSE(farBody.IsAwake());
+
+  // A body that waited out of play asleep comes back awake: it falls instead of hanging.
+  Steps(60);
+  ASSERT_FALSE(farBody.IsAwake());
+  far.SetActive(false);
+  Physics().SetGravity({0, -9.81f});
+  Steps(1);
+  far.SetActive(true);
+  Steps(10);
+  EXPECT_LT(At(far).y, -0.01f);
 }
 
 TEST_F(PhysicsTest, StepLengthDecidesTheStepCount) {

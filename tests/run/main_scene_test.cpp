@@ -6,6 +6,7 @@
 #include "level/obstacle_manager.h"
 #include "level/props_manager.h"
 #include "level/steel.h"
+#include "platform/physics/box_collider_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
@@ -196,6 +197,41 @@ TEST_F(MainSceneTest, APooledSteelBlockComesBackAsItsTemplateMadeIt) {
   again->GetComponent<Steel>()->OnCollisionBegin(hit);
   Frames(70);
   EXPECT_EQ(body->GetConstraints(), Constraints::FreezeAll) << "the second hit freezes as the first would";
+}
+
+TEST_F(MainSceneTest, AGearTravellingUnderASteelBlockLetsItSleep) {
+  LoadMain();
+  // Far above the level: the gear passes under the block with a hair's gap, their boxes meeting.
+  const float steelY = 300;
+  const float gearY = steelY - main_tuning::kSteelSize / 2 - main_tuning::kGearRadius - 0.05f;
+  SceneObject* steel = PoolManager::GetPreparedObject(&Templates().steel, {0, steelY, 0});
+  SceneObject* gear = PoolManager::GetPreparedObject(&Templates().gear, {0, gearY, 0});
+  ASSERT_NE(steel, nullptr);
+  ASSERT_NE(gear, nullptr);
+  Frames(36);
+  EXPECT_NEAR(std::abs(gear->GetTransform().Position().x), main_tuning::kGearSpeed * 0.6f, 0.1f)
+      << "it travels";
+  EXPECT_NEAR(gear->GetTransform().Position().y, gearY, 1e-3f);
+  EXPECT_TRUE(gear->GetComponent<Rigidbody2D>()->IsAwake());
+  EXPECT_FALSE(steel->GetComponent<Rigidbody2D>()->IsAwake()) << "nothing touched the block for 0.6 s";
+}
+
+TEST_F(MainSceneTest, ANovaSweepsTheBlocksAndGearsItGrowsOverButNotTheWalls) {
+  LoadMain();
+  const Vec3 at{0, 300, 0};
+  SceneObject* block = PoolManager::GetPreparedObject(&Templates().block, at + Vec3{1.5f, 0, 0});
+  SceneObject* gear = PoolManager::GetPreparedObject(&Templates().gear, at + Vec3{-1.5f, 0, 0});
+  SceneObject* nova = PoolManager::GetPreparedObject(&Templates().nova, at);
+  ASSERT_TRUE(block && gear && nova);
+  SceneObject& wall = engine.ActiveScene()->CreateObject("RightWall");
+  wall.SetTag("Obstacle");
+  wall.GetTransform().SetPosition(at + Vec3{0, 1.5f, 0});
+  wall.AddComponent<BoxCollider2D>(Vec2{1, 1});
+  Frames(40);
+  EXPECT_FALSE(block->ActiveSelf());
+  EXPECT_FALSE(gear->ActiveSelf());
+  EXPECT_TRUE(wall.ActiveSelf());
+  EXPECT_EQ(nova->GetTransform().Position(), at) << "it pushes nothing and is pushed by nothing";
 }
 
 TEST_F(MainSceneTest, LoadGameLaysTheLevelOutAgainAndBringsTheGroundBack) {

@@ -72,8 +72,11 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     if constexpr (std::is_final_v<T>) {
+      // The game and its components are one program image, which holds one type_info per
+      // type: comparing addresses spares each component that is not a T a string comparison
+      // of the type names (what type_info's == falls back to).
       for (auto& c : components_)
-        if (DynamicType(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (&DynamicType(*c) == &typeid(T)) return static_cast<T*>(c.get());
     } else {
       for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;

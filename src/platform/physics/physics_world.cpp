@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace upshot {
@@ -93,6 +94,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   colliders_.reserve(kReserve);
   triggers_.reserve(kReserve);
   contacts_.reserve(kReserve);
+  keptTouching_.reserve(kReserve);
   pairs_.reserve(kReserve);
   found_.reserve(kReserve);
   movers_.reserve(kReserve);
@@ -347,6 +349,23 @@ const b2AABB& PhysicsWorld::BroadPhaseBox(b2Fixture& fixture) const {
   return world_->GetContactManager().m_broadPhase.GetFatAABB((fixture.*Member(FixtureProxies{}))[0].proxyId);
 }
 
+namespace {
+
+/// Two colliders' ids as one key, the lower in the high half.
+uint64_t PairKey(uint32_t x, uint32_t y) { return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x; }
+
+}  // namespace
+
+void PhysicsWorld::KeepTouching(b2Body& body) {
+  for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+    b2Contact& contact = *edge->contact;
+    if (!contact.IsTouching()) continue;
+    const Collider2D* a = ColliderOf(*contact.GetFixtureA());
+    const Collider2D* b = ColliderOf(*contact.GetFixtureB());
+    if (a && b) keptTouching_.push_back(PairKey(a->id_, b->id_));
+  }
+}
+
 void PhysicsWorld::WakeAround(b2Body& body) {
   // Only solid shapes hold anything up or push it: a body of triggers alone (a coin homing in,
   // the magma) wakes nothing when it moves or leaves.
@@ -355,21 +374,18 @@ void PhysicsWorld::WakeAround(b2Body& body) {
   if (!solid) return;
   for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
   if (!body.IsEnabled()) return;
-  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes,
-  // as a query of the broad phase would find them: the dynamic bodies in the broad phase are
-  // those in play (and this one, which may be leaving), a few against the whole tree.
-  auto wake = [&](b2Body& other) {
-    if (other.GetType() != b2_dynamicBody || !other.IsEnabled()) return;
-    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-      for (b2Fixture* g = other.GetFixtureList(); g; g = g->GetNext())
-        if (b2TestOverlap(f->GetAABB(0), BroadPhaseBox(*g))) {
-          other.SetAwake(true);
-          return;
-        }
-  };
-  wake(body);
-  for (Rigidbody2D* rigidbody : bodies_)
-    if (rigidbody->body_ != &body) wake(*rigidbody->body_);
+  // Every dynamic body with a shape whose broad-phase box meets one of this body's shapes wakes:
+  // the broad phase's tree finds them, whatever the number of bodies in play. Waking only sets
+  // flags, so the order the tree reports them in does not matter.
+  class Waker final : public b2QueryCallback {
+   public:
+    bool ReportFixture(b2Fixture* fixture) override {
+      b2Body& other = *fixture->GetBody();
+      if (other.GetType() == b2_dynamicBody && other.IsEnabled()) other.SetAwake(true);
+      return true;
+    }
+  } waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_->QueryAABB(&waker, f->GetAABB(0));
 }
 
 void PhysicsWorld::WakeAround(b2Fixture& fixture) {
@@ -400,6 +416,7 @@ void PhysicsWorld::Step(float seconds) {
   if (probe_) probe_->BeforeSolverStep(seconds);
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
   if (probe_) probe_->AfterSolverStep();
+  keptTouching_.clear();  // the kept touches began again in this step, if they still touch
   ++stepCount_;
   SyncAfterStep();
   FindTriggerOverlaps();
@@ -439,6 +456,9 @@ void PhysicsWorld::RecordContact(b2Contact& contact) {
   Collider2D* a = ColliderOf(fa);
   Collider2D* b = ColliderOf(fb);
   if (!a || !b) return;
+  if (!keptTouching_.empty() &&
+      std::find(keptTouching_.begin(), keptTouching_.end(), PairKey(a->id_, b->id_)) != keptTouching_.end())
+    return;
   b2WorldManifold manifold;
   contact.GetWorldManifold(&manifold);
   b2Vec2 point;

@@ -159,6 +159,9 @@ class PhysicsWorld {
   void ListStillTriggers();
   /// Forgets every trigger overlap of a collider that leaves play.
   void ForgetTriggerPairs(const Collider2D& collider);
+  /// Told before Box2D changes the type of `body`, which drops its contacts: those touching now
+  /// begin again at the next step as the same touches, and no begin hook is sent for them.
+  void KeepTouching(b2Body& body);
   /// Wakes the sleeping bodies touching or near `body` after code moved, reshaped or removed
   /// it: Box2D only looks at contacts of awake bodies.
   void WakeAround(b2Body& body);
@@ -205,6 +208,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> colliders_;  ///< taking part, in no fixed order
   std::vector<Collider2D*> triggers_;   ///< those of them that are triggers, in no fixed order
   std::vector<ContactEvent> contacts_;  ///< begun during the step, sent after it
+  std::vector<uint64_t> keptTouching_;  ///< collider pairs (lower id high) touching across a type change
   std::vector<TriggerPair> pairs_;      ///< overlapping after the last step, sorted by key
   std::vector<TriggerPair> found_;      ///< overlaps found by this step's queries
   /// A collider in the broad phase with the box the broad phase keeps for it.

@@ -13,9 +13,9 @@
 namespace upshot {
 namespace {
 
-// A body frozen on both axes takes part in contacts as a very heavy body (and its motion is
-// undone after each step), so that what hits it bounces off as from a wall while the contact
-// itself lives on. Switching to a kinematic body instead would restart its contacts.
+// A body frozen on both position axes but free to turn takes part in contacts as a very heavy
+// body (and its motion is undone after each step), so that what hits it bounces off as from a
+// wall while it still turns. Frozen on every axis it is a kinematic body in Box2D instead.
 constexpr float kFrozenMassFactor = 1e4f;
 
 b2BodyType ToBox2D(BodyType type) {
@@ -28,6 +28,11 @@ b2BodyType ToBox2D(BodyType type) {
       break;
   }
   return b2_dynamicBody;
+}
+
+/// The type Box2D gives a body of `type`: a body held in place is kinematic there.
+b2BodyType SolverType(BodyType type, bool heldInPlace) {
+  return heldInPlace ? b2_kinematicBody : ToBox2D(type);
 }
 
 bool SamePose(b2Vec2 p, float angle, Vec2 q, float qAngle) {
@@ -46,7 +51,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   const Transform& t = GetTransform();
   const Vec3 p = t.Position();
   b2BodyDef def;
-  def.type = ToBox2D(type_);
+  def.type = SolverType(type_, HeldInPlace());
   def.position.Set(p.x, p.y);
   def.angle = t.Rotation().AngleZ() * kDegToRad;
   def.enabled = false;  // OnEnabled puts it in play
@@ -97,13 +102,20 @@ void Rigidbody2D::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody2D::ApplyType() {
-  body_->SetType(ToBox2D(type_));
+  body_->SetType(SolverType(type_, HeldInPlace()));
   world_->StillShapesChanged();
   ApplyConstraints();
 }
 
 bool Rigidbody2D::BothPositionsFrozen() const {
   return HasConstraints(constraints_, Constraints::FreezePosition);
+}
+
+bool Rigidbody2D::HeldInPlace() const {
+  // Held on every axis, a dynamic body would only be pushed by what touches it and put back
+  // after each step, its shapes re-placed in the broad phase and itself kept awake: Box2D holds
+  // it as a kinematic body at rest instead, which stops what hits it as a wall does.
+  return SimulatesConstraints() && HasConstraints(constraints_, Constraints::FreezeAll);
 }
 
 bool Rigidbody2D::SimulatesConstraints() const {
@@ -139,9 +151,19 @@ void Rigidbody2D::RestoreFrozenAxes() {
 
 void Rigidbody2D::ApplyConstraints() {
   if (!body_) return;
+  if (body_->GetType() != SolverType(type_, HeldInPlace())) {
+    // Held or let go: the contacts that Box2D drops with the old type and begins again are the
+    // same touches going on, not new ones.
+    world_->KeepTouching(*body_);
+    body_->SetType(SolverType(type_, HeldInPlace()));
+    // Box2D finds the dropped contacts again only after the next step's solve, which would
+    // leave that step without them: re-placing the body where it is has them found first.
+    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
+    world_->StillShapesChanged();
+  }
   body_->SetFixedRotation(HasConstraints(constraints_, Constraints::FreezeRotation));
-  const bool heldInPlace = SimulatesConstraints() && BothPositionsFrozen();
-  body_->SetGravityScale(heldInPlace ? 0 : gravityScale_);
+  const bool pinned = SimulatesConstraints() && BothPositionsFrozen();
+  body_->SetGravityScale(pinned ? 0 : gravityScale_);
   ApplyMass();
   if (!SimulatesConstraints()) return;
   StopFrozenAxes();
@@ -304,6 +326,7 @@ void Rigidbody2D::OnEnabled() {
   SyncBeforeStep(0);
   world_->Unpark(slot_);
   body_->SetEnabled(true);
+  body_->SetAwake(true);  // it enters play as Box2D's new bodies do
   world_->StillShapesChanged();
   world_->AddBody(*this);
 }
@@ -316,6 +339,7 @@ void Rigidbody2D::OnDisabled() {
   // A pooled body comes back at rest.
   body_->SetLinearVelocity({0, 0});
   body_->SetAngularVelocity(0);
+  body_->SetAwake(false);  // nor does it count among the awake bodies while it waits
   body_->SetEnabled(false);
   world_->StillShapesChanged();
   world_->Park(slot_);

@@ -111,6 +111,9 @@ class Rigidbody2D final : public Component {
   b2Body* EnsureBody();
   void ReleaseBody();
   bool BothPositionsFrozen() const;
+  /// Whether Box2D holds the body as a kinematic body at rest: a dynamic body frozen on every
+  /// axis.
+  bool HeldInPlace() const;
   bool SimulatesConstraints() const;
   void ApplyType();
   void ApplyConstraints();
@@ -141,7 +144,7 @@ class Rigidbody2D final : public Component {
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
-  BodySlot slot_;  ///< the body's place in Box2D's body list
+  BodySlot slot_;                       ///< the body's place in Box2D's body list
   std::vector<Collider2D*> colliders_;  ///< colliders whose shapes live on this body
   int listIndex_ = -1;                  ///< place in the world's list while taking part
   uint32_t seenVersion_ = 0;            ///< transform version last written or read

@@ -1,13 +1,14 @@
 #pragma once
 // Turns pointer input into button presses and clicks, and answers what UI lies under a point.
 
-#include <vector>
-
 #include "platform/core/component.h"
+
+#include <vector>
 
 namespace upshot {
 
 class UiButton;
+struct Rect;
 
 class UiEventSystem : public Component {
  public:
@@ -17,6 +18,10 @@ class UiEventSystem : public Component {
   /// of equal orders first); in a canvas, children before parents and later siblings before
   /// earlier ones. Transient: the pointers are valid until objects are destroyed.
   static std::vector<SceneObject*> RaycastAll(Engine& engine, Vec2 screen);
+  /// The ScreenRect() of every object RaycastAll could hit, into `rects` (cleared first): a
+  /// point is over UI exactly when one of them holds it. For testing many points against a
+  /// picture that stands still with one walk of the canvases.
+  static void TargetRects(Engine& engine, std::vector<Rect>& rects);
   /// The interactable button a press at `screen` would press, or nullptr (the topmost hit's
   /// button; an element over a button blocks it).
   static UiButton* ButtonAt(Engine& engine, Vec2 screen);
