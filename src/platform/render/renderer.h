@@ -25,6 +25,8 @@ class DrawBatch;
 class Drawable;
 class Engine;
 class OverlayPainter;
+class ScreenCovers;
+struct DrawContext;
 class TextTextures;
 class TextureCache;
 
@@ -84,6 +86,9 @@ class Renderer {
 
   /// Lists the world's and the screen's drawables that have a picture, back to front.
   void Collect(Engine& engine);
+  /// Finds the opaque boxes the listed drawables will paint, so that each draw fills only
+  /// what later ones leave uncovered.
+  void FindCovers(DrawContext& ctx, Vec2 screen);
 
   SDL_Renderer* sdl_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< the offscreen surface, or nullptr for a window
@@ -93,6 +98,7 @@ class Renderer {
   std::unique_ptr<TextTextures> texts_;
   std::unique_ptr<DrawBatch> batch_;
   std::unique_ptr<OverlayPainter> overlayPainter_;
+  std::unique_ptr<ScreenCovers> covers_;
   std::vector<DrawItem> world_;
   std::vector<DrawItem> screen_;
   double overdraw_ = 0;
