@@ -20,22 +20,31 @@ struct RowSpan {
   bool opaque = true;  ///< every pixel fully opaque
 };
 
-/// Feeds a row's pixels left to right.
+/// Feeds a row's pixels left to right, a part at a time. Tight loops over runs of showing and
+/// of clear pixels: a scene's textures are read once each as they are uploaded.
 class RowScan {
  public:
   void Feed(const Uint32* pixels, int count, Uint32 alphaMask) {
-    for (int i = 0; i < count; ++i, ++x_) {
-      const Uint32 alpha = pixels[i] & alphaMask;
-      if (alpha != alphaMask) span_.opaque = false;
-      if (alpha == 0) continue;
-      if (span_.first < 0) {
-        span_.first = x_;
-      } else if (x_ - span_.last - 1 > span_.gapTo - span_.gapFrom) {
-        span_.gapFrom = span_.last + 1;
-        span_.gapTo = x_;
-      }
-      span_.last = x_;
+    if (span_.opaque) {
+      int i = 0;
+      while (i < count && (pixels[i] & alphaMask) == alphaMask) ++i;
+      if (i < count) span_.opaque = false;
     }
+    int i = 0;
+    while (i < count) {
+      while (i < count && (pixels[i] & alphaMask) == 0) ++i;
+      if (i == count) break;  // clear to the end of the part: a gap only if more shows later
+      const int x = x_ + i;
+      if (span_.first < 0) {
+        span_.first = x;
+      } else if (x - span_.last - 1 > span_.gapTo - span_.gapFrom) {
+        span_.gapFrom = span_.last + 1;
+        span_.gapTo = x;
+      }
+      while (i < count && (pixels[i] & alphaMask) != 0) ++i;
+      span_.last = x_ + i - 1;
+    }
+    x_ += count;
   }
   RowSpan Span() const { return span_; }
 
