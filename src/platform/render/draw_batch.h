@@ -61,8 +61,9 @@ class DrawBatch {
 
   float ScreenWidth() const { return screenWidth_; }
   float ScreenHeight() const { return screenHeight_; }
-  /// Output pixels covered by the triangles sent since the frame began, overlaps counted as
-  /// often as they are drawn: the fill a GPU (or the software renderer) does for them.
+  /// Output pixels covered by the triangles sent since the frame began, within the clip they
+  /// were sent under, overlaps counted as often as they are drawn: the fill a GPU (or the
+  /// software renderer) does for them.
   double Pixels() const { return pixels_; }
   /// Adds fill done outside the batch (the clear).
   void CountFill(double pixels) { pixels_ += pixels; }

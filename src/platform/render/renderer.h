@@ -67,8 +67,8 @@ class Renderer {
   /// How many texts this renderer has rendered so far (a frame where no label changed adds 0).
   uint64_t TextRenderCount() const;
   /// The last frame's pixels drawn over the screen's pixels: the clear and every triangle's
-  /// share of the screen, overlaps counted each time (1 is one screenful). Overlay shapes drawn
-  /// after the scene (notices, the debug overlay) are left out.
+  /// share of the part of the screen it was clipped to, overlaps counted each time (1 is one
+  /// screenful). Overlay shapes drawn after the scene (notices, the debug overlay) are left out.
   double Overdraw() const { return overdraw_; }
   TextureCache& Textures() { return *textures_; }
   /// The SDL renderer underneath; owned by this object.
