@@ -1,5 +1,7 @@
 #include "platform/render/draw_batch.h"
 
+#include "platform/render/alpha_shape.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,7 +19,7 @@ SDL_Color Dimmed(Color c, float dim) { return ToSdl({c.r * dim, c.g * dim, c.b *
 
 /// The triangle clipped against each side of the box in turn (at most 7 corners remain), then
 /// the shoelace formula.
-float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
+float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, const ScreenBox& box) {
   std::array<Vec2, 8> in{a, b, c}, out{};
   int n = 3;
   const auto clip = [&](auto inside, auto cross) {
@@ -37,10 +39,10 @@ float ClippedTriangleArea(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
   const auto atY = [](float y) {
     return [y](Vec2 p, Vec2 q) { return Vec2{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
   };
-  clip([](Vec2 p) { return p.x >= 0; }, atX(0));
-  clip([w](Vec2 p) { return p.x <= w; }, atX(w));
-  clip([](Vec2 p) { return p.y >= 0; }, atY(0));
-  clip([h](Vec2 p) { return p.y <= h; }, atY(h));
+  clip([&](Vec2 p) { return p.x >= box.x0; }, atX(box.x0));
+  clip([&](Vec2 p) { return p.x <= box.x1; }, atX(box.x1));
+  clip([&](Vec2 p) { return p.y >= box.y0; }, atY(box.y0));
+  clip([&](Vec2 p) { return p.y <= box.y1; }, atY(box.y1));
   float twice = 0;
   for (int i = 0; i < n; ++i) twice += in[i].x * in[(i + 1) % n].y - in[(i + 1) % n].x * in[i].y;
   return std::fabs(twice) * 0.5f;
@@ -53,6 +55,32 @@ void DrawBatch::Begin(SDL_Renderer* sdl, bool software, Vec2 screen, Vec2 output
   screenHeight_ = screen.y;
   scale_ = {output.x / screen.x, output.y / screen.y};
   pixels_ = 0;
+  clip_ = {0, 0, screen.x, screen.y};
+  clipPx_ = {0, 0, static_cast<int>(std::lround(output.x)), static_cast<int>(std::lround(output.y))};
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void DrawBatch::Clip(const ScreenBox& box) {
+  const ScreenBox whole{0, 0, screenWidth_, screenHeight_};
+  const ScreenBox clip = box.Intersect(whole);
+  if (clip == clip_) return;
+  Flush();
+  clip_ = clip;
+  const int outW = static_cast<int>(std::lround(screenWidth_ * scale_.x));
+  const int outH = static_cast<int>(std::lround(screenHeight_ * scale_.y));
+  if (clip.Contains(whole)) {
+    clipPx_ = {0, 0, outW, outH};
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  // Widened to whole output pixels and one more on each side: a pixel the cover's edge only
+  // grazes is still drawn under it.
+  const int left = std::max(0, static_cast<int>(std::floor(clip.x0 * scale_.x)) - 1);
+  const int right = std::min(outW, static_cast<int>(std::ceil(clip.x1 * scale_.x)) + 1);
+  const int top = std::max(0, static_cast<int>(std::floor((screenHeight_ - clip.y1) * scale_.y)) - 1);
+  const int bottom = std::min(outH, static_cast<int>(std::ceil((screenHeight_ - clip.y0) * scale_.y)) + 1);
+  clipPx_ = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  SDL_RenderSetClipRect(sdl_, &clipPx_);
 }
 
 void DrawBatch::Use(SDL_Texture* texture, SDL_BlendMode blend) {
@@ -77,13 +105,14 @@ void DrawBatch::Flush() {
 }
 
 void DrawBatch::CountPixels() {
-  const float w = screenWidth_ * scale_.x, h = screenHeight_ * scale_.y;
+  const ScreenBox box{static_cast<float>(clipPx_.x), static_cast<float>(clipPx_.y),
+                      static_cast<float>(clipPx_.x + clipPx_.w), static_cast<float>(clipPx_.y + clipPx_.h)};
   const auto at = [&](int i) {
     const SDL_FPoint p = vertices_[static_cast<size_t>(i)].position;
     return Vec2{p.x, p.y};
   };
   for (size_t i = 0; i + 2 < indices_.size(); i += 3)
-    pixels_ += ClippedTriangleArea(at(indices_[i]), at(indices_[i + 1]), at(indices_[i + 2]), w, h);
+    pixels_ += ClippedTriangleArea(at(indices_[i]), at(indices_[i + 1]), at(indices_[i + 2]), box);
 }
 
 int DrawBatch::Vertex(Vec2 screen, float u, float v, SDL_Color c) {
@@ -113,7 +142,7 @@ bool DrawBatch::SplitForSoftware(const Basis& basis, float a0, float b0, float a
 bool DrawBatch::Visible(Vec2 a, Vec2 b, Vec2 c, Vec2 d) const {
   float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
   float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
-  return maxX >= 0 && minX <= screenWidth_ && maxY >= 0 && minY <= screenHeight_;
+  return maxX >= clip_.x0 && minX <= clip_.x1 && maxY >= clip_.y0 && minY <= clip_.y1 && !clip_.Empty();
 }
 
 void DrawBatch::Quad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv, SDL_Color c) {
@@ -134,6 +163,45 @@ void DrawBatch::Quad(const Basis& basis, float a0, float b0, float a1, float b1,
     return;
   }
   indices_.insert(indices_.end(), {i0, i1, i2, i0, i2, i3});
+}
+
+}  // namespace upshot
+
+namespace upshot {
+
+void DrawBatch::ShapedQuad(const Basis& basis, float a0, float b0, float a1, float b1, const Uv& uv,
+                           SDL_Color c, const AlphaShape& shape) {
+  const Vec2 p0 = basis.At(a0, b0), p1 = basis.At(a1, b0), p3 = basis.At(a0, b1);
+  const float area =
+      std::fabs((p1.x - p0.x) * (p3.y - p0.y) - (p1.y - p0.y) * (p3.x - p0.x)) * scale_.x * scale_.y;
+  // A picture trimmed to one box costs no more vertices than the whole one, at any size.
+  // SDL's software renderer reads a triangle's texture coordinates in whole texels, so there
+  // the parts would sample the picture up to a texel apart from the whole quad: it draws whole.
+  const bool oneBox = shape.bands.size() == 1 && shape.bands.front().runs == 1;
+  if (software_ || shape.Whole() || (area < kShapedFromPixels && !oneBox) || uv.right == uv.left ||
+      uv.top == uv.bottom) {
+    Quad(basis, a0, b0, a1, b1, uv, c);
+    return;
+  }
+  if (!Visible(p0, p1, basis.At(a1, b1), p3)) return;
+  // Texture coordinates map linearly onto the quad: each part where the picture shows is the
+  // same map over a smaller box, so its pixels come out as the whole quad would draw them.
+  const float uMin = std::min(uv.left, uv.right), uMax = std::max(uv.left, uv.right);
+  const float vMin = std::min(uv.top, uv.bottom), vMax = std::max(uv.top, uv.bottom);
+  const auto fa = [&](float u) { return (u - uv.left) / (uv.right - uv.left); };
+  const auto fb = [&](float v) { return (v - uv.bottom) / (uv.top - uv.bottom); };
+  for (const AlphaBand& band : shape.bands) {
+    const float v0 = std::max(band.v0, vMin), v1 = std::min(band.v1, vMax);
+    if (!(v1 > v0)) continue;
+    const float f0 = std::min(fb(v0), fb(v1)), f1 = std::max(fb(v0), fb(v1));
+    for (int k = 0; k < band.runs; ++k) {
+      const float u0 = std::max(band.run[k].u0, uMin), u1 = std::min(band.run[k].u1, uMax);
+      if (!(u1 > u0)) continue;
+      const float e0 = std::min(fa(u0), fa(u1)), e1 = std::max(fa(u0), fa(u1));
+      Quad(basis, a0 + (a1 - a0) * e0, b0 + (b1 - b0) * f0, a0 + (a1 - a0) * e1, b0 + (b1 - b0) * f1,
+           {uv.U(e0), uv.U(e1), uv.V(f0), uv.V(f1)}, c);
+    }
+  }
 }
 
 }  // namespace upshot

@@ -15,6 +15,13 @@ struct Basis {
   Vec2 At(float a, float b) const { return origin + ex * a + ey * b; }
 };
 
+/// Whether the frame keeps its axes upright on the screen (mirrored or not): a picture drawn
+/// through it fills an upright box.
+inline bool Upright(const Basis& b) {
+  constexpr float kSlant = 1e-4f;  // px per unit
+  return (b.ex.y < 0 ? -b.ex.y : b.ex.y) <= kSlant && (b.ey.x < 0 ? -b.ey.x : b.ey.x) <= kSlant;
+}
+
 /// Texture coordinates of a quad's left/right columns and bottom/top rows (SDL's v grows down).
 struct Uv {
   float left = 0, right = 1, bottom = 1, top = 0;

@@ -1,6 +1,8 @@
 #include "platform/render/drawable.h"
 
 #include "platform/core/engine.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/screen_covers.h"
 
 namespace upshot {
 
@@ -10,6 +12,18 @@ Drawable::Drawable(Space space) : space_(space) { JoinRoster(Engine::kDrawableRo
 
 Drawable* Drawable::Of(Component& component) {
   return component.InRoster(Engine::kDrawableRoster) ? static_cast<Drawable*>(&component) : nullptr;
+}
+
+void Drawable::FindCovers(DrawContext& ctx, ScreenCovers& covers) {
+  ScreenBox box;
+  if (OpaqueBox(ctx, &box)) covers.Add(ctx.step, box);
+  ++ctx.step;
+}
+
+void Drawable::DrawInTurn(DrawContext& ctx) {
+  ctx.ClipToTurn();
+  Draw(ctx);
+  ++ctx.step;
 }
 
 Drawable* Drawable::AnimatedOn(const SceneObject& object) {

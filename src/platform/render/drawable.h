@@ -10,9 +10,11 @@
 
 namespace upshot {
 
+class ScreenCovers;
 class Sprite;
 struct DrawContext;
 struct DrawPreparation;
+struct ScreenBox;
 
 class Drawable : public Component {
  public:
@@ -38,6 +40,18 @@ class Drawable : public Component {
     (void)ctx;
     return false;
   }
+  /// The upright screen box it paints with no pixel that lets anything through, when it would
+  /// be drawn now; false for a picture with clear or blended pixels, or turned.
+  virtual bool OpaqueBox(DrawContext& ctx, ScreenBox* box) const {
+    (void)ctx;
+    (void)box;
+    return false;
+  }
+  /// Adds what it paints opaque to `covers`, numbering its draws from `ctx.step` on as
+  /// DrawInTurn does: one (its OpaqueBox), or one for each drawable it draws (a canvas).
+  virtual void FindCovers(DrawContext& ctx, ScreenCovers& covers);
+  /// Draws it limited to what later opaque pictures leave uncovered, and counts its draws.
+  virtual void DrawInTurn(DrawContext& ctx);
   /// The sprite an Animator on the same object flips through, or nullptr when it has none.
   virtual Sprite* AnimatedSprite() { return nullptr; }
 

@@ -38,7 +38,7 @@ void Light2D::Draw(DrawContext& ctx) {
   Color c = color;
   c.a = alpha;
   ctx.batch.Use(tex->texture, SDL_BLENDMODE_ADD);
-  ctx.batch.Quad(basis, -radius, -radius, radius, radius, Uv{}, ToSdl(c));
+  ctx.batch.ShapedQuad(basis, -radius, -radius, radius, radius, Uv{}, ToSdl(c), tex->shape);
 }
 
 }  // namespace upshot

@@ -89,7 +89,8 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     float half = std::fabs(Lerp(startSize, endSize, t)) * 0.5f;
     SDL_Color tint = ToSdl(Color::Lerp(startColor, endColor, t));
     if (half <= 0 || tint.a == 0) continue;
-    ctx.batch.Quad(WorldBasis(*ctx.camera, p.position, p.angle), -half, -half, half, half, Uv{}, tint);
+    ctx.batch.ShapedQuad(WorldBasis(*ctx.camera, p.position, p.angle), -half, -half, half, half, Uv{}, tint,
+                         tex->shape);
   }
 }
 

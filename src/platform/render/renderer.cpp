@@ -8,6 +8,7 @@
 #include "platform/render/draw_context.h"
 #include "platform/render/drawable.h"
 #include "platform/render/overlay_painter.h"
+#include "platform/render/screen_covers.h"
 #include "platform/render/text_textures.h"
 #include "platform/render/texture_cache.h"
 #include "platform/system/plain_file.h"
@@ -29,7 +30,8 @@ Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target, bool vsync, bool soft
       textures_(std::make_unique<TextureCache>(sdl, AssetDir() / "sprites")),
       texts_(std::make_unique<TextTextures>(sdl)),
       batch_(std::make_unique<DrawBatch>()),
-      overlayPainter_(std::make_unique<OverlayPainter>()) {
+      overlayPainter_(std::make_unique<OverlayPainter>()),
+      covers_(std::make_unique<ScreenCovers>()) {
   world_.reserve(1024);
   screen_.reserve(16);
 }
@@ -124,6 +126,7 @@ void Renderer::Draw(Engine& engine) {
   Camera* camera = engine.MainCamera();
   DrawContext ctx{batch, *textures_, *texts_, camera};
   Collect(engine);
+  FindCovers(ctx, screen);
   // A level's background covers the screen with an opaque picture: clearing under it would
   // fill every pixel twice (a screenful of fill, which a phone's GPU pays for like any other).
   if (!camera || world_.empty() || !world_.front().drawable->HidesScreen(ctx)) {
@@ -133,11 +136,15 @@ void Renderer::Draw(Engine& engine) {
     batch.CountFill(output.x * output.y);  // the clear fills the screen once
   }
 
+  ctx.covers = covers_.get();
+  ctx.step = 0;
   if (camera)
-    for (const DrawItem& item : world_) item.drawable->Draw(ctx);
+    for (const DrawItem& item : world_) item.drawable->DrawInTurn(ctx);
+  else
+    ctx.step += static_cast<int>(world_.size());  // numbered as FindCovers numbered them
+  for (const DrawItem& item : screen_) item.drawable->DrawInTurn(ctx);
   batch.Flush();
-  for (const DrawItem& item : screen_) item.drawable->Draw(ctx);
-  batch.Flush();
+  batch.Clip({0, 0, screen.x, screen.y});
   if (ScreenOverlay* overlay = engine.GetServices().overlay)
     overlayPainter_->Draw(sdl_, texts_->Text(), *overlay, screen, {output.x / screen.x, output.y / screen.y});
 
@@ -175,6 +182,20 @@ void Renderer::Collect(Engine& engine) {
   };
   std::sort(world_.begin(), world_.end(), before);
   std::sort(screen_.begin(), screen_.end(), before);
+}
+
+void Renderer::FindCovers(DrawContext& ctx, Vec2 screen) {
+  ScreenCovers& covers = *covers_;
+  covers.Begin(screen);
+  ctx.covers = &covers;
+  ctx.step = 0;
+  if (ctx.camera)
+    for (const DrawItem& item : world_) item.drawable->FindCovers(ctx, covers);
+  else
+    ctx.step += static_cast<int>(world_.size());
+  for (const DrawItem& item : screen_) item.drawable->FindCovers(ctx, covers);
+  ctx.covers = nullptr;
+  ctx.step = 0;
 }
 
 void Renderer::PrepareScene(Engine& engine) {

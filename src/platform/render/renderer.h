@@ -25,6 +25,8 @@ class DrawBatch;
 class Drawable;
 class Engine;
 class OverlayPainter;
+class ScreenCovers;
+struct DrawContext;
 class TextTextures;
 class TextureCache;
 
@@ -65,8 +67,8 @@ class Renderer {
   /// How many texts this renderer has rendered so far (a frame where no label changed adds 0).
   uint64_t TextRenderCount() const;
   /// The last frame's pixels drawn over the screen's pixels: the clear and every triangle's
-  /// share of the screen, overlaps counted each time (1 is one screenful). Overlay shapes drawn
-  /// after the scene (notices, the debug overlay) are left out.
+  /// share of the part of the screen it was clipped to, overlaps counted each time (1 is one
+  /// screenful). Overlay shapes drawn after the scene (notices, the debug overlay) are left out.
   double Overdraw() const { return overdraw_; }
   TextureCache& Textures() { return *textures_; }
   /// The SDL renderer underneath; owned by this object.
@@ -84,6 +86,9 @@ class Renderer {
 
   /// Lists the world's and the screen's drawables that have a picture, back to front.
   void Collect(Engine& engine);
+  /// Finds the opaque boxes the listed drawables will paint, so that each draw fills only
+  /// what later ones leave uncovered.
+  void FindCovers(DrawContext& ctx, Vec2 screen);
 
   SDL_Renderer* sdl_ = nullptr;
   SDL_Surface* target_ = nullptr;  ///< the offscreen surface, or nullptr for a window
@@ -93,6 +98,7 @@ class Renderer {
   std::unique_ptr<TextTextures> texts_;
   std::unique_ptr<DrawBatch> batch_;
   std::unique_ptr<OverlayPainter> overlayPainter_;
+  std::unique_ptr<ScreenCovers> covers_;
   std::vector<DrawItem> world_;
   std::vector<DrawItem> screen_;
   double overdraw_ = 0;

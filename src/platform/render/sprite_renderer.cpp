@@ -4,6 +4,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_batch.h"
 #include "platform/render/draw_context.h"
+#include "platform/render/screen_box.h"
 
 #include <array>
 #include <cmath>
@@ -51,6 +52,55 @@ Vec2 GrownSpritePixels(const Camera& camera, const SpriteRenderer& r) {
           static_cast<float>(Pixels(drawn.y * basis.ey.Length()))};
 }
 
+/// The picture's corners on the screen, counter-clockwise from its bottom left.
+std::array<Vec2, 4> Corners(const SpriteRenderer& r, const Basis& basis) {
+  const float x0 = -r.pivot.x * r.size.x, x1 = x0 + r.size.x;
+  const float y0 = -r.pivot.y * r.size.y, y1 = y0 + r.size.y;
+  return {basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)};
+}
+
+/// The texture a draw of the renderer through `basis` uses.
+const SpriteTexture* TextureOf(DrawContext& ctx, const SpriteRenderer& r, const Basis& basis) {
+  const Vec2 px = SpritePixels(r, basis);
+  return ctx.textures.Get(r.sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+}
+
+/// Whether a drawn picture lets nothing under it through (a texture with no clear or blended
+/// pixel, drawn at full alpha, not added to what is there).
+bool PaintsOpaque(const SpriteRenderer& r, const SpriteTexture& tex, SDL_Color tint) {
+  return tex.opaque && tint.a == 255 && !r.additive;
+}
+
+/// The longest run of the picture's local heights [*from, *to) that its texture's opaque rows
+/// fill all the way across, through every tile it is drawn in; false when there is none.
+bool OpaqueHeights(const SpriteRenderer& r, const AlphaShape& shape, float* from, float* to) {
+  if (!(shape.opaqueV1 > shape.opaqueV0) || !(r.size.y > 0)) return false;
+  // The opaque rows in a tile's own heights, 0 at its foot (the picture's top row is v = 0).
+  const float foot = r.flipY ? shape.opaqueV0 : 1 - shape.opaqueV1;
+  const float head = r.flipY ? shape.opaqueV1 : 1 - shape.opaqueV0;
+  const float y0 = -r.pivot.y * r.size.y;
+  if (!Tiled(r)) {
+    *from = y0 + foot * r.size.y;
+    *to = y0 + head * r.size.y;
+    return true;
+  }
+  const float ty = r.tileSize.y;
+  const float offset = r.GetMaterial().mainTextureOffset.y - std::floor(r.GetMaterial().mainTextureOffset.y);
+  float best = 0, runFrom = 0, runTo = -1;
+  ForEachCell(offset, offset + r.size.y / ty, [&](float s, float e, float cell) {
+    const float a = std::max(s, cell + foot), b = std::min(e, cell + head);
+    if (!(b > a)) return;
+    if (std::fabs(a - runTo) > 1e-4f) runFrom = a;  // not going on from the last run
+    runTo = b;
+    if (runTo - runFrom > best) {
+      best = runTo - runFrom;
+      *from = y0 + (runFrom - offset) * ty;
+      *to = y0 + (runTo - offset) * ty;
+    }
+  });
+  return best > 0;
+}
+
 }  // namespace
 
 void SpriteRenderer::Prepare(DrawPreparation& prep) const {
@@ -75,9 +125,7 @@ bool SpriteRenderer::HidesScreen(DrawContext& ctx) const {
   // Tiled or not, the picture fills the same outline: tiles meet edge to edge.
   if (!ctx.camera || !sprite || additive || ToSdl(color).a != 255) return false;
   const Basis basis = ObjectBasis(*ctx.camera, GetTransform());
-  const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
-  const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
-  const std::array<Vec2, 4> quad{basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1)};
+  const std::array<Vec2, 4> quad = Corners(*this, basis);
   // Every corner of the screen on the inner side of each of the quad's edges (either winding).
   const float w = ctx.batch.ScreenWidth(), h = ctx.batch.ScreenHeight();
   const std::array<Vec2, 4> corners{Vec2{0, 0}, Vec2{w, 0}, Vec2{w, h}, Vec2{0, h}};
@@ -93,9 +141,33 @@ bool SpriteRenderer::HidesScreen(DrawContext& ctx) const {
     }
   }
   if (sign == 0) return false;  // a quad of no area
-  const Vec2 px = SpritePixels(*this, basis);
-  const SpriteTexture* tex = ctx.textures.Get(sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+  const SpriteTexture* tex = TextureOf(ctx, *this, basis);
   return tex && tex->opaque;
+}
+
+bool SpriteRenderer::OpaqueBox(DrawContext& ctx, ScreenBox* box) const {
+  if (!ctx.camera || !sprite || additive || ToSdl(color).a != 255) return false;
+  const Basis basis = ObjectBasis(*ctx.camera, GetTransform());
+  if (!Upright(basis)) return false;  // only an upright picture paints an upright box
+  const std::array<Vec2, 4> quad = Corners(*this, basis);
+  const ScreenBox b = ScreenBox::Spanning(quad[0], quad[2]);
+  // The texture is looked up only for a box that could cover anything.
+  if (ctx.covers && !ctx.covers->Worth(b)) return false;
+  const SpriteTexture* tex = TextureOf(ctx, *this, basis);
+  if (!tex) return false;
+  if (PaintsOpaque(*this, *tex, ToSdl(color))) {
+    *box = b;
+    return true;
+  }
+  // A picture with an opaque part all the way across (the lava under its waves, the rock
+  // under the grass) covers that part.
+  float from = 0, to = 0;
+  if (!OpaqueHeights(*this, tex->shape, &from, &to)) return false;
+  const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
+  const ScreenBox part = ScreenBox::Spanning(basis.At(x0, from), basis.At(x1, to));
+  if (ctx.covers && !ctx.covers->Worth(part)) return false;
+  *box = part;
+  return true;
 }
 
 void SpriteRenderer::Draw(DrawContext& ctx) {
@@ -108,17 +180,19 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
   const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
   if (!batch.Visible(basis.At(x0, y0), basis.At(x1, y0), basis.At(x1, y1), basis.At(x0, y1))) return;
-  const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   // Negative scales already mirror the basis; the flags mirror the picture on top of that.
   Uv uv;
   if (flipX) std::swap(uv.left, uv.right);
   if (flipY) std::swap(uv.bottom, uv.top);
-  const Vec2 px = SpritePixels(*this, basis);
-  const SpriteTexture* tex = ctx.textures.Get(sprite, static_cast<int>(px.x), static_cast<int>(px.y));
+  const SpriteTexture* tex = TextureOf(ctx, *this, basis);
   if (!tex) return;
+  // An opaque picture replaces what is under it: no blending to pay for.
+  const SDL_BlendMode blend = additive                          ? SDL_BLENDMODE_ADD
+                              : PaintsOpaque(*this, *tex, tint) ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND;
   batch.Use(tex->texture, blend);
   if (!Tiled(*this)) {
-    batch.Quad(basis, x0, y0, x1, y1, uv, tint);
+    batch.ShapedQuad(basis, x0, y0, x1, y1, uv, tint, tex->shape);
     return;
   }
 
@@ -137,8 +211,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
       cell.top = 1 - (v1 - cv);
       if (flipX) cell.left = 1 - cell.left, cell.right = 1 - cell.right;
       if (flipY) cell.bottom = 1 - cell.bottom, cell.top = 1 - cell.top;
-      batch.Quad(basis, x0 + (u0 - offset.x) * tx, y0 + (v0 - offset.y) * ty, x0 + (u1 - offset.x) * tx,
-                 y0 + (v1 - offset.y) * ty, cell, tint);
+      batch.ShapedQuad(basis, x0 + (u0 - offset.x) * tx, y0 + (v0 - offset.y) * ty, x0 + (u1 - offset.x) * tx,
+                       y0 + (v1 - offset.y) * ty, cell, tint, tex->shape);
     });
   });
 }

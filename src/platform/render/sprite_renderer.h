@@ -41,12 +41,14 @@ class SpriteRenderer : public Drawable {
   bool additive = false;
 
   Material& GetMaterial() { return material_; }
+  const Material& GetMaterial() const { return material_; }
 
   int DrawOrder() const override { return sortingOrder; }
   bool HasPicture() const override { return static_cast<bool>(sprite); }
   void Prepare(DrawPreparation& prep) const override;
   void Draw(DrawContext& ctx) override;
   bool HidesScreen(DrawContext& ctx) const override;
+  bool OpaqueBox(DrawContext& ctx, ScreenBox* box) const override;
   Sprite* AnimatedSprite() override { return &sprite; }
 
  private:

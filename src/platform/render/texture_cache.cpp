@@ -426,6 +426,7 @@ SDL_Texture* TextureCache::Upload(std::span<SDL_Surface* const> bands, bool tall
   out->height = n > 1 && tall ? across * n : first->h;
   out->opaque =
       std::all_of(bands.begin(), bands.end(), [](const SDL_Surface* band) { return band && Opaque(*band); });
+  out->shape = out->opaque ? AlphaShape{} : ShapeOf(bands, tall, across);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;

@@ -6,6 +6,7 @@
 // size. The cache keeps to a memory budget, freeing the longest unused textures first. Missing
 // or broken sprites draw the placeholder and are reported once.
 
+#include "platform/render/alpha_shape.h"
 #include "platform/render/background_raster.h"
 #include "platform/render/sprite.h"
 
@@ -32,6 +33,8 @@ struct SpriteTexture {
   int height = 0;  ///< px
   /// Every pixel fully opaque: drawn over the whole screen, it hides everything under it.
   bool opaque = false;
+  /// Where its pixels show, so that a large draw of it fills only those.
+  AlphaShape shape;
 };
 
 class TextureCache {

@@ -39,8 +39,10 @@ namespace {
 /// A button that cannot be pressed draws its picture darker.
 constexpr float kDisabledButtonDim = 0.6f;
 
-/// Draws `object`'s UI elements, then its children's, back to front.
-void DrawTree(DrawContext& ctx, SceneObject& object, float dim, bool isRoot) {
+/// Calls visit(element, dim) for `object`'s UI elements, then its children's, back to front:
+/// the order they are drawn in.
+template <class Visit>
+void WalkTree(SceneObject& object, float dim, bool isRoot, Visit&& visit) {
   if (!object.ActiveInHierarchy()) return;
   // A nested canvas draws in its own turn, by its own order.
   if (!isRoot && object.GetComponent<UiCanvas>()) return;
@@ -49,19 +51,28 @@ void DrawTree(DrawContext& ctx, SceneObject& object, float dim, bool isRoot) {
   if (object.GetComponent<RectTransform>()) {
     for (const auto& c : object.Components()) {
       if (!c->Enabled()) continue;
-      if (Drawable* element = Drawable::Of(*c); element && element->DrawSpace() == Drawable::Space::InLayer) {
-        ctx.dim = dim;
-        element->Draw(ctx);
-      }
+      if (Drawable* element = Drawable::Of(*c); element && element->DrawSpace() == Drawable::Space::InLayer)
+        visit(*element, dim);
     }
   }
-  for (SceneObject* child : object.Children()) DrawTree(ctx, *child, dim, false);
+  for (SceneObject* child : object.Children()) WalkTree(*child, dim, false, visit);
 }
 
 }  // namespace
 
 void UiCanvas::Draw(DrawContext& ctx) {
-  DrawTree(ctx, Owner(), 1.0f, true);
+  WalkTree(Owner(), 1.0f, true, [&](Drawable& element, float dim) {
+    ctx.dim = dim;
+    element.DrawInTurn(ctx);
+  });
+  ctx.dim = 1;
+}
+
+void UiCanvas::FindCovers(DrawContext& ctx, ScreenCovers& covers) {
+  WalkTree(Owner(), 1.0f, true, [&](Drawable& element, float dim) {
+    ctx.dim = dim;
+    element.FindCovers(ctx, covers);
+  });
   ctx.dim = 1;
 }
 

@@ -36,6 +36,9 @@ class UiCanvas final : public Drawable {
   /// Draws the canvas's tree: each object's images and labels, then its children, back to
   /// front; a nested canvas is left to its own turn.
   void Draw(DrawContext& ctx) override;
+  /// Each element is a draw of its own, in the order Draw draws them.
+  void FindCovers(DrawContext& ctx, ScreenCovers& covers) override;
+  void DrawInTurn(DrawContext& ctx) override { Draw(ctx); }
 };
 
 }  // namespace upshot

@@ -2,6 +2,7 @@
 
 #include "platform/render/draw_batch.h"
 #include "platform/render/draw_context.h"
+#include "platform/render/screen_box.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_canvas.h"
 
@@ -28,6 +29,25 @@ void UiImage::Prepare(DrawPreparation& prep) const {
   for (const Sprite& other : alternates) prep.textures.Prepare(other, w, h, TextureCache::Shown::Later);
 }
 
+bool UiImage::OpaqueBox(DrawContext& ctx, ScreenBox* box) const {
+  const RectTransform* rt = Owner().GetComponent<RectTransform>();
+  if (!rt || preserveAspect || Dimmed(color, ctx.dim).a != 255) return false;
+  if (fillMethod != FillMethod::None && Clamp01(fillAmount) < 1) return false;
+  Rect r;
+  bool mirrorX = false, mirrorY = false;
+  const Basis basis = rt->ScreenBasis(&r, &mirrorX, &mirrorY);
+  if (!(r.width > 0 && r.height > 0)) return false;
+  if (!Upright(basis)) return false;  // only an upright picture paints an upright box
+  const ScreenBox painted = ScreenBox::Spanning(basis.At(0, 0), basis.At(r.width, r.height));
+  if (ctx.covers && !ctx.covers->Worth(painted)) return false;
+  if (sprite) {  // without one, a plain colour rectangle
+    const SpriteTexture* tex = ctx.textures.Get(sprite, Pixels(r.width), Pixels(r.height));
+    if (!tex || !tex->opaque) return false;
+  }
+  *box = painted;
+  return true;
+}
+
 void UiImage::Draw(DrawContext& ctx) {
   const RectTransform* rt = Owner().GetComponent<RectTransform>();
   if (!rt) return;
@@ -39,11 +59,15 @@ void UiImage::Draw(DrawContext& ctx) {
   if (!(r.width > 0 && r.height > 0)) return;
 
   SDL_Texture* texture = nullptr;  // an image without a sprite is a plain coloured rectangle
+  const AlphaShape* shape = nullptr;
+  bool opaque = true;
   float x0 = 0, y0 = 0, w = r.width, h = r.height;
   if (sprite) {
     const SpriteTexture* tex = ctx.textures.Get(sprite, Pixels(w), Pixels(h));
     if (!tex) return;
     texture = tex->texture;
+    shape = &tex->shape;
+    opaque = tex->opaque;
     if (preserveAspect) {
       // Fit the picture's shape inside the rectangle, placed by the pivot like the layout is.
       const float aspect = ctx.textures.Aspect(sprite);
@@ -62,7 +86,14 @@ void UiImage::Draw(DrawContext& ctx) {
   if (mirrorX) std::swap(uv.left, uv.right);
   if (mirrorY) std::swap(uv.bottom, uv.top);
   DrawBatch& batch = ctx.batch;
-  batch.Use(texture, SDL_BLENDMODE_BLEND);
+  // An opaque picture replaces what is under it: no blending to pay for.
+  batch.Use(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const auto quad = [&](float a0, float b0, float a1, float b1, const Uv& part) {
+    if (shape)
+      batch.ShapedQuad(basis, a0, b0, a1, b1, part, tint, *shape);
+    else
+      batch.Quad(basis, a0, b0, a1, b1, part, tint);
+  };
 
   const float fill = Clamp01(fillAmount);
   const auto fraction = [&](float fa, float fb) {  // a point of the image, in fractions
@@ -70,15 +101,15 @@ void UiImage::Draw(DrawContext& ctx) {
   };
   switch (fillMethod) {
     case FillMethod::None:
-      batch.Quad(basis, x0, y0, x0 + w, y0 + h, uv, tint);
+      quad(x0, y0, x0 + w, y0 + h, uv);
       break;
     case FillMethod::Horizontal:
       if (fill <= 0) return;
-      batch.Quad(basis, x0, y0, x0 + w * fill, y0 + h, {uv.left, uv.U(fill), uv.bottom, uv.top}, tint);
+      quad(x0, y0, x0 + w * fill, y0 + h, {uv.left, uv.U(fill), uv.bottom, uv.top});
       break;
     case FillMethod::Vertical:
       if (fill <= 0) return;
-      batch.Quad(basis, x0, y0, x0 + w, y0 + h * fill, {uv.left, uv.right, uv.bottom, uv.V(fill)}, tint);
+      quad(x0, y0, x0 + w, y0 + h * fill, {uv.left, uv.right, uv.bottom, uv.V(fill)});
       break;
     case FillMethod::Radial360: {
       if (fill <= 0) return;

@@ -31,6 +31,7 @@ class UiImage final : public Drawable {
 
   void Prepare(DrawPreparation& prep) const override;
   void Draw(DrawContext& ctx) override;
+  bool OpaqueBox(DrawContext& ctx, ScreenBox* box) const override;
   Sprite* AnimatedSprite() override { return &sprite; }
 };
 
