@@ -10,16 +10,21 @@
 // and shoots the boss whenever a hit would count, and the traps and the boss that come close;
 // it claims the box by advert.
 
+#include "app/pilot_tuning.h"
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
+#include "platform/ui/rect_transform.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace upshot {
 
 class Boss;
+class Camera;
 class Engine;
 class GameManager;
 class Player;
@@ -41,6 +46,12 @@ class Autopilot {
     float recoilDegrees = 90;
     float score = -1e9f;
     Vec2 pointer;  ///< where the pointer goes, screen pixels
+  };
+  /// A recoil direction tried, with the aim that gives it.
+  struct Direction {
+    float degrees = 90;
+    Vec2 recoil;  ///< unit vector of the recoil
+    Vec2 aim;     ///< unit vector from the character toward the pointer
   };
   /// What a release would start from.
   struct Launch {
@@ -92,12 +103,15 @@ class Autopilot {
   bool ReadyToShoot(const Player& player, const UIMainPanel& hud, uint64_t frame);
   void Survey(const Player& player);
   /// The best-scoring release over the recoil directions tried.
-  Shot ChooseShot(Engine& engine, const Player& player, const Launch& launch) const;
+  Shot ChooseShot(Engine& engine, const Player& player, const Launch& launch);
+  /// The directions tried, for the character's recoil turn (worked out again only when it changes).
+  const std::array<Direction, pilot_tuning::kRecoilDirections>& Directions(const Player& player);
   Launch LaunchOf(Engine& engine, const Player& player) const;
   /// How good a release with this recoil direction looks, in world units of height.
-  float Score(const Launch& launch, float recoilDegrees) const;
-  /// Where the pointer must be for that recoil: on screen and off the HUD's buttons.
-  bool PointerFor(Engine& engine, const Player& player, float recoilDegrees, Vec2& screen) const;
+  float Score(const Launch& launch, const Direction& direction) const;
+  /// Where the pointer must be for that recoil, aiming from `at`: on screen and off the HUD's
+  /// buttons (uiRects_, taken for this decision).
+  bool PointerFor(const Camera& camera, Vec2 screenSize, Vec3 at, Vec2 aim, Vec2& screen) const;
   float MagmaSurface() const;
   /// Whether a bat on the chase is within the alarm distance of the character.
   bool ChaserNear(const Player& player) const;
@@ -113,6 +127,10 @@ class Autopilot {
   uint64_t restingSince_ = 0;  ///< frame since which the character has stood still (0: moving)
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
+  std::vector<Rect> uiRects_;  ///< what a tap on the screen would hit, taken before each decision
+  std::array<Direction, pilot_tuning::kRecoilDirections> directions_{};
+  bool directionsReady_ = false;
+  float directionsShare_ = 0;  ///< the recoil side share directions_ was worked out for
   Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
   Ref<Boss> boss_;             ///< the boss of a boss scene, found once it is there
   Vec2 bossLast_;              ///< where the boss was last frame

@@ -8,7 +8,7 @@ namespace upshot {
 
 struct Template;
 
-class Bat : public Component {
+class Bat final : public Component {
  public:
   float speed = 3;  ///< chasing speed, world units per second (the scene sets it)
   /// The share of `speed` it chases at on the current level, set by the level generator with

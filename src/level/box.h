@@ -8,7 +8,7 @@ namespace upshot {
 
 struct Template;
 
-class Box : public Component {
+class Box final : public Component {
  public:
   const Template* blastVFX = nullptr;  ///< shown where the box opens
 

@@ -9,7 +9,7 @@ namespace upshot {
 
 struct Template;
 
-class Gear : public Component {
+class Gear final : public Component {
  public:
   float moveSpeed = 2;      ///< world units per second (the scene sets it)
   float rotateSpeed = 180;  ///< degrees per second about z (the scene sets it)

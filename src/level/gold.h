@@ -9,7 +9,7 @@ namespace upshot {
 
 struct Template;
 
-class Gold : public Component {
+class Gold final : public Component {
  public:
   const Template* hitVFX = nullptr;
   const Template* blastVFX = nullptr;

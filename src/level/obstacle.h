@@ -8,7 +8,7 @@ namespace upshot {
 
 struct Template;
 
-class Obstacle : public Component {
+class Obstacle final : public Component {
  public:
   const Template* hitVFX = nullptr;    ///< shown at the contact point of an unbreakable block
   const Template* blastVFX = nullptr;  ///< shown where the block breaks

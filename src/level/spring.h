@@ -8,7 +8,7 @@ namespace upshot {
 
 struct Template;
 
-class Spring : public Component {
+class Spring final : public Component {
  public:
   const Template* hitVFX = nullptr;
   const Template* blastVFX = nullptr;

@@ -19,19 +19,32 @@ bool IsRaycastTarget(const SceneObject& object) {
   return label && label->Enabled() && label->raycastTarget;
 }
 
-/// Appends the hit objects of `object`'s subtree topmost first: later siblings and children
-/// draw over earlier ones, so the subtree is walked in reverse pre-order. A nested canvas is
-/// left out; it is cast against on its own.
-void CollectHits(SceneObject& object, Vec2 screen, bool isRoot,
-                 std::vector<SceneObject*>& hits) {
+/// Calls `fn(object, rect)` for each raycast target of `object`'s subtree with its screen
+/// rectangle, topmost first: later siblings and children draw over earlier ones, so the subtree
+/// is walked in reverse pre-order. A nested canvas is left out; it is cast against on its own.
+template <class Fn>
+void VisitTargets(SceneObject& object, bool isRoot, Fn& fn) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   if (!isRoot && object.GetComponent<UiCanvas>()) return;
   const auto& children = object.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    CollectHits(**it, screen, false, hits);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) VisitTargets(**it, false, fn);
   if (!IsRaycastTarget(object)) return;
-  const RectTransform* rect = object.GetComponent<RectTransform>();
-  if (rect && rect->ScreenRect().Contains(screen)) hits.push_back(&object);
+  if (const RectTransform* rect = object.GetComponent<RectTransform>()) fn(object, rect->ScreenRect());
+}
+
+/// The active canvases, topmost first, in a buffer reused by every call. Transient.
+const std::vector<UiCanvas*>& CanvasesTopFirst(Engine& engine) {
+  static std::vector<UiCanvas*> canvases;
+  canvases.clear();
+  engine.ForEachInRoster(Engine::kCanvasRoster,
+                         [](Component& c) { canvases.push_back(static_cast<UiCanvas*>(&c)); });
+  // Higher orders on top; among equal orders the later canvas draws last, so it is on top. An
+  // insertion sort: there are only a few canvases, and std::stable_sort would allocate.
+  std::reverse(canvases.begin(), canvases.end());
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder < canvases[j]->sortingOrder; --j)
+      std::swap(canvases[j - 1], canvases[j]);
+  return canvases;
 }
 
 /// The button that takes a press on `hit`: the nearest on the object or an ancestor.
@@ -41,22 +54,15 @@ UiButton* ButtonOf(SceneObject* hit) {
   return nullptr;
 }
 
-/// The UI objects under `screen`, topmost first, in buffers reused by every call: presses and
+/// The UI objects under `screen`, topmost first, in a buffer reused by every call: presses and
 /// releases, which cast once or twice each, then allocate nothing. Transient.
 const std::vector<SceneObject*>& Cast(Engine& engine, Vec2 screen) {
-  static std::vector<UiCanvas*> canvases;
   static std::vector<SceneObject*> hits;
-  canvases.clear();
   hits.clear();
-  engine.ForEachInRoster(Engine::kCanvasRoster,
-                         [](Component& c) { canvases.push_back(static_cast<UiCanvas*>(&c)); });
-  // Higher orders on top; among equal orders the later canvas draws last, so it is on top. An
-  // insertion sort: there are only a few canvases, and std::stable_sort would allocate.
-  std::reverse(canvases.begin(), canvases.end());
-  for (size_t i = 1; i < canvases.size(); ++i)
-    for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder < canvases[j]->sortingOrder; --j)
-      std::swap(canvases[j - 1], canvases[j]);
-  for (const UiCanvas* canvas : canvases) CollectHits(canvas->Owner(), screen, true, hits);
+  auto hit = [screen](SceneObject& object, const Rect& rect) {
+    if (rect.Contains(screen)) hits.push_back(&object);
+  };
+  for (const UiCanvas* canvas : CanvasesTopFirst(engine)) VisitTargets(canvas->Owner(), true, hit);
   return hits;
 }
 
@@ -72,6 +78,12 @@ UiButton* ButtonUnder(Engine& engine, Vec2 screen) {
 }  // namespace
 
 std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) { return Cast(engine, screen); }
+
+void UiEventSystem::TargetRects(Engine& engine, std::vector<Rect>& rects) {
+  rects.clear();
+  auto add = [&rects](SceneObject&, const Rect& rect) { rects.push_back(rect); };
+  for (const UiCanvas* canvas : CanvasesTopFirst(engine)) VisitTargets(canvas->Owner(), true, add);
+}
 
 UiButton* UiEventSystem::ButtonAt(Engine& engine, Vec2 screen) { return ButtonUnder(engine, screen); }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Turns pointer input into button presses and clicks, and answers what UI lies under a point.
 
-#include <vector>
-
 #include "platform/core/component.h"
+#include "platform/ui/rect_transform.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -17,6 +18,10 @@ class UiEventSystem : public Component {
   /// of equal orders first); in a canvas, children before parents and later siblings before
   /// earlier ones. Transient: the pointers are valid until objects are destroyed.
   static std::vector<SceneObject*> RaycastAll(Engine& engine, Vec2 screen);
+  /// The screen rectangles of every object RaycastAll could hit, replacing `rects`' contents: a
+  /// point hits some UI exactly when one of them contains it. For code that asks about many
+  /// points of one unchanged screen, which then walks the UI once.
+  static void TargetRects(Engine& engine, std::vector<Rect>& rects);
   /// The interactable button a press at `screen` would press, or nullptr (the topmost hit's
   /// button; an element over a button blocks it).
   static UiButton* ButtonAt(Engine& engine, Vec2 screen);
