@@ -33,6 +33,8 @@ class UIMainPanel;
 
 class Autopilot {
  public:
+  /// Room for the UI a tap could hit is made here, so that a decision in play allocates nothing.
+  Autopilot() { uiRects_.reserve(kUiRects); }
   /// Looks at the game and feeds the pointer input for the frame about to run. Call once per
   /// frame, after the input's previous frame was forgotten and before the engine steps.
   void Feed(Engine& engine);
@@ -127,6 +129,7 @@ class Autopilot {
   uint64_t restingSince_ = 0;  ///< frame since which the character has stood still (0: moving)
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
+  static constexpr size_t kUiRects = 64;  ///< more than a screen of play shows
   std::vector<Rect> uiRects_;  ///< what a tap on the screen would hit, taken before each decision
   std::array<Direction, pilot_tuning::kRecoilDirections> directions_{};
   bool directionsReady_ = false;
