@@ -324,26 +324,32 @@ bool Autopilot::BossTarget(Engine& engine, const Player& player, const UIMainPan
   const Vec3 at = player.GetTransform().Position();
   float nearest = P::kTrapWatch;
   bool found = false;
-  engine.ForEachComponent<BossTrap>([&](const BossTrap& trap) {
-    const Vec3 p = trap.GetTransform().Position();
-    const float d = (p - at).xy().Length();
-    if (d < nearest) {
-      nearest = d;
-      target = p;
-      found = true;
+  // Short of bullets or health, a shot at the matching drop picks it up: the first one wanted.
+  const bool lowBullets = hud.BulletCount() <= P::kBossLowBullets;
+  const bool hurt = game_ && game_->run.Health() < game_->run.MaxHealth();
+  const BossDrop* wanted = nullptr;
+  // One walk of the traps and drops in play finds both, the nearest trap coming close first.
+  engine.ForEachInRoster(Engine::kTargetRoster, [&](Component& c) {
+    if (c.Owner().IsPendingDestroy()) return;
+    if (const BossTrap* trap = Engine::As<BossTrap>(c)) {
+      const Vec3 p = trap->GetTransform().Position();
+      const float d = (p - at).xy().Length();
+      if (d < nearest) {
+        nearest = d;
+        target = p;
+        found = true;
+      }
+    } else if (const BossDrop* drop = wanted ? nullptr : Engine::As<BossDrop>(c)) {
+      if ((drop->kind == BossDrop::Kind::Bullets && lowBullets) ||
+          (drop->kind == BossDrop::Kind::Health && hurt))
+        wanted = drop;
     }
   });
   if (found) return true;
-  // Short of bullets or health, a shot at the matching drop picks it up: the first one wanted.
-  engine.ForEachComponent<BossDrop>([&](const BossDrop& drop) {
-    const bool wanted =
-        (drop.kind == BossDrop::Kind::Bullets && hud.BulletCount() <= P::kBossLowBullets) ||
-        (drop.kind == BossDrop::Kind::Health && game_ && game_->run.Health() < game_->run.MaxHealth());
-    if (!wanted || found) return;
-    target = drop.GetTransform().Position();
-    found = true;
-  });
-  if (found) return true;
+  if (wanted) {
+    target = wanted->GetTransform().Position();
+    return true;
+  }
   const Vec3 b = boss.GetTransform().Position();
   const float distance = (b - at).xy().Length();
   if (!boss.isIdle) {
@@ -452,17 +458,34 @@ void Autopilot::Survey(const Player& player) {
       if (wall) world_.Add(*wall);
 }
 
-Autopilot::Shot Autopilot::ChooseShot(Engine& engine, const Player& player, const Launch& launch) const {
+Autopilot::Shot Autopilot::ChooseShot(Engine& engine, const Player& player, const Launch& launch) {
   Shot best;
-  // The HUD stands still while the directions are tried: one walk of its canvases for all.
+  const Camera* camera = engine.MainCamera();
+  if (!camera) return best;
+  // Nothing on the screen moves while the directions are weighed: its UI is walked once.
   UiEventSystem::TargetRects(engine, uiRects_);
-  for (float a = P::kRecoilLowest; a <= P::kRecoilHighest + 1e-3f; a += P::kRecoilStep) {
+  const Vec3 at = player.GetTransform().Position();
+  for (const Direction& direction : Directions(player)) {
     Vec2 pointer;
-    if (!PointerFor(engine, player, a, pointer)) continue;
-    const float score = Score(launch, a);
-    if (score > best.score) best = {a, score, pointer};
+    if (!PointerFor(*camera, engine.ScreenSize(), at, direction.aim, pointer)) continue;
+    const float score = Score(launch, direction);
+    if (score > best.score) best = {direction.degrees, score, pointer};
   }
   return best;
+}
+
+const std::array<Autopilot::Direction, P::kRecoilDirections>& Autopilot::Directions(const Player& player) {
+  const float share = player.tuning.recoilSideShare;
+  if (directionsReady_ && share == directionsShare_) return directions_;
+  // The recoil leaves at a fixed turn from the aim: the aim's rotation applied to (-1, side share).
+  const float turn = std::atan2(share, -1.0f) * kRadToDeg;
+  size_t i = 0;
+  for (float a = P::kRecoilLowest; a <= P::kRecoilHighest + 1e-3f && i < directions_.size();
+       a += P::kRecoilStep)
+    directions_[i++] = {a, FromDegrees(a), FromDegrees(a - turn)};
+  directionsReady_ = true;
+  directionsShare_ = share;
+  return directions_;
 }
 
 Autopilot::Launch Autopilot::LaunchOf(Engine& engine, const Player& player) const {
@@ -479,28 +502,22 @@ Autopilot::Launch Autopilot::LaunchOf(Engine& engine, const Player& player) cons
   return launch;
 }
 
-bool Autopilot::PointerFor(Engine& engine, const Player& player, float recoilDegrees, Vec2& screen) const {
-  Camera* camera = engine.MainCamera();
-  if (!camera) return false;
-  // The recoil leaves at a fixed turn from the aim: the aim's rotation applied to (-1, side share).
-  const float turn = std::atan2(player.tuning.recoilSideShare, -1.0f) * kRadToDeg;
-  const Vec2 aim = FromDegrees(recoilDegrees - turn);
-  const Vec2 size = engine.ScreenSize();
+bool Autopilot::PointerFor(const Camera& camera, Vec2 size, Vec3 at, Vec2 aim, Vec2& screen) const {
   for (float reach : {P::kAimReach, P::kAimReach * 0.5f}) {
-    const Vec3 world = player.GetTransform().Position() + Vec3(aim * reach);
-    screen = camera->WorldToScreenPoint(world).xy();
+    screen = camera.WorldToScreenPoint(at + Vec3(aim * reach)).xy();
     const bool onScreen = screen.x > P::kScreenMargin && screen.x < size.x - P::kScreenMargin &&
                           screen.y > P::kScreenMargin && screen.y < size.y - P::kScreenMargin;
     // A press on the HUD's buttons would not aim.
-    const bool overUi =
-        std::any_of(uiRects_.begin(), uiRects_.end(), [&](const Rect& r) { return r.Contains(screen); });
-    if (onScreen && !overUi) return true;
+    if (onScreen &&
+        std::none_of(uiRects_.begin(), uiRects_.end(), [&](const Rect& r) { return r.Contains(screen); }))
+      return true;
   }
   return false;
 }
 
-float Autopilot::Score(const Launch& launch, float recoilDegrees) const {
-  const Vec2 d = FromDegrees(recoilDegrees);
+float Autopilot::Score(const Launch& launch, const Direction& direction) const {
+  const float recoilDegrees = direction.degrees;
+  const Vec2 d = direction.recoil;
   const PilotWorld::Flight flight =
       world_.Fly(launch.from, {d.x * launch.speed, d.y * launch.speed * launch.lift}, launch.motion);
   // Where it ends, not how high it peaks: a flight that bumps a ceiling and drops is a poor one.

@@ -10,11 +10,13 @@
 // and shoots the boss whenever a hit would count, and the traps and the boss that come close;
 // it claims the box by advert.
 
+#include "app/pilot_tuning.h"
 #include "app/pilot_world.h"
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 #include "platform/ui/rect_transform.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@
 namespace upshot {
 
 class Boss;
+class Camera;
 class Engine;
 class GameManager;
 class Player;
@@ -30,6 +33,8 @@ class UIMainPanel;
 
 class Autopilot {
  public:
+  /// Room for the UI a tap could hit is made here, so that a decision in play allocates nothing.
+  Autopilot() { uiRects_.reserve(kUiRects); }
   /// Looks at the game and feeds the pointer input for the frame about to run. Call once per
   /// frame, after the input's previous frame was forgotten and before the engine steps.
   void Feed(Engine& engine);
@@ -43,6 +48,12 @@ class Autopilot {
     float recoilDegrees = 90;
     float score = -1e9f;
     Vec2 pointer;  ///< where the pointer goes, screen pixels
+  };
+  /// A recoil direction tried, with the aim that gives it.
+  struct Direction {
+    float degrees = 90;
+    Vec2 recoil;  ///< unit vector of the recoil
+    Vec2 aim;     ///< unit vector from the character toward the pointer
   };
   /// What a release would start from.
   struct Launch {
@@ -94,13 +105,15 @@ class Autopilot {
   bool ReadyToShoot(const Player& player, const UIMainPanel& hud, uint64_t frame);
   void Survey(const Player& player);
   /// The best-scoring release over the recoil directions tried.
-  Shot ChooseShot(Engine& engine, const Player& player, const Launch& launch) const;
+  Shot ChooseShot(Engine& engine, const Player& player, const Launch& launch);
+  /// The directions tried, for the character's recoil turn (worked out again only when it changes).
+  const std::array<Direction, pilot_tuning::kRecoilDirections>& Directions(const Player& player);
   Launch LaunchOf(Engine& engine, const Player& player) const;
   /// How good a release with this recoil direction looks, in world units of height.
-  float Score(const Launch& launch, float recoilDegrees) const;
-  /// Where the pointer must be for that recoil: on screen and off the HUD's buttons (those of
-  /// uiRects_, read before the directions are tried).
-  bool PointerFor(Engine& engine, const Player& player, float recoilDegrees, Vec2& screen) const;
+  float Score(const Launch& launch, const Direction& direction) const;
+  /// Where the pointer must be for that recoil, aiming from `at`: on screen and off the HUD's
+  /// buttons (uiRects_, taken for this decision).
+  bool PointerFor(const Camera& camera, Vec2 screenSize, Vec3 at, Vec2 aim, Vec2& screen) const;
   float MagmaSurface() const;
   /// Whether a bat on the chase is within the alarm distance of the character.
   bool ChaserNear(const Player& player) const;
@@ -116,13 +129,15 @@ class Autopilot {
   uint64_t restingSince_ = 0;  ///< frame since which the character has stood still (0: moving)
   Vec3 aimAt_;                 ///< the world point the pointer holds while aiming
   PilotWorld world_;           ///< the level around the character, refreshed before each decision
-  /// The HUD's hit areas on screen while the directions of one decision are tried, kept for the
-  /// next one.
-  mutable std::vector<Rect> uiRects_;
-  Ref<GameManager> game_;  ///< the scene's game manager, found once per scene
-  Ref<Boss> boss_;         ///< the boss of a boss scene, found once it is there
-  Vec2 bossLast_;          ///< where the boss was last frame
-  Vec2 bossVelocity_;      ///< its smoothed velocity, units per second of game time
+  static constexpr size_t kUiRects = 64;  ///< more than a screen of play shows
+  std::vector<Rect> uiRects_;  ///< what a tap on the screen would hit, taken before each decision
+  std::array<Direction, pilot_tuning::kRecoilDirections> directions_{};
+  bool directionsReady_ = false;
+  float directionsShare_ = 0;  ///< the recoil side share directions_ was worked out for
+  Ref<GameManager> game_;      ///< the scene's game manager, found once per scene
+  Ref<Boss> boss_;             ///< the boss of a boss scene, found once it is there
+  Vec2 bossLast_;              ///< where the boss was last frame
+  Vec2 bossVelocity_;          ///< its smoothed velocity, units per second of game time
   bool bossSeen_ = false;
   uint64_t boxSeenAt_ = 0;     ///< frame the box was first seen open (0: not yet)
   uint64_t boxClaimedAt_ = 0;  ///< frame the box's advert was asked for (0: not yet)

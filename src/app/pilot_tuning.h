@@ -74,6 +74,12 @@ inline constexpr float kWorthwhile = 0.5f;     ///< a best shot scoring less wai
 inline constexpr float kRecoilLowest = 30;     ///< recoil directions tried, from +x counter-clockwise ...
 inline constexpr float kRecoilHighest = 150;   ///< ... up to this ...
 inline constexpr float kRecoilStep = 5;        ///< ... in these steps
+/// How many directions that makes, counted by the same float steps the pilot takes.
+inline constexpr int kRecoilDirections = [] {
+  int n = 0;
+  for (float a = kRecoilLowest; a <= kRecoilHighest + 1e-3f; a += kRecoilStep) ++n;
+  return n;
+}();
 inline constexpr float kAimReach = 3.5f;       ///< the pointer's distance from the character
 inline constexpr float kScreenMargin = 12;     ///< pixels the pointer keeps from the screen's edges
 inline constexpr float kSurveyAbove = 14;      ///< objects further above than this are ignored ...

@@ -21,6 +21,9 @@ namespace P = pilot_tuning;
 
 Vec2 Perpendicular(Vec2 v) { return {-v.y, v.x}; }
 
+/// World units a quick bounding-box test keeps in hand beyond the exact one.
+constexpr float kNearMargin = 0.01f;
+
 /// What the object means to the character, by the component that decides how it reacts.
 bool KindOf(const SceneObject& o, PilotWorld::Kind& kind) {
   using K = PilotWorld::Kind;
@@ -122,6 +125,10 @@ PilotWorld::Flight PilotWorld::Fly(Vec2 from, Vec2 velocity, const Motion& m) co
   Flight flight{from, from.y, nullptr};
   Vec2 p = from, v = velocity;
   bool blocked = false;  // met a ceiling: followed on until it has dropped off it
+  // A shape whose bounding box is further than this from the body's centre along x or y cannot
+  // touch it: most shapes are passed by on that test alone at each step. The margin keeps the
+  // test well clear of Touches' own rounding, so that nothing it would have found is skipped.
+  const float reach = m.radius + kNearMargin;
   for (float t = 0; t < P::kFlightSeconds; t += P::kFlightStep) {
     // Box2D's order: gravity, then drag, then the move.
     v += m.gravity * P::kFlightStep;
@@ -129,6 +136,8 @@ PilotWorld::Flight PilotWorld::Fly(Vec2 from, Vec2 velocity, const Motion& m) co
     const Vec2 before = p;
     p += v * P::kFlightStep;
     for (const Shape& s : shapes_) {
+      if (std::abs(p.x - s.centre.x) > s.bound.x + reach || std::abs(p.y - s.centre.y) > s.bound.y + reach)
+        continue;
       Vec2 n;
       float depth = 0;
       if (!Touches(p, m.radius, s, n, depth)) continue;

@@ -1,10 +1,14 @@
 #include "level/boss_drop.h"
 
 #include "level/level_support.h"
+#include "platform/core/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "run/game_manager.h"
 
 namespace upshot {
+
+// The pilot looks for the drops each frame of the fight: a roster spares it a walk of the scene.
+BossDrop::BossDrop() { JoinRoster(Engine::kTargetRoster); }
 
 void BossDrop::OnTriggerBegin(Collider2D& other) {
   if (!LevelSupport::IsBulletOrPlayer(other.Owner())) return;

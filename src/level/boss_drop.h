@@ -8,9 +8,11 @@ namespace upshot {
 
 struct Template;
 
-class BossDrop : public Component {
+class BossDrop final : public Component {
  public:
   enum class Kind { Health, Bullets, Coins };
+
+  BossDrop();
 
   // Configured in the scene.
   Kind kind = Kind::Health;

@@ -8,6 +8,9 @@
 
 namespace upshot {
 
+// The pilot looks for the traps each frame of the fight: a roster spares it a walk of the scene.
+BossTrap::BossTrap() { JoinRoster(Engine::kTargetRoster); }
+
 void BossTrap::OnFrame() {
   if (!GameManager::InRun()) return;
   const float dt = GetEngine().Clock().DeltaTime();

@@ -8,8 +8,10 @@ namespace upshot {
 
 struct Template;
 
-class BossTrap : public Component {
+class BossTrap final : public Component {
  public:
+  BossTrap();
+
   // Configured in the scene.
   float fallSpeed = 1.2f;              ///< world units per second, downward
   float spinSpeed = 120;               ///< degrees per second about the screen's normal

@@ -288,5 +288,46 @@ TEST_F(BossItemsTest, TrapsSinkHurtTheCharacterAndFallToAShot) {
   EXPECT_FALSE(low->ActiveSelf());
 }
 
+// The pilot reads the traps and drops from their roster each frame of the fight instead of
+// walking every component: the roster must hold what such a walk finds, in the same order,
+// through copies handed out, spent, released and handed out again.
+TEST_F(BossItemsTest, TheTargetRosterHoldsTheTrapsAndDropsAWalkWouldFind) {
+  auto walk = [this] {
+    std::vector<const Component*> found;
+    engine.ForEachComponent([&](Component& c) {
+      if (c.Owner().ActiveInHierarchy() && !c.Owner().IsPendingDestroy() &&
+          (Engine::As<BossTrap>(c) || Engine::As<BossDrop>(c)))
+        found.push_back(&c);
+    });
+    return found;
+  };
+  auto roster = [this] {
+    std::vector<const Component*> listed;
+    engine.ForEachInRoster(Engine::kTargetRoster, [&](Component& c) {
+      if (!c.Owner().IsPendingDestroy()) listed.push_back(&c);
+    });
+    return listed;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    PoolManager::GetPreparedObject(&bomb, {6, 10, 0});
+    PoolManager::GetPreparedObject(&heart, {-2, 3, 0});
+    SceneObject* bag2 = PoolManager::GetPreparedObject(&bag, {2, 3, 0});
+    ASSERT_NE(bag2, nullptr);
+    SceneObject* crate = PoolManager::GetPreparedObject(&bulletDrop, {4, 3, 0});
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(roster(), walk());
+    EXPECT_GE(roster().size(), 4u);
+    engine.Destroy(*crate);  // pending until the frame's end: left out by both
+    EXPECT_EQ(roster(), walk());
+    LayOnPlayer(heart);  // spent: back in its pool
+    bag2->SetActive(false);
+    Frame();
+    EXPECT_EQ(roster(), walk());
+    Recover();  // the boss's own drop joins
+    EXPECT_EQ(roster(), walk());
+  }
+}
+
 }  // namespace
 }  // namespace upshot

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -194,6 +195,34 @@ TEST_F(UiTest, RaycastListsTopmostFirstAndSkipsNonTargets) {
   EXPECT_FALSE(UiEventSystem::IsPointerOverUI(engine));
   engine.GetInput().PointerMove({500, 500});
   EXPECT_TRUE(UiEventSystem::IsPointerOverUI(engine));
+}
+
+// The rectangles handed to code that asks about many points of one screen must answer exactly
+// as a raycast at each point would: the same objects left out, the same edges.
+TEST_F(UiTest, TargetRectsHoldAPointExactlyWhenARaycastHitsIt) {
+  UiImage& back = Image("back", {500, 500}, {400, 400});
+  Image("child", {200, 200}, {50, 50}, &back.Owner());
+  Image("shade", {700, 300}, {300, 300}).raycastTarget = false;
+  Image("hidden", {300, 700}, {300, 300}).Owner().SetActive(false);
+  engine.Destroy(Image("gone", {900, 900}, {100, 100}).Owner());  // pending until the frame's end
+  Image("off", {100, 900}, {100, 100}).SetEnabled(false);
+  SceneObject& popup = engine.ActiveScene()->CreateObject("Popup");
+  popup.AddComponent<UiCanvas>().sortingOrder = 5;
+  Image("dialog", {800, 1200}, {200, 100}, &popup);
+  SceneObject& nested = engine.ActiveScene()->CreateObject("Nested", canvasObject);
+  nested.AddComponent<UiCanvas>();
+  Image("inner", {300, 1500}, {100, 100}, &nested);
+
+  std::vector<Rect> rects{{0, 0, 5000, 5000}};  // replaced, not added to
+  UiEventSystem::TargetRects(engine, rects);
+  EXPECT_EQ(rects.size(), 4u);  // back, child, dialog, inner
+  for (float x = 0; x <= 1080; x += 20)
+    for (float y = 0; y <= 1920; y += 20) {
+      const Vec2 p{x, y};
+      const bool inRect =
+          std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.Contains(p); });
+      EXPECT_EQ(inRect, !UiEventSystem::RaycastAll(engine, p).empty()) << x << ", " << y;
+    }
 }
 
 TEST_F(UiTest, ReleaseOnThePressedButtonClicksAndElsewhereDoesNot) {

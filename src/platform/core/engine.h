@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace upshot {
@@ -62,7 +64,8 @@ class Engine {
   /// The hook lists: components waiting for their first frame, and those with their own
   /// each-frame, after-frame and physics-step hooks. After them the rosters: the active and
   /// enabled components of a kind the engine is often asked for (cameras, canvases, what the
-  /// renderer draws), which join by Component::JoinRoster.
+  /// renderer draws, what the pilot aims at in the boss fight each frame), which join by
+  /// Component::JoinRoster.
   enum Hook {
     kFirstFrameHook,
     kFrameHook,
@@ -71,6 +74,7 @@ class Engine {
     kCameraRoster,
     kCanvasRoster,
     kDrawableRoster,
+    kTargetRoster,
     kHookCount
   };
 
@@ -135,13 +139,13 @@ class Engine {
   void ForEachComponent(Fn&& fn) const {
     for (Component* c : order_)
       if (c && c->owner_->ActiveInHierarchy() && !c->owner_->IsPendingDestroy())
-        if (T* t = dynamic_cast<T*>(c)) fn(*t);
+        if (T* t = As<T>(*c)) fn(*t);
   }
   template <class T>
   T* FindComponent() const {
     for (Component* c : order_)
       if (c && c->owner_->ActiveInHierarchy())
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = As<T>(*c)) return t;
     return nullptr;
   }
   /// Calls `fn` for each active and enabled component of a roster, in creation order.
@@ -158,6 +162,17 @@ class Engine {
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i)
       if (Component* c = order_[i]; c && c->IsActiveAndEnabled()) fn(*c);
+  }
+
+  /// The component as a T, or nullptr. A final class is matched by its type alone, as
+  /// SceneObject::GetComponent does: a walk of every component then costs no cast through the
+  /// class tree for each one passed.
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    else
+      return dynamic_cast<T*>(&c);
   }
 
   /// Calls `fn` for every live component, active or not, in creation order.
@@ -216,7 +231,7 @@ class Engine {
   std::array<HookList, kHookCount> hooks_{HookList(kFirstFrameHook), HookList(kFrameHook),
                                           HookList(kLateFrameHook),  HookList(kPhysicsStepHook),
                                           HookList(kCameraRoster),   HookList(kCanvasRoster),
-                                          HookList(kDrawableRoster)};
+                                          HookList(kDrawableRoster), HookList(kTargetRoster)};
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

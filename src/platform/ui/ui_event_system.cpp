@@ -19,23 +19,21 @@ bool IsRaycastTarget(const SceneObject& object) {
   return label && label->Enabled() && label->raycastTarget;
 }
 
-/// Calls `visit(object, rect)` for each raycast target of `object`'s subtree, topmost first:
-/// later siblings and children draw over earlier ones, so the subtree is walked in reverse
-/// pre-order. A nested canvas is left out; it is cast against on its own.
-template <class Visit>
-void WalkTargets(SceneObject& object, bool isRoot, Visit& visit) {
+/// Calls `fn(object, rect)` for each raycast target of `object`'s subtree with its screen
+/// rectangle, topmost first: later siblings and children draw over earlier ones, so the subtree
+/// is walked in reverse pre-order. A nested canvas is left out; it is cast against on its own.
+template <class Fn>
+void VisitTargets(SceneObject& object, bool isRoot, Fn& fn) {
   if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
   if (!isRoot && object.GetComponent<UiCanvas>()) return;
   const auto& children = object.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) WalkTargets(**it, false, visit);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) VisitTargets(**it, false, fn);
   if (!IsRaycastTarget(object)) return;
-  if (const RectTransform* rect = object.GetComponent<RectTransform>()) visit(object, *rect);
+  if (const RectTransform* rect = object.GetComponent<RectTransform>()) fn(object, rect->ScreenRect());
 }
 
-/// Calls `visit(object, rect)` for every raycast target of the engine's canvases, topmost
-/// first, in a buffer reused by every call. Transient.
-template <class Visit>
-void ForEachTarget(Engine& engine, Visit&& visit) {
+/// The active canvases, topmost first, in a buffer reused by every call. Transient.
+const std::vector<UiCanvas*>& CanvasesTopFirst(Engine& engine) {
   static std::vector<UiCanvas*> canvases;
   canvases.clear();
   engine.ForEachInRoster(Engine::kCanvasRoster,
@@ -46,7 +44,7 @@ void ForEachTarget(Engine& engine, Visit&& visit) {
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder < canvases[j]->sortingOrder; --j)
       std::swap(canvases[j - 1], canvases[j]);
-  for (const UiCanvas* canvas : canvases) WalkTargets(canvas->Owner(), true, visit);
+  return canvases;
 }
 
 /// The button that takes a press on `hit`: the nearest on the object or an ancestor.
@@ -61,9 +59,10 @@ UiButton* ButtonOf(SceneObject* hit) {
 const std::vector<SceneObject*>& Cast(Engine& engine, Vec2 screen) {
   static std::vector<SceneObject*> hits;
   hits.clear();
-  ForEachTarget(engine, [&](SceneObject& object, const RectTransform& rect) {
-    if (rect.ScreenRect().Contains(screen)) hits.push_back(&object);
-  });
+  auto hit = [screen](SceneObject& object, const Rect& rect) {
+    if (rect.Contains(screen)) hits.push_back(&object);
+  };
+  for (const UiCanvas* canvas : CanvasesTopFirst(engine)) VisitTargets(canvas->Owner(), true, hit);
   return hits;
 }
 
@@ -78,13 +77,12 @@ UiButton* ButtonUnder(Engine& engine, Vec2 screen) {
 
 }  // namespace
 
-std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) {
-  return Cast(engine, screen);
-}
+std::vector<SceneObject*> UiEventSystem::RaycastAll(Engine& engine, Vec2 screen) { return Cast(engine, screen); }
 
 void UiEventSystem::TargetRects(Engine& engine, std::vector<Rect>& rects) {
   rects.clear();
-  ForEachTarget(engine, [&](SceneObject&, const RectTransform& rect) { rects.push_back(rect.ScreenRect()); });
+  auto add = [&rects](SceneObject&, const Rect& rect) { rects.push_back(rect); };
+  for (const UiCanvas* canvas : CanvasesTopFirst(engine)) VisitTargets(canvas->Owner(), true, add);
 }
 
 UiButton* UiEventSystem::ButtonAt(Engine& engine, Vec2 screen) { return ButtonUnder(engine, screen); }

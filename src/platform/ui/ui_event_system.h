@@ -2,13 +2,13 @@
 // Turns pointer input into button presses and clicks, and answers what UI lies under a point.
 
 #include "platform/core/component.h"
+#include "platform/ui/rect_transform.h"
 
 #include <vector>
 
 namespace upshot {
 
 class UiButton;
-struct Rect;
 
 class UiEventSystem : public Component {
  public:
@@ -18,9 +18,9 @@ class UiEventSystem : public Component {
   /// of equal orders first); in a canvas, children before parents and later siblings before
   /// earlier ones. Transient: the pointers are valid until objects are destroyed.
   static std::vector<SceneObject*> RaycastAll(Engine& engine, Vec2 screen);
-  /// The ScreenRect() of every object RaycastAll could hit, into `rects` (cleared first): a
-  /// point is over UI exactly when one of them holds it. For testing many points against a
-  /// picture that stands still with one walk of the canvases.
+  /// The screen rectangles of every object RaycastAll could hit, replacing `rects`' contents: a
+  /// point hits some UI exactly when one of them contains it. For code that asks about many
+  /// points of one unchanged screen, which then walks the UI once.
   static void TargetRects(Engine& engine, std::vector<Rect>& rects);
   /// The interactable button a press at `screen` would press, or nullptr (the topmost hit's
   /// button; an element over a button blocks it).
