@@ -220,6 +220,67 @@ TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
   }
 }
 
+TEST(TextureCacheFirstShow, AHiddenWindowIsMadeWhenFirstDrawnAndFreedOnceHiddenAWhile) {
+  const fs::path dir = MakeSpriteDir();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  {
+    TextureCache cache(sdl, dir);
+    const Sprite window = Sprite::Named("wide"), icon = Sprite::Named("blue"), shown = Sprite::Named("red");
+    auto finishBackground = [&] {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) {
+        cache.EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_FALSE(cache.PreparingInBackground());
+    };
+    for (int load = 0; load < 2; ++load) {
+      SCOPED_TRACE("scene load " + std::to_string(load + 1));
+      cache.BeginPreparing();
+      // A hidden window that pops in (a large size and its small ones) and a hidden icon.
+      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::Later);
+      cache.Prepare(icon, 32, 32, TextureCache::Shown::Later);
+      cache.FinishPreparing();
+      finishBackground();
+      EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes);
+      EXPECT_LT(cache.Bytes(), TextureCache::kFirstShowFromBytes)
+          << "only the small sizes are made at the load";
+      const uint64_t loads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
+      const size_t smallBytes = cache.Bytes();
+      SpriteTexture first{};
+      // Shown, hidden long enough to go, shown again: made at the same planned size each time.
+      for (int show = 0; show < 2; ++show) {
+        const SpriteTexture* tex = cache.Get(window, 800, 400);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_GE(tex->width, 800);
+        if (show == 0) first = *tex;
+        EXPECT_EQ(tex->width, first.width);
+        EXPECT_EQ(tex->height, first.height);
+        EXPECT_EQ(cache.LoadCount(), loads + 1 + show);
+        EXPECT_EQ(cache.Bytes(), smallBytes + cache.FirstShowBytes());
+        for (uint64_t frame = 0; frame < TextureCache::kUnusedFrames + 120; ++frame) {
+          cache.Get(icon, 32, 32);  // still drawn: stays
+          cache.EndFrame();
+        }
+        EXPECT_EQ(cache.Bytes(), smallBytes) << "the window went once hidden a while, its small sizes stayed";
+      }
+      EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "every size drawn was one the load planned";
+    }
+    // The next scene asks for one sprite: the last scene's others go before it is prepared.
+    cache.BeginPreparing();
+    cache.Prepare(shown, 16, 16);
+    cache.FinishPreparing();
+    finishBackground();
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.FirstShowBytes(), 0u);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+  fs::remove_all(dir);
+}
+
 TEST(TextureCacheBudget, TheLongestUnusedTexturesGoFirst) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);

@@ -121,8 +121,16 @@ class TextureCache {
   static constexpr size_t kUploadBytesPerFrame = size_t{4} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
+  /// A size of something shown later (a hidden panel's window, a pooled effect) of at least
+  /// this many bytes of pixels is planned at the load but rasterized by the first frame that
+  /// draws the sprite, and freed again once unused for kUnusedFrames: a scene's hidden windows
+  /// would otherwise hold half its texture memory for the whole scene, most of them never
+  /// shown in a run, and a window costs its frame a few milliseconds once.
+  static constexpr size_t kFirstShowFromBytes = size_t{256} << 10;
 
   size_t TextureCount() const { return textures_.size(); }
+  /// Bytes of pixels of the sizes put off to their first show (kFirstShowFromBytes), made or not.
+  size_t FirstShowBytes() const;
   /// Bytes of pixels held by the cached textures.
   size_t Bytes() const { return bytes_; }
   /// SVG files rasterized so far (the placeholder and the checker included).
@@ -160,6 +168,12 @@ class TextureCache {
     std::vector<Ask> asks;
     std::vector<int> sides;
   };
+  /// The sizes of a sprite put off to its first show, and whether they are made.
+  struct FirstShow {
+    Job job;           ///< its sides are the ones put off
+    size_t bytes = 0;  ///< of their pixels
+    bool made = false;
+  };
   /// One side of one job to rasterize, with the pixel bytes it will take.
   struct Queued {
     Job* job;
@@ -193,6 +207,16 @@ class TextureCache {
   void StartBackground(std::vector<Request> requests);
   /// Rasterizes here and now the sides of a sprite still queued for the worker.
   void PrepareNow(uint32_t id);
+  /// Takes the large sides of the background queue out of it into firstShow_.
+  void PutOffLargeSides();
+  /// The sprite's sizes put off to its first show; nullptr when it has none.
+  FirstShow* FirstShowOf(uint32_t id);
+  /// Rasterizes the sides of `put` that are not loaded.
+  void MakeFirstShow(FirstShow& put);
+  /// Whether a texture's sprite and side are one put off to its first show.
+  bool IsFirstShowSide(uint64_t key);
+  /// Frees the textures `drop` picks.
+  void FreeIf(const std::function<bool(uint64_t key, const Entry& entry)>& drop);
   /// Uploads finished background pictures, up to `bytes` of pixels (one at least), and ends
   /// the background preparation once everything is in.
   void UploadBackground(size_t bytes);
@@ -239,6 +263,9 @@ class TextureCache {
   std::vector<Job> laterJobs_;
   std::vector<Queued> laterQueue_;
   std::unordered_map<uint32_t, int> laterSides_;  ///< sprite id → sides not yet uploaded
+  std::vector<FirstShow> firstShow_;
+  /// Sprite id → its place in firstShow_ plus one (0: none): every draw looks here.
+  std::vector<uint32_t> firstShowIndex_;
   std::unique_ptr<BackgroundRaster> background_;
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;
