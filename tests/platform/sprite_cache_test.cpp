@@ -220,14 +220,14 @@ TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
   }
 }
 
-TEST(TextureCacheFirstShow, AHiddenWindowIsMadeWhenFirstDrawnAndFreedOnceHiddenAWhile) {
+TEST(TextureCacheFirstShow, AHiddenPanelsWindowIsMadeWhenFirstDrawnAndFreedOnceHiddenAWhile) {
   const fs::path dir = MakeSpriteDir();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(sdl, nullptr);
   {
     TextureCache cache(sdl, dir);
-    const Sprite window = Sprite::Named("wide"), icon = Sprite::Named("blue"), shown = Sprite::Named("red");
+    const Sprite window = Sprite::Named("wide"), pooled = Sprite::Named("dot"), shown = Sprite::Named("red");
     auto finishBackground = [&] {
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) {
@@ -236,36 +236,43 @@ TEST(TextureCacheFirstShow, AHiddenWindowIsMadeWhenFirstDrawnAndFreedOnceHiddenA
       }
       ASSERT_FALSE(cache.PreparingInBackground());
     };
+    // The same scene loaded twice, the second time while the window is showing.
     for (int load = 0; load < 2; ++load) {
       SCOPED_TRACE("scene load " + std::to_string(load + 1));
       cache.BeginPreparing();
-      // A hidden window that pops in (a large size and its small ones) and a hidden icon.
-      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::Later);
-      cache.Prepare(icon, 32, 32, TextureCache::Shown::Later);
+      // A hidden panel's window that pops in (a large size and its small ones) and a large
+      // pooled copy in the world.
+      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::OnFirstShow);
+      cache.Prepare(pooled, 400, 400, TextureCache::Shown::Later);
       cache.FinishPreparing();
       finishBackground();
-      EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes);
-      EXPECT_LT(cache.Bytes(), TextureCache::kFirstShowFromBytes)
-          << "only the small sizes are made at the load";
-      const uint64_t loads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
-      const size_t smallBytes = cache.Bytes();
+      const size_t atLoad = cache.Bytes();
+      EXPECT_GE(atLoad, size_t{400} * 400 * 4) << "the pooled copy is made at the load";
+      EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes) << "the window's large sizes wait";
+      const uint64_t atLoadLoads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
       SpriteTexture first{};
-      // Shown, hidden long enough to go, shown again: made at the same planned size each time.
+      uint64_t madeLoads = 0;
+      // Shown, hidden long enough to go, shown again: made at the same planned sizes each time.
       for (int show = 0; show < 2; ++show) {
+        const uint64_t before = cache.LoadCount();
         const SpriteTexture* tex = cache.Get(window, 800, 400);
         ASSERT_NE(tex, nullptr);
         EXPECT_GE(tex->width, 800);
-        if (show == 0) first = *tex;
+        if (show == 0) {
+          first = *tex;
+          madeLoads = cache.LoadCount() - before;
+        }
         EXPECT_EQ(tex->width, first.width);
         EXPECT_EQ(tex->height, first.height);
-        EXPECT_EQ(cache.LoadCount(), loads + 1 + show);
-        EXPECT_EQ(cache.Bytes(), smallBytes + cache.FirstShowBytes());
-        for (uint64_t frame = 0; frame < TextureCache::kUnusedFrames + 120; ++frame) {
-          cache.Get(icon, 32, 32);  // still drawn: stays
-          cache.EndFrame();
-        }
-        EXPECT_EQ(cache.Bytes(), smallBytes) << "the window went once hidden a while, its small sizes stayed";
+        EXPECT_EQ(cache.LoadCount() - before, madeLoads);
+        EXPECT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+        if (show == 1) break;
+        for (uint64_t frame = 0; frame < TextureCache::kUnusedFrames + 120; ++frame) cache.EndFrame();
+        EXPECT_EQ(cache.Bytes(), atLoad)
+            << "the window went once hidden a while; the rest stayed, unused too";
       }
+      EXPECT_GT(madeLoads, 0u);
+      EXPECT_EQ(cache.LoadCount(), atLoadLoads + 2 * madeLoads);
       EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "every size drawn was one the load planned";
     }
     // The next scene asks for one sprite: the last scene's others go before it is prepared.

@@ -232,7 +232,8 @@ void TextureCache::FreeIf(const std::function<bool(uint64_t key, const Entry& en
 void TextureCache::Prepare(Sprite sprite, int width, int height, Shown shown) {
   if (!sprite || !renderer_ || width <= 0 || height <= 0) return;
   requests_.push_back({sprite, std::clamp(width, 1, maxSize_), std::clamp(height, 1, maxSize_)});
-  requests_.back().later = shown == Shown::Later;
+  requests_.back().later = shown != Shown::AtOnce;
+  requests_.back().firstShow = shown == Shown::OnFirstShow;
 }
 
 void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown shown) {
@@ -245,6 +246,9 @@ void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown sho
 
 void TextureCache::BeginPreparing() {
   StopBackground();
+  // A window the last scene made at its first show goes with it: kept on, it would be kept by
+  // every later scene that may show it, shown or not.
+  FreeIf([this](uint64_t key, const Entry&) { return IsFirstShowSide(key); });
   firstShow_.clear();
   firstShowIndex_.clear();
   for (auto& [key, entry] : textures_) entry.kept = false;
@@ -341,8 +345,9 @@ void TextureCache::PrepareNow(uint32_t id) {
 }
 
 void TextureCache::PutOffLargeSides() {
+  auto putOff = [](const Queued& q) { return q.job->firstShow && q.bytes >= kFirstShowFromBytes; };
   for (const Queued& q : laterQueue_) {
-    if (q.bytes < kFirstShowFromBytes) continue;
+    if (!putOff(q)) continue;
     Job& job = *q.job;
     if (!FirstShowOf(job.id)) {
       if (firstShowIndex_.size() <= job.id) firstShowIndex_.resize(job.id + 1, 0);
@@ -355,7 +360,7 @@ void TextureCache::PutOffLargeSides() {
     put.bytes += q.bytes;
     std::erase(job.sides, q.side);  // so that PrepareNow leaves it too
   }
-  std::erase_if(laterQueue_, [](const Queued& q) { return q.bytes >= kFirstShowFromBytes; });
+  std::erase_if(laterQueue_, putOff);
 }
 
 TextureCache::FirstShow* TextureCache::FirstShowOf(uint32_t id) {
@@ -415,8 +420,12 @@ std::vector<TextureCache::Job> TextureCache::PlanJobs(const std::vector<Request>
     const uint32_t id = r.sprite.Id();
     if (missing_.count(id) != 0) continue;
     auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
-    if (job == jobs.end()) job = jobs.insert(jobs.end(), Job{id, r.sprite.Name()});
+    if (job == jobs.end()) {
+      job = jobs.insert(jobs.end(), Job{id, r.sprite.Name()});
+      job->firstShow = true;
+    }
     job->asks.push_back({r.width, r.height, r.exact});
+    job->firstShow = job->firstShow && r.firstShow;
   }
   for (Job& job : jobs) {
     if (!ReadSvg(spriteDir_ / (job.name + ".svg"), &job.text)) continue;  // left to Get, which reports it

@@ -49,8 +49,9 @@ class TextureCache {
   const SpriteTexture* Get(Sprite sprite, int width, int height);
 
   /// When a prepared sprite is first drawn: in the scene's first frame (it is in view or about
-  /// to be), or later (a hidden panel, a pooled copy).
-  enum class Shown { AtOnce, Later };
+  /// to be), or later (a pooled copy, a pose swapped in), or later in a hidden panel, whose
+  /// large pictures wait for its first show (kFirstShowFromBytes).
+  enum class Shown { AtOnce, Later, OnFirstShow };
 
   /// Preparing a scene: BeginPreparing() (what the last scene kept may go again), a Prepare()
   /// for each sprite and size the scene may draw, then FinishPreparing(). What is shown at once
@@ -121,12 +122,13 @@ class TextureCache {
   static constexpr size_t kUploadBytesPerFrame = size_t{4} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
-  /// A size of something shown later (a hidden panel's window, a pooled effect) of at least
-  /// this many bytes of pixels is planned at the load but rasterized by the first frame that
-  /// draws the sprite, and freed again once unused for kUnusedFrames: a scene's hidden windows
-  /// would otherwise hold half its texture memory for the whole scene, most of them never
-  /// shown in a run, and a window costs its frame a few milliseconds once.
-  static constexpr size_t kFirstShowFromBytes = size_t{256} << 10;
+  /// A size of a hidden panel's picture (Shown::OnFirstShow) of at least this many bytes of
+  /// pixels is planned at the load but rasterized by the first frame that draws the sprite,
+  /// and freed again once unused for kUnusedFrames: a scene's hidden panels would otherwise
+  /// hold most of its texture memory for the whole scene, many of them never shown in a run,
+  /// where a window costs the frame that shows it a few milliseconds. The world's pictures
+  /// (pooled copies, poses) are all made at the load: they show in play.
+  static constexpr size_t kFirstShowFromBytes = size_t{64} << 10;
 
   size_t TextureCount() const { return textures_.size(); }
   /// Bytes of pixels of the sizes put off to their first show (kFirstShowFromBytes), made or not.
@@ -149,8 +151,9 @@ class TextureCache {
   struct Request {
     Sprite sprite;
     int width = 0, height = 0;
-    bool exact = false;  ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
-    bool later = false;  ///< Shown::Later
+    bool exact = false;      ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
+    bool later = false;      ///< Shown::Later or OnFirstShow
+    bool firstShow = false;  ///< Shown::OnFirstShow
   };
   struct Ask {
     int width = 0, height = 0;
@@ -164,7 +167,8 @@ class TextureCache {
     std::string text;
     float aspect = 0;  ///< 0 when unknown
     bool flat = false;
-    int maxSide = 0;  ///< the largest side its picture is rasterized at (MaxSideOf)
+    bool firstShow = false;  ///< every ask of it is Shown::OnFirstShow
+    int maxSide = 0;         ///< the largest side its picture is rasterized at (MaxSideOf)
     std::vector<Ask> asks;
     std::vector<int> sides;
   };
@@ -207,7 +211,8 @@ class TextureCache {
   void StartBackground(std::vector<Request> requests);
   /// Rasterizes here and now the sides of a sprite still queued for the worker.
   void PrepareNow(uint32_t id);
-  /// Takes the large sides of the background queue out of it into firstShow_.
+  /// Takes the large sides of hidden panels' pictures out of the background queue into
+  /// firstShow_.
   void PutOffLargeSides();
   /// The sprite's sizes put off to its first show; nullptr when it has none.
   FirstShow* FirstShowOf(uint32_t id);
