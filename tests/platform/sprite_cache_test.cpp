@@ -97,11 +97,28 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   fs::remove_all(dir);
 }
 
+/// A scene's camera as the fixture's: 10 units high, centred on 0.
+void SceneCamera(Scene& scene) {
+  SceneObject& cam = scene.CreateObject("Camera");
+  cam.GetTransform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().orthographicSize = 5;
+}
+
+/// A canvas of one unit a pixel holding an image of `size` units at its centre; the image's object.
+SceneObject& CentredImage(Scene& scene, Vec2 size, const char* sprite) {
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<UiCanvas>().referenceResolution = {100, 200};
+  SceneObject& panel = scene.CreateObject("Panel", &canvas);
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+  rt.sizeDelta = size;
+  panel.AddComponent<UiImage>().sprite = Sprite::Named(sprite);
+  return panel;
+}
+
 TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndScaledToo) {
   engine.RegisterScene("Prepared", [](Scene& scene) {
-    SceneObject& cam = scene.CreateObject("Camera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
+    SceneCamera(scene);
     SceneObject& shown = scene.CreateObject("Shown");
     shown.AddComponent<SpriteRenderer>().sprite = Sprite::Named("red");
     AnimatorState walk;
@@ -110,13 +127,7 @@ TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndS
     SceneObject& pooled = scene.CreateObject("Pooled");
     pooled.AddComponent<SpriteRenderer>().sprite = Sprite::Named("blue");
     pooled.SetActive(false);
-    SceneObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<UiCanvas>().referenceResolution = {100, 200};
-    SceneObject& panel = scene.CreateObject("Panel", &canvas);
-    auto& rt = panel.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.sizeDelta = {80, 40};
-    panel.AddComponent<UiImage>().sprite = Sprite::Named("wide");
+    SceneObject& panel = CentredImage(scene, {80, 40}, "wide");
     panel.GetTransform().SetLocalScale({0, 0, 1});  // about to pop in
     SceneObject& badge = scene.CreateObject("Badge", &shown);
     badge.AddComponent<SpriteRenderer>().sprite = Sprite::Named("white");
@@ -167,11 +178,33 @@ TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndS
   }
 }
 
+TEST_F(RenderTest, AHiddenPanelsPictureWaitsForItsShowAndThenDrawsFromThePlannedSize) {
+  engine.RegisterScene("Panel", [](Scene& scene) {
+    SceneCamera(scene);
+    CentredImage(scene, {100, 200}, "halves").SetActive(false);
+  });
+  TextureCache& cache = renderer->Textures();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE("scene load " + std::to_string(load + 1));
+    engine.LoadScene("Panel");
+    renderer->PrepareScene(engine);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) Draw();
+    EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes);
+    const uint64_t loads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
+    engine.ActiveScene()->Roots()[1]->Children().front()->SetActive(true);
+    engine.Step(1.0f / 60);
+    Draw();
+    EXPECT_GT(cache.LoadCount(), loads) << "made at its show";
+    EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "at a size the load planned";
+    EXPECT_TRUE(Near(At(25, 100), kRed)) << At(25, 100);
+    EXPECT_TRUE(Near(At(75, 100), kBlue)) << At(75, 100);
+  }
+}
+
 TEST_F(RenderTest, ASceneLoadedWhileTheLastOneIsStillPreparingStartsAfresh) {
   engine.RegisterScene("Many", [](Scene& scene) {
-    SceneObject& cam = scene.CreateObject("Camera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
+    SceneCamera(scene);
     for (const char* name : {"red", "blue", "white", "halves", "stack", "wide"}) {
       SceneObject& hidden = scene.CreateObject(name);
       hidden.AddComponent<SpriteRenderer>().sprite = Sprite::Named(name);
