@@ -54,13 +54,15 @@ class TextureCache {
   enum class Shown { AtOnce, Later, OnFirstShow };
 
   /// Preparing a scene: BeginPreparing() (what the last scene kept may go again), a Prepare()
-  /// for each sprite and size the scene may draw, then FinishPreparing(). What is shown at once
-  /// is rasterized there and then on a few threads; the rest on a worker thread while the first
-  /// frames are drawn, each frame uploading a few finished pictures. Everything prepared is
-  /// kept while the scene lasts: the sweep of unused textures passes it by, and the budget
-  /// frees it only after every unkept one. A frame that draws a sprite still queued for the
-  /// worker rasterizes it there at the sizes planned, so a scene draws the same pixels however
-  /// fast the worker is.
+  /// for each sprite and size the scene may draw, then FinishPreparing(), which first frees
+  /// what the last scene left and this one does not ask for. What is shown at once is
+  /// rasterized there and then on a few threads; the rest on a worker thread while the first
+  /// frames are drawn, each frame uploading a few finished pictures, but for hidden panels'
+  /// large pictures, which wait for their first show (kFirstShowFromBytes). Everything else
+  /// prepared is kept while the scene lasts: the sweep of unused textures passes it by, and the
+  /// budget frees it only after every unkept one. A frame that draws a sprite still queued for
+  /// the worker or waiting for its show rasterizes it there at the sizes planned, so a scene
+  /// draws the same pixels however fast the worker is.
   void BeginPreparing();
   void Prepare(Sprite sprite, int width, int height, Shown shown = Shown::AtOnce);
   /// As Prepare, for a sprite drawn at every size from width × height down to a few pixels (a
