@@ -564,9 +564,11 @@ void TextureCache::EndFrame() {
   if (frame_ % kSweepEvery != 0) return;
   // A window put off to its first show goes again once hidden a while; it is made again, at
   // the same sizes, when it shows again.
+  const size_t before = bytes_;
   FreeIf([this](uint64_t key, const Entry& entry) {
     return frame_ - entry.lastUsed > kUnusedFrames && (!entry.kept || IsFirstShowSide(key));
   });
+  if (bytes_ < before) ReturnFreedMemory();
 }
 
 void TextureCache::Clear() {
