@@ -97,11 +97,28 @@ TEST_F(RenderTest, ScaledSpritesReuseALargerSizeAndPlainRectanglesStaySmall) {
   fs::remove_all(dir);
 }
 
+/// A scene's camera as the fixture's: 10 units high, centred on 0.
+void SceneCamera(Scene& scene) {
+  SceneObject& cam = scene.CreateObject("Camera");
+  cam.GetTransform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>().orthographicSize = 5;
+}
+
+/// A canvas of one unit a pixel holding an image of `size` units at its centre; the image's object.
+SceneObject& CentredImage(Scene& scene, Vec2 size, const char* sprite) {
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<UiCanvas>().referenceResolution = {100, 200};
+  SceneObject& panel = scene.CreateObject("Panel", &canvas);
+  auto& rt = panel.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+  rt.sizeDelta = size;
+  panel.AddComponent<UiImage>().sprite = Sprite::Named(sprite);
+  return panel;
+}
+
 TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndScaledToo) {
   engine.RegisterScene("Prepared", [](Scene& scene) {
-    SceneObject& cam = scene.CreateObject("Camera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
+    SceneCamera(scene);
     SceneObject& shown = scene.CreateObject("Shown");
     shown.AddComponent<SpriteRenderer>().sprite = Sprite::Named("red");
     AnimatorState walk;
@@ -110,13 +127,7 @@ TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndS
     SceneObject& pooled = scene.CreateObject("Pooled");
     pooled.AddComponent<SpriteRenderer>().sprite = Sprite::Named("blue");
     pooled.SetActive(false);
-    SceneObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<UiCanvas>().referenceResolution = {100, 200};
-    SceneObject& panel = scene.CreateObject("Panel", &canvas);
-    auto& rt = panel.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-    rt.sizeDelta = {80, 40};
-    panel.AddComponent<UiImage>().sprite = Sprite::Named("wide");
+    SceneObject& panel = CentredImage(scene, {80, 40}, "wide");
     panel.GetTransform().SetLocalScale({0, 0, 1});  // about to pop in
     SceneObject& badge = scene.CreateObject("Badge", &shown);
     badge.AddComponent<SpriteRenderer>().sprite = Sprite::Named("white");
@@ -167,11 +178,33 @@ TEST_F(RenderTest, ASceneShowsNothingItsLoadDidNotPrepareHiddenPooledSwappedAndS
   }
 }
 
+TEST_F(RenderTest, AHiddenPanelsPictureWaitsForItsShowAndThenDrawsFromThePlannedSize) {
+  engine.RegisterScene("Panel", [](Scene& scene) {
+    SceneCamera(scene);
+    CentredImage(scene, {100, 200}, "halves").SetActive(false);
+  });
+  TextureCache& cache = renderer->Textures();
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE("scene load " + std::to_string(load + 1));
+    engine.LoadScene("Panel");
+    renderer->PrepareScene(engine);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) Draw();
+    EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes);
+    const uint64_t loads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
+    engine.ActiveScene()->Roots()[1]->Children().front()->SetActive(true);
+    engine.Step(1.0f / 60);
+    Draw();
+    EXPECT_GT(cache.LoadCount(), loads) << "made at its show";
+    EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "at a size the load planned";
+    EXPECT_TRUE(Near(At(25, 100), kRed)) << At(25, 100);
+    EXPECT_TRUE(Near(At(75, 100), kBlue)) << At(75, 100);
+  }
+}
+
 TEST_F(RenderTest, ASceneLoadedWhileTheLastOneIsStillPreparingStartsAfresh) {
   engine.RegisterScene("Many", [](Scene& scene) {
-    SceneObject& cam = scene.CreateObject("Camera");
-    cam.GetTransform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>().orthographicSize = 5;
+    SceneCamera(scene);
     for (const char* name : {"red", "blue", "white", "halves", "stack", "wide"}) {
       SceneObject& hidden = scene.CreateObject(name);
       hidden.AddComponent<SpriteRenderer>().sprite = Sprite::Named(name);
@@ -218,6 +251,74 @@ TEST(SvgRasterTest, APictureCutInBandsMatchesTheWholeOne) {
     SDL_FreeSurface(banded);
     SDL_FreeSurface(whole);
   }
+}
+
+TEST(TextureCacheFirstShow, AHiddenPanelsWindowIsMadeWhenFirstDrawnAndFreedOnceHiddenAWhile) {
+  const fs::path dir = MakeSpriteDir();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(sdl, nullptr);
+  {
+    TextureCache cache(sdl, dir);
+    const Sprite window = Sprite::Named("wide"), pooled = Sprite::Named("dot"), shown = Sprite::Named("red");
+    auto finishBackground = [&] {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (cache.PreparingInBackground() && std::chrono::steady_clock::now() < giveUp) {
+        cache.EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_FALSE(cache.PreparingInBackground());
+    };
+    // The same scene loaded twice, the second time while the window is showing.
+    for (int load = 0; load < 2; ++load) {
+      SCOPED_TRACE("scene load " + std::to_string(load + 1));
+      cache.BeginPreparing();
+      // A hidden panel's window that pops in (a large size and its small ones) and a large
+      // pooled copy in the world.
+      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::OnFirstShow);
+      cache.Prepare(pooled, 400, 400, TextureCache::Shown::Later);
+      cache.FinishPreparing();
+      finishBackground();
+      const size_t atLoad = cache.Bytes();
+      EXPECT_GE(atLoad, size_t{400} * 400 * 4) << "the pooled copy is made at the load";
+      EXPECT_GE(cache.FirstShowBytes(), TextureCache::kFirstShowFromBytes) << "the window's large sizes wait";
+      const uint64_t atLoadLoads = cache.LoadCount(), drawLoads = cache.DrawLoadCount();
+      SpriteTexture first{};
+      uint64_t madeLoads = 0;
+      // Shown, hidden long enough to go, shown again: made at the same planned sizes each time.
+      for (int show = 0; show < 2; ++show) {
+        const uint64_t before = cache.LoadCount();
+        const SpriteTexture* tex = cache.Get(window, 800, 400);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_GE(tex->width, 800);
+        if (show == 0) {
+          first = *tex;
+          madeLoads = cache.LoadCount() - before;
+        }
+        EXPECT_EQ(tex->width, first.width);
+        EXPECT_EQ(tex->height, first.height);
+        EXPECT_EQ(cache.LoadCount() - before, madeLoads);
+        EXPECT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+        if (show == 1) break;
+        for (uint64_t frame = 0; frame < TextureCache::kUnusedFrames + 120; ++frame) cache.EndFrame();
+        EXPECT_EQ(cache.Bytes(), atLoad)
+            << "the window went once hidden a while; the rest stayed, unused too";
+      }
+      EXPECT_GT(madeLoads, 0u);
+      EXPECT_EQ(cache.LoadCount(), atLoadLoads + 2 * madeLoads);
+      EXPECT_EQ(cache.DrawLoadCount(), drawLoads) << "every size drawn was one the load planned";
+    }
+    // The next scene asks for one sprite: the last scene's others go before it is prepared.
+    cache.BeginPreparing();
+    cache.Prepare(shown, 16, 16);
+    cache.FinishPreparing();
+    finishBackground();
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.FirstShowBytes(), 0u);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(target);
+  fs::remove_all(dir);
 }
 
 TEST(TextureCacheBudget, TheLongestUnusedTexturesGoFirst) {

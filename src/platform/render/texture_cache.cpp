@@ -142,6 +142,7 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   if (background_)  // every draw passes here: the map is looked at only while the worker is on
     if (auto pending = laterSides_.find(id); pending != laterSides_.end() && pending->second > 0)
       PrepareNow(id);  // shown sooner than the worker got to it
+  if (FirstShow* put = FirstShowOf(id); put && !put->made) MakeFirstShow(*put);
   width = std::clamp(width, 1, maxSize_);
   height = std::clamp(height, 1, maxSize_);
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
@@ -216,13 +217,23 @@ void TextureCache::FitBudget() {
 void TextureCache::Free(std::unordered_map<uint64_t, Entry>::iterator it) {
   bytes_ -= TextureBytes(it->second.tex);
   SDL_DestroyTexture(it->second.tex.texture);
+  if (FirstShow* put = FirstShowOf(static_cast<uint32_t>(it->first >> 32))) put->made = false;
   textures_.erase(it);
+}
+
+void TextureCache::FreeIf(const std::function<bool(uint64_t key, const Entry& entry)>& drop) {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    auto next = std::next(it);
+    if (drop(it->first, it->second)) Free(it);
+    it = next;
+  }
 }
 
 void TextureCache::Prepare(Sprite sprite, int width, int height, Shown shown) {
   if (!sprite || !renderer_ || width <= 0 || height <= 0) return;
   requests_.push_back({sprite, std::clamp(width, 1, maxSize_), std::clamp(height, 1, maxSize_)});
-  requests_.back().later = shown == Shown::Later;
+  requests_.back().later = shown != Shown::AtOnce;
+  requests_.back().firstShow = shown == Shown::OnFirstShow;
 }
 
 void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown shown) {
@@ -235,6 +246,11 @@ void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown sho
 
 void TextureCache::BeginPreparing() {
   StopBackground();
+  // A window the last scene made at its first show goes with it: kept on, it would be kept by
+  // every later scene that may show it, shown or not.
+  FreeIf([this](uint64_t key, const Entry&) { return IsFirstShowSide(key); });
+  firstShow_.clear();
+  firstShowIndex_.clear();
   for (auto& [key, entry] : textures_) entry.kept = false;
   requests_.clear();
 }
@@ -244,6 +260,11 @@ void TextureCache::FinishPreparing() {
   for (const Request& r : requests_)
     if (r.later) later.push_back(r);
   std::erase_if(requests_, [](const Request& r) { return r.later; });
+  // What the last scene left that this one asks for stays; the rest goes before this one's
+  // pictures are made, so that two scenes' textures are never held at once.
+  KeepAsked(requests_, /*loadMissing=*/false);
+  KeepAsked(later, /*loadMissing=*/false);
+  FreeIf([](uint64_t, const Entry& entry) { return !entry.kept; });
   std::vector<Job> jobs = PlanJobs(requests_);
   RasterizeNow(jobs);
   KeepAsked(requests_, /*loadMissing=*/true);
@@ -300,6 +321,7 @@ void TextureCache::StartBackground(std::vector<Request> requests) {
   laterJobs_ = PlanJobs(laterRequests_);
   KeepAsked(laterRequests_, /*loadMissing=*/false);
   laterQueue_ = QueueOf(laterJobs_);
+  PutOffLargeSides();
   if (laterQueue_.empty()) {
     StopBackground();
     return;
@@ -320,6 +342,49 @@ void TextureCache::PrepareNow(uint32_t id) {
   std::vector<Job> now{*job};
   RasterizeNow(now);
   laterSides_[id] = 0;
+}
+
+void TextureCache::PutOffLargeSides() {
+  auto putOff = [](const Queued& q) { return q.job->firstShow && q.bytes >= kFirstShowFromBytes; };
+  for (const Queued& q : laterQueue_) {
+    if (!putOff(q)) continue;
+    Job& job = *q.job;
+    if (!FirstShowOf(job.id)) {
+      if (firstShowIndex_.size() <= job.id) firstShowIndex_.resize(job.id + 1, 0);
+      firstShow_.push_back({job});
+      firstShow_.back().job.sides.clear();
+      firstShowIndex_[job.id] = static_cast<uint32_t>(firstShow_.size());
+    }
+    FirstShow& put = *FirstShowOf(job.id);
+    put.job.sides.push_back(q.side);
+    put.bytes += q.bytes;
+    std::erase(job.sides, q.side);  // so that PrepareNow leaves it too
+  }
+  std::erase_if(laterQueue_, putOff);
+}
+
+TextureCache::FirstShow* TextureCache::FirstShowOf(uint32_t id) {
+  const uint32_t place = id < firstShowIndex_.size() ? firstShowIndex_[id] : 0;
+  return place != 0 ? &firstShow_[place - 1] : nullptr;
+}
+
+bool TextureCache::IsFirstShowSide(uint64_t key) {
+  const FirstShow* put = FirstShowOf(static_cast<uint32_t>(key >> 32));
+  return put && std::find(put->job.sides.begin(), put->job.sides.end(),
+                          static_cast<int>(key & 0xffffffffu)) != put->job.sides.end();
+}
+
+void TextureCache::MakeFirstShow(FirstShow& put) {
+  put.made = true;
+  std::vector<Job> now{put.job};
+  std::erase_if(now.front().sides, [&](int side) { return textures_.count(Key(put.job.id, side)) != 0; });
+  if (!now.front().sides.empty()) RasterizeNow(now);
+}
+
+size_t TextureCache::FirstShowBytes() const {
+  size_t bytes = 0;
+  for (const FirstShow& put : firstShow_) bytes += put.bytes;
+  return bytes;
 }
 
 void TextureCache::UploadBackground(size_t bytes) {
@@ -355,8 +420,12 @@ std::vector<TextureCache::Job> TextureCache::PlanJobs(const std::vector<Request>
     const uint32_t id = r.sprite.Id();
     if (missing_.count(id) != 0) continue;
     auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
-    if (job == jobs.end()) job = jobs.insert(jobs.end(), Job{id, r.sprite.Name()});
+    if (job == jobs.end()) {
+      job = jobs.insert(jobs.end(), Job{id, r.sprite.Name()});
+      job->firstShow = true;
+    }
     job->asks.push_back({r.width, r.height, r.exact});
+    job->firstShow = job->firstShow && r.firstShow;
   }
   for (Job& job : jobs) {
     if (!ReadSvg(spriteDir_ / (job.name + ".svg"), &job.text)) continue;  // left to Get, which reports it
@@ -494,17 +563,20 @@ void TextureCache::EndFrame() {
   UploadBackground(kUploadBytesPerFrame);
   FitBudget();
   if (frame_ % kSweepEvery != 0) return;
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    auto next = std::next(it);
-    if (!it->second.kept && frame_ - it->second.lastUsed > kUnusedFrames) Free(it);
-    it = next;
-  }
+  // A window put off to its first show goes again once hidden a while; it is made again, at
+  // the same sizes, when it shows again.
+  const size_t before = bytes_;
+  FreeIf([this](uint64_t key, const Entry& entry) {
+    return frame_ - entry.lastUsed > kUnusedFrames && (!entry.kept || IsFirstShowSide(key));
+  });
+  if (bytes_ < before) ReturnFreedMemory();
 }
 
 void TextureCache::Clear() {
   StopBackground();
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.tex.texture);
   textures_.clear();
+  for (FirstShow& put : firstShow_) put.made = false;
   bytes_ = 0;
   missing_.clear();
   if (checker_.texture) SDL_DestroyTexture(checker_.texture);

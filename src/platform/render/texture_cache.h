@@ -52,17 +52,20 @@ class TextureCache {
   const SpriteTexture* Get(Sprite sprite, int width, int height);
 
   /// When a prepared sprite is first drawn: in the scene's first frame (it is in view or about
-  /// to be), or later (a hidden panel, a pooled copy).
-  enum class Shown { AtOnce, Later };
+  /// to be), or later (a pooled copy, a pose swapped in), or later in a hidden panel, whose
+  /// large pictures wait for its first show (kFirstShowFromBytes).
+  enum class Shown { AtOnce, Later, OnFirstShow };
 
   /// Preparing a scene: BeginPreparing() (what the last scene kept may go again), a Prepare()
-  /// for each sprite and size the scene may draw, then FinishPreparing(). What is shown at once
-  /// is rasterized there and then on a few threads; the rest on a worker thread while the first
-  /// frames are drawn, each frame uploading a few finished pictures. Everything prepared is
-  /// kept while the scene lasts: the sweep of unused textures passes it by, and the budget
-  /// frees it only after every unkept one. A frame that draws a sprite still queued for the
-  /// worker rasterizes it there at the sizes planned, so a scene draws the same pixels however
-  /// fast the worker is.
+  /// for each sprite and size the scene may draw, then FinishPreparing(), which first frees
+  /// what the last scene left and this one does not ask for. What is shown at once is
+  /// rasterized there and then on a few threads; the rest on a worker thread while the first
+  /// frames are drawn, each frame uploading a few finished pictures, but for hidden panels'
+  /// large pictures, which wait for their first show (kFirstShowFromBytes). Everything else
+  /// prepared is kept while the scene lasts: the sweep of unused textures passes it by, and the
+  /// budget frees it only after every unkept one. A frame that draws a sprite still queued for
+  /// the worker or waiting for its show rasterizes it there at the sizes planned, so a scene
+  /// draws the same pixels however fast the worker is.
   void BeginPreparing();
   void Prepare(Sprite sprite, int width, int height, Shown shown = Shown::AtOnce);
   /// As Prepare, for a sprite drawn at every size from width × height down to a few pixels (a
@@ -124,8 +127,17 @@ class TextureCache {
   static constexpr size_t kUploadBytesPerFrame = size_t{4} << 20;
   /// Frames a texture may go unused before EndFrame frees it.
   static constexpr uint64_t kUnusedFrames = 600;
+  /// A size of a hidden panel's picture (Shown::OnFirstShow) of at least this many bytes of
+  /// pixels is planned at the load but rasterized by the first frame that draws the sprite,
+  /// and freed again once unused for kUnusedFrames: a scene's hidden panels would otherwise
+  /// hold most of its texture memory for the whole scene, many of them never shown in a run,
+  /// where a window costs the frame that shows it a few milliseconds. The world's pictures
+  /// (pooled copies, poses) are all made at the load: they show in play.
+  static constexpr size_t kFirstShowFromBytes = size_t{64} << 10;
 
   size_t TextureCount() const { return textures_.size(); }
+  /// Bytes of pixels of the sizes put off to their first show (kFirstShowFromBytes), made or not.
+  size_t FirstShowBytes() const;
   /// Bytes of pixels held by the cached textures.
   size_t Bytes() const { return bytes_; }
   /// SVG files rasterized so far (the placeholder and the checker included).
@@ -144,8 +156,9 @@ class TextureCache {
   struct Request {
     Sprite sprite;
     int width = 0, height = 0;
-    bool exact = false;  ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
-    bool later = false;  ///< Shown::Later
+    bool exact = false;      ///< one of a scaled sprite's sizes: rasterized even if a larger serves it
+    bool later = false;      ///< Shown::Later or OnFirstShow
+    bool firstShow = false;  ///< Shown::OnFirstShow
   };
   struct Ask {
     int width = 0, height = 0;
@@ -159,9 +172,16 @@ class TextureCache {
     std::string text;
     float aspect = 0;  ///< 0 when unknown
     bool flat = false;
-    int maxSide = 0;  ///< the largest side its picture is rasterized at (MaxSideOf)
+    bool firstShow = false;  ///< every ask of it is Shown::OnFirstShow
+    int maxSide = 0;         ///< the largest side its picture is rasterized at (MaxSideOf)
     std::vector<Ask> asks;
     std::vector<int> sides;
+  };
+  /// The sizes of a sprite put off to its first show, and whether they are made.
+  struct FirstShow {
+    Job job;           ///< its sides are the ones put off
+    size_t bytes = 0;  ///< of their pixels
+    bool made = false;
   };
   /// One side of one job to rasterize, with the pixel bytes it will take.
   struct Queued {
@@ -196,6 +216,17 @@ class TextureCache {
   void StartBackground(std::vector<Request> requests);
   /// Rasterizes here and now the sides of a sprite still queued for the worker.
   void PrepareNow(uint32_t id);
+  /// Takes the large sides of hidden panels' pictures out of the background queue into
+  /// firstShow_.
+  void PutOffLargeSides();
+  /// The sprite's sizes put off to its first show; nullptr when it has none.
+  FirstShow* FirstShowOf(uint32_t id);
+  /// Rasterizes the sides of `put` that are not loaded.
+  void MakeFirstShow(FirstShow& put);
+  /// Whether a texture's sprite and side are one put off to its first show.
+  bool IsFirstShowSide(uint64_t key);
+  /// Frees the textures `drop` picks.
+  void FreeIf(const std::function<bool(uint64_t key, const Entry& entry)>& drop);
   /// Uploads finished background pictures, up to `bytes` of pixels (one at least), and ends
   /// the background preparation once everything is in.
   void UploadBackground(size_t bytes);
@@ -242,6 +273,9 @@ class TextureCache {
   std::vector<Job> laterJobs_;
   std::vector<Queued> laterQueue_;
   std::unordered_map<uint32_t, int> laterSides_;  ///< sprite id → sides not yet uploaded
+  std::vector<FirstShow> firstShow_;
+  /// Sprite id → its place in firstShow_ plus one (0: none): every draw looks here.
+  std::vector<uint32_t> firstShowIndex_;
   std::unique_ptr<BackgroundRaster> background_;
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;

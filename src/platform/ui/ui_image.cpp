@@ -19,13 +19,16 @@ void UiImage::Prepare(DrawPreparation& prep) const {
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   const int w = std::max(Pixels(drawn.width), Pixels(laid.width * scale));
   const int h = std::max(Pixels(drawn.height), Pixels(laid.height * scale));
+  // A hidden element belongs to a panel not shown yet: its large pictures wait for its show.
+  const TextureCache::Shown shown =
+      prep.shown == TextureCache::Shown::Later ? TextureCache::Shown::OnFirstShow : prep.shown;
   // An element scaled away from its layout is in a scale tween (a panel popping in or out, a
   // screen cover): the whole tween draws from loaded textures.
   if (Pixels(drawn.width) != Pixels(laid.width * scale) ||
       Pixels(drawn.height) != Pixels(laid.height * scale))
-    prep.textures.PrepareScaled(sprite, w, h, prep.shown);
+    prep.textures.PrepareScaled(sprite, w, h, shown);
   else
-    prep.textures.Prepare(sprite, w, h, prep.shown);
+    prep.textures.Prepare(sprite, w, h, shown);
   for (const Sprite& other : alternates) prep.textures.Prepare(other, w, h, TextureCache::Shown::Later);
 }
 
