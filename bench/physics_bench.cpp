@@ -3,11 +3,12 @@
 // trigger band and a few static triggers, with pooled blocks switched off and on every step.
 // Counters report heap allocations per step, which must stay at 0 once the world has settled.
 
+#include "platform/core/engine.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
-#include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/system/heap_count.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,11 @@
 namespace {
 
 uint64_t newCalls = 0;
-uint64_t mallocCalls = 0;
 
 }  // namespace
 
 // Every operator new of the program is counted.
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++newCalls;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
@@ -36,28 +36,8 @@ void* operator new[](std::size_t size) { return operator new(size); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-// Box2D allocates through malloc, not new: count that too where the C library lets us (the
-// sanitizers bring their own malloc, so not in their builds).
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* malloc(size_t size) noexcept {
-  ++mallocCalls;
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) noexcept {
-  ++mallocCalls;
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) noexcept {
-  ++mallocCalls;
-  return __libc_realloc(p, size);
-}
-}
-#define UPSHOT_COUNTS_MALLOC 1
-#endif
+// Box2D allocates through malloc, not new: the benchmark build's C allocation counter sees that
+// too (platform/system/heap_count.h; -1 where it is not linked in).
 
 namespace upshot {
 namespace {
@@ -140,17 +120,15 @@ void BM_PhysicsStep(benchmark::State& state) {
   Level level;
   // Settle: Box2D's pools and the adapter's lists reach their working size.
   for (int i = 0; i < 2000; ++i) level.Step();
-  const uint64_t newsBefore = newCalls, mallocsBefore = mallocCalls;
+  const uint64_t newsBefore = newCalls;
+  const long long mallocsBefore = heap_count::All();
   for (auto _ : state) level.Step();
   // Read both before the counters themselves allocate.
   const auto news = static_cast<double>(newCalls - newsBefore);
-  const auto mallocs = static_cast<double>(mallocCalls - mallocsBefore);
+  const auto mallocs = static_cast<double>(heap_count::All() - mallocsBefore);
   state.counters["new_per_step"] = benchmark::Counter(news, benchmark::Counter::kAvgIterations);
-#ifdef UPSHOT_COUNTS_MALLOC
-  state.counters["malloc_per_step"] = benchmark::Counter(mallocs, benchmark::Counter::kAvgIterations);
-#else
-  (void)mallocs;
-#endif
+  if (mallocsBefore >= 0)
+    state.counters["malloc_per_step"] = benchmark::Counter(mallocs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep);
 

@@ -12,7 +12,10 @@
 //
 // Counters: us_per_play_frame (game and pilot), x_real_time (60 fps frames over it),
 // game_us_per_frame and pilot_us_per_frame, floor_us_per_frame, game_per_floor,
-// allocs_per_play_frame (heap allocations in frames of play), steps_per_frame, play_frames.
+// allocs_per_play_frame (heap allocations in frames of play), allocs_per_steady_frame (the same
+// without the frames that end an attempt, whose win or defeat is one store commit with the
+// ghost's text and the settlement's screen), allocs_per_attempt_end, attempts_ended,
+// steps_per_frame, play_frames.
 
 #include "app/autopilot.h"
 #include "platform/ads/simulated_ads_sdk.h"
@@ -53,6 +56,12 @@ class StepLog final : public PhysicsWorld::StepProbe {
   bool recording = false;
 };
 
+/// The scene's run's phase; Ready without one.
+RunPhase Phase() {
+  const RunState* run = GameManager::SceneRun();
+  return run ? run->Phase() : RunPhase::Ready;
+}
+
 using Clock = std::chrono::steady_clock;
 double Micro(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::micro>(b - a).count();
@@ -61,7 +70,7 @@ double Micro(Clock::time_point a, Clock::time_point b) {
 void BM_Play(benchmark::State& state) {
   Log::SetVerbose(false);
   double gameUs = 0, pilotUs = 0, floorUs = 0;
-  long long playFrames = 0, floorFrames = 0, allocs = 0, steps = 0;
+  long long playFrames = 0, floorFrames = 0, allocs = 0, steps = 0, ends = 0, endAllocs = 0;
   for (auto _ : state) {
     MemoryStore store;
     store.SetInt("MapLevel", static_cast<int>(state.range(0)));
@@ -99,6 +108,7 @@ void BM_Play(benchmark::State& state) {
       }
       log.recording = playing;
       const long long allocsBefore = bench::allocations;
+      const bool running = Phase() == RunPhase::Running;
       const uint64_t stepsBefore = physics.StepCount();
       const auto start = Clock::now();
       engine.GetInput().BeginFrame();
@@ -117,7 +127,13 @@ void BM_Play(benchmark::State& state) {
       ++windowFrames;
       pilotUs += Micro(start, fed);
       gameUs += Micro(fed, done);
-      allocs += bench::allocations - allocsBefore;
+      const long long made = bench::allocations - allocsBefore;
+      allocs += made;
+      // Won or lost in this frame: the outcome's store commit, the ghost's text, the screens.
+      if (running && Phase() != RunPhase::Running) {
+        ++ends;
+        endAllocs += made;
+      }
       steps += static_cast<long long>(engine.Physics().StepCount() - stepsBefore);
     }
     engine.Physics().SetStepProbe(nullptr);
@@ -133,6 +149,10 @@ void BM_Play(benchmark::State& state) {
   state.counters["floor_us_per_frame"] = floor;
   state.counters["game_per_floor"] = floor > 0 ? game / floor : 0;
   state.counters["allocs_per_play_frame"] = per(static_cast<double>(allocs), playFrames);
+  state.counters["allocs_per_steady_frame"] = per(static_cast<double>(allocs - endAllocs), playFrames - ends);
+  state.counters["allocs_per_attempt_end"] = per(static_cast<double>(endAllocs), ends);
+  state.counters["attempts_ended"] =
+      per(static_cast<double>(ends), static_cast<long long>(state.iterations()));
   state.counters["steps_per_frame"] = per(static_cast<double>(steps), playFrames);
   state.counters["play_frames"] =
       per(static_cast<double>(playFrames), static_cast<long long>(state.iterations()));

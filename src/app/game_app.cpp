@@ -176,7 +176,7 @@ class SaveWatch {
       remadeShownUntil_ = now + kRemadeNoticeFor;
       if (onRemade) onRemade();
     }
-    if (store_.Unsaved().empty()) {
+    if (!store_.HasUnsaved()) {
       heldFrames_ = 0;
       return;
     }
@@ -432,6 +432,14 @@ int RunGame(const Options& given) {
         {"playFrames", t.playFrames},
         {"meanPlayOverdraw", t.playFrames ? t.totalPlayOverdraw / static_cast<double>(t.playFrames) : 0.0},
         {"maxPlayOverdraw", t.maxPlayOverdraw}};
+    // Only a build with the C allocation counter (the benchmark build's) can say these.
+    const auto perPlayFrame = [&](long long n) -> nlohmann::json {
+      if (!t.allocationsCounted || !t.playFrames) return nullptr;
+      return static_cast<double>(n) / static_cast<double>(t.playFrames);
+    };
+    extraDump["window"]["allocsPerPlayFrame"] = perPlayFrame(t.playAllocations);
+    extraDump["window"]["mainThreadAllocsPerPlayFrame"] = perPlayFrame(t.playAllocationsMain);
+    extraDump["window"]["presentAllocsPerPlayFrame"] = perPlayFrame(t.playPresentAllocationsMain);
     if (!o.screenshot.empty() && !backend.SaveScreenshot(o.screenshot)) {
       std::cerr << "upshot: could not save the screenshot " << o.screenshot << "\n";
       code = 1;

@@ -4,9 +4,9 @@
 // predictions the pilot makes over them: where a flight goes, what a bullet meets first, how
 // much open room there is above a point.
 
-#include <vector>
-
 #include "platform/common/math.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -18,11 +18,11 @@ class PilotWorld {
   enum class Kind { Solid, Breakable, Gold, Box, Spring, Hazard };
   struct Shape {
     Vec2 centre;
-    Vec2 half;           ///< half extents along the shape's own axes (a circle: its radius in x)
-    Vec2 axis{1, 0};     ///< the shape's own x axis in the world
+    Vec2 half;        ///< half extents along the shape's own axes (a circle: its radius in x)
+    Vec2 axis{1, 0};  ///< the shape's own x axis in the world
     bool round = false;
     Kind kind = Kind::Solid;
-    Vec2 bound;          ///< half extents of its axis-aligned bounding box
+    Vec2 bound;            ///< half extents of its axis-aligned bounding box
     bool chasing = false;  ///< a bat awake and coming after the character
   };
   /// How the character's body flies: its radius, gravity and linear drag.
@@ -36,6 +36,9 @@ class PilotWorld {
     float top = 0;               ///< the highest point it reaches
     const Shape* hit = nullptr;  ///< the first non-solid thing it touches (transient)
   };
+
+  /// Room for a crowded stretch of a late level, so that surveying it does not allocate.
+  PilotWorld() { shapes_.reserve(kShapesAtStart); }
 
   void Clear() { shapes_.clear(); }
   /// Adds an active object by its collider and behaviour; false (and nothing added) for one
@@ -57,6 +60,7 @@ class PilotWorld {
   static bool Touches(Vec2 p, float radius, const Shape& shape, Vec2& normal, float& depth);
 
  private:
+  static constexpr size_t kShapesAtStart = 256;
   std::vector<Shape> shapes_;
 };
 

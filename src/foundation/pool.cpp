@@ -47,6 +47,17 @@ SceneObject& Pool::AvailableObject() {
   return made;
 }
 
+void Pool::Reserve(int count) {
+  if (!template_ || !Engine::Current() || !parent_) return;
+  if (count <= 0 || queue_.size() >= static_cast<size_t>(count)) return;
+  queue_.reserve(static_cast<size_t>(count));
+  // Inserted where the front is, each new copy becomes the front; the old front follows them.
+  while (queue_.size() < static_cast<size_t>(count)) {
+    SceneObject& made = Clone();
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(front_), Ref<SceneObject>(&made));
+  }
+}
+
 SceneObject* Pool::Prepare(const Vec3* position, const Quat* rotation, const Vec3* localScale) {
   if (!template_ || !Engine::Current()) return nullptr;
   SceneObject& copy = AvailableObject();

@@ -3,12 +3,12 @@
 // deactivating them; there is no give-back call. The queue rotates in place, so handing out a
 // copy allocates nothing unless the pool has to grow.
 
-#include <cstddef>
-#include <vector>
-
 #include "platform/common/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace upshot {
 
@@ -32,6 +32,11 @@ class Pool {
 
   /// Makes Size() inactive copies under `parent`, dropping any copies made before.
   void Initialize(SceneObject& parent);
+  /// Makes inactive copies until the pool holds `count`, so that a level that will want that
+  /// many at once gets them while it loads rather than in play. They go to the front of the
+  /// queue, handed out next: a busy copy there would otherwise make the pool grow with free
+  /// copies behind it. Nothing for a pool that already holds as many, or one never initialized.
+  void Reserve(int count);
 
   /// Hands out an active copy: the front copy of the queue when it is inactive, otherwise a new
   /// one. It is activated before it is placed, so its enabled hooks still see where it was last

@@ -1,10 +1,10 @@
 #include "foundation/pool_manager.h"
 
-#include <string>
-
 #include "platform/common/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+
+#include <string>
 
 namespace upshot {
 
@@ -65,6 +65,11 @@ SceneObject* PoolManager::GetPreparedObject(const Template* tpl, Vec3 position, 
                                             Vec3 localScale) {
   Pool* pool = Find(tpl);
   return pool ? pool->PreparedObject(position, rotation, localScale) : nullptr;
+}
+
+void PoolManager::Reserve(const Template* tpl, int count) {
+  auto it = poolDictionary.find(tpl);
+  if (it != poolDictionary.end()) it->second->Reserve(count);
 }
 
 }  // namespace upshot

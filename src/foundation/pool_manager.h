@@ -2,12 +2,12 @@
 // The scene's pools and the one static lookup from a template to its pool. Everything spawned
 // during a run is asked for here by its template and released by deactivating it.
 
-#include <unordered_map>
-#include <vector>
-
 #include "foundation/pool.h"
 #include "foundation/singleton.h"
 #include "platform/common/math.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace upshot {
 
@@ -42,6 +42,9 @@ class PoolManager : public Singleton<PoolManager> {
   static SceneObject* GetPreparedObject(const Template* tpl, Vec3 position, Quat rotation);
   /// As above, placed at this world position and rotation, with this local scale.
   static SceneObject* GetPreparedObject(const Template* tpl, Vec3 position, Quat rotation, Vec3 localScale);
+  /// Grows the pool of `tpl` to at least `count` copies (Pool::Reserve); nothing, and no error
+  /// line, when no pool holds it: the spawn that wants it says so.
+  static void Reserve(const Template* tpl, int count);
 
  private:
   void Initialize(std::vector<Pool>& pools, const char* group);

@@ -70,8 +70,18 @@ T* Singleton<T, Base>::Instance() {
   if (!_instance) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    std::vector<T*> found = engine->template FindComponents<T>();
-    if (!found.empty()) {
+    // The first lookup of a scene happens in play (the first jump, the first box): counted
+    // without a list, which is made only when there are extras to put away.
+    T* first = nullptr;
+    size_t count = 0;
+    engine->template ForEachComponent<T>([&](T& t) {
+      if (!first) first = &t;
+      ++count;
+    });
+    if (count == 1) {
+      _instance = first;
+    } else if (count > 1) {
+      std::vector<T*> found = engine->template FindComponents<T>();
       T* kept = found.front();
       _instance = kept;
       for (size_t i = 1; i < found.size(); ++i) {

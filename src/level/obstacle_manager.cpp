@@ -10,6 +10,7 @@
 #include <climits>
 
 #include <algorithm>
+#include <cmath>
 
 namespace upshot {
 
@@ -18,6 +19,7 @@ void ObstacleManager::OnFirstFrame() { Reload(); }
 void ObstacleManager::Reload() {
   Clear();
   Initialize();
+  ReserveForLevel();
   SpawnGoldByPosition(2, beginPositionY);
   SpawnObstacle();
   if (SceneObject* finish = finishLine.Get()) finish->SetActive(false);
@@ -96,16 +98,19 @@ void ObstacleManager::SpawnObstacle() {
   SpawnEnemyByLevel();
 }
 
-void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
-  const int level = GameManager::Level();
+ObstacleManager::Kinds ObstacleManager::KindsAt(int level) const {
   const int size = static_cast<int>(allList.size());
-  int range = size;
+  Kinds kinds{size, daily ? nullptr : MixForLevel(level)};
   if (daily)
-    range = std::min(std::max(daily->templates, 1), size);
+    kinds.range = std::min(std::max(daily->templates, 1), size);
   else if (level < 10)
-    range = std::min(std::max(level, 5), size);
-  const Tuning::Mix* mix = daily ? nullptr : MixForLevel(level);
-  SpawnRow(count, positionY, allList, range, mix ? &mix->weights : nullptr);
+    kinds.range = std::min(std::max(level, 5), size);
+  return kinds;
+}
+
+void ObstacleManager::SpawnObstacleByPosition(int count, float positionY) {
+  const Kinds kinds = KindsAt(GameManager::Level());
+  SpawnRow(count, positionY, allList, kinds.range, kinds.mix ? &kinds.mix->weights : nullptr);
 }
 
 void ObstacleManager::SpawnGoldByPosition(int count, float positionY) {
@@ -177,6 +182,49 @@ void ObstacleManager::SpawnRow(int count, float positionY, const std::vector<con
     const float offset = random.Range(-tuning.rowJitter, tuning.rowJitter);
     Spawn(list[static_cast<size_t>(index)], x, positionY + offset);
   }
+}
+
+void ObstacleManager::ReserveForLevel() {
+  const int rows = std::max(waveCount, 0);
+  const int perBatch = std::max(tuning.rowsPerBatch, 1);
+  int batches = 0;
+  for (int left = rows; left > 0; ++batches) left -= left < 2 * perBatch ? left : perBatch;
+  const int obstacleRows = rows - batches;
+  const int level = GameManager::Level();
+
+  // A row holds one to three objects alike: two on average, three at most.
+  constexpr double kMeanPerRow = 2, kMostPerRow = 3, kSigmas = 4;
+  const Kinds kinds = KindsAt(level);
+  const int range = kinds.range;
+  const Tuning::Mix* mix = kinds.mix;
+  const std::vector<int>* weights = mix ? &mix->weights : nullptr;
+  auto weight = [&](int i) {
+    return weights && i < static_cast<int>(weights->size()) ? std::max((*weights)[static_cast<size_t>(i)], 0)
+                                                            : 0;
+  };
+  long long total = 0;
+  for (int i = 0; i < range; ++i) total += weight(i);
+  for (int i = 0; i < range; ++i) {
+    const double share =
+        total > 0 ? static_cast<double>(weight(i)) / static_cast<double>(total) : 1.0 / range;
+    if (share <= 0) continue;
+    // Per row: objects k in 1..3, each this kind with chance `share`.
+    const double mean = kMeanPerRow * share * obstacleRows;
+    const double variance = (kMeanPerRow * share * (1 - share) + 2.0 / 3 * share * share) * obstacleRows;
+    const double bound =
+        std::min(std::ceil(mean + kSigmas * std::sqrt(variance)) + 1, kMostPerRow * obstacleRows);
+    PoolManager::Reserve(allList[static_cast<size_t>(i)], static_cast<int>(bound));
+  }
+  // The opening gold row has two; each batch's gold row up to three.
+  const int golds = 2 + static_cast<int>(kMostPerRow) * batches;
+  for (const Template* gold : goldList) PoolManager::Reserve(gold, golds);
+  int enemies = 0;
+  if (!daily && level >= 8 && RunState::LevelInChapter(level) >= 8 && !enemyList.empty()) {
+    const int most = std::max(level / 20, 1);
+    enemies = batches * (mix && mix->mostEnemies > 0 ? std::min(most, mix->mostEnemies) : most);
+    PoolManager::Reserve(enemyList.front(), enemies);
+  }
+  tempList.reserve(static_cast<size_t>(golds + static_cast<int>(kMostPerRow) * obstacleRows + enemies));
 }
 
 int ObstacleManager::DrawIndex(Random& random, int range, const std::vector<int>* weights) {

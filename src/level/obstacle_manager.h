@@ -113,12 +113,24 @@ class ObstacleManager : public Singleton<ObstacleManager> {
   void SpawnEnemyByLevel();
 
  private:
+  /// The obstacle kinds a row of `level` draws from: the leading `range` of allList, by the
+  /// mix's weights when one is in force (none in a daily climb).
+  struct Kinds {
+    int range;
+    const Tuning::Mix* mix;
+  };
+  Kinds KindsAt(int level) const;
   /// The shared row layout; `templateRange` is how many leading entries of `list` may be drawn,
   /// by `weights` when they are given.
   void SpawnRow(int count, float positionY, const std::vector<const Template*>& list, int templateRange,
                 const std::vector<int>* weights = nullptr);
   /// A template index below `range`: uniform, or by `weights` (one draw either way).
   int DrawIndex(Random& random, int range, const std::vector<int>* weights);
+  /// Grows the pools to what the level just initialized can want at once, so that its rows
+  /// never make a copy in play: gold and enemies by their most per batch, each obstacle kind by
+  /// its share of the rows with a margin of four standard deviations (a rarer draw still gets
+  /// its copy, made then).
+  void ReserveForLevel();
   /// Spawns `tpl` from its pool at `position` and remembers the result (even an empty one).
   void Spawn(const Template* tpl, float x, float y);
   /// The layout's random numbers: the daily climb's own stream, else the engine's.

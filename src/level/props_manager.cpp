@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tweens.h"
+#include "platform/ui/localized_text.h"
 #include "platform/ui/rect_transform.h"
 #include "run/game_manager.h"
 #include "run/player.h"
@@ -77,6 +78,13 @@ void PropsManager::ShowBossBuff() {
       ShowBuffTips(kBossRefillTip);
       break;
   }
+}
+
+void PropsManager::OnFirstFrame() {
+  tipTweens_.resize(buffTipsList.size());
+  for (const Ref<SceneObject>& tip : buffTipsList)
+    if (SceneObject* t = tip.Get())
+      if (LocalizedText* text = t->GetComponentInChildren<LocalizedText>()) text->Refresh();
 }
 
 void PropsManager::ShowBuffTips(int value) {

@@ -3,12 +3,12 @@
 // shield run on HUD timers (UIPropItem); blast and bullet act at once. A floating tip names the
 // buff a box gave.
 
-#include <vector>
-
 #include "foundation/game_types.h"
 #include "foundation/singleton.h"
 #include "platform/core/ref.h"
 #include "platform/core/tween.h"
+
+#include <vector>
 
 namespace upshot {
 
@@ -25,8 +25,8 @@ class PropsManager : public Singleton<PropsManager> {
   std::vector<Ref<SceneObject>> buffTipsList;
 
   struct Tuning {
-    float tipRise = 150;        ///< local y (canvas units) a tip floats up to
-    float tipSeconds = 0.5f;    ///< ... over this long
+    float tipRise = 150;      ///< local y (canvas units) a tip floats up to
+    float tipSeconds = 0.5f;  ///< ... over this long
   } tuning;
 
   /// A box opened: a random buff with its tip (magnet, shield or bullet refill in a boss scene).
@@ -37,6 +37,10 @@ class PropsManager : public Singleton<PropsManager> {
   void ShowBossBuff();
   /// Tip `value` floats up from its origin and hides (ignored outside buffTipsList).
   void ShowBuffTips(int value);
+
+  /// Readies the tips with the scene (their floats' slots, their texts), so that the first box
+  /// of a run shows one without allocating.
+  void OnFirstFrame() override;
 
  private:
   std::vector<Tween> tipTweens_;  ///< the running float of each tip, so a repeat restarts it

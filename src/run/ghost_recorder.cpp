@@ -35,8 +35,11 @@ std::optional<GhostRun> GhostRecorder::Stored(std::string_view key) {
   return std::move(read.run);
 }
 
+void GhostRecorder::OnCreated() { samples_.reserve(GhostRun::kMaxSamples); }
+
 void GhostRecorder::Begin() {
-  // Reserved once for the longest run kept: the steps of play then never allocate.
+  // Reserved once for the longest run kept (here too, for a recorder made without its hook):
+  // the steps of play then never allocate.
   samples_.reserve(GhostRun::kMaxSamples);
   samples_.clear();
   target_ = CurrentTarget();

@@ -55,6 +55,8 @@ class GhostRecorder : public Singleton<GhostRecorder> {
   /// The samples taken so far (valid until the next Begin).
   const std::vector<Vec2>& Samples() const { return samples_; }
 
+  /// Room for the longest run kept, made with the scene rather than at the first jump.
+  void OnCreated() override;
   void OnPhysicsStep() override;
 
  private:

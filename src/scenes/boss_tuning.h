@@ -39,6 +39,6 @@ inline constexpr float kTrapDrawSize = 1.1f;
 inline constexpr float kTrapFall = 1.1f;
 inline constexpr float kTrapSpin = 140;
 inline constexpr float kTrapLifetime = 16;
-inline constexpr int kTrapPoolSize = 6;
+inline constexpr int kTrapPoolSize = 20;  ///< a long fight keeps up to 16 of a kind out at once
 
 }  // namespace upshot::boss_tuning

@@ -87,12 +87,9 @@ struct EarlyMix {
   int weights[kObstacleKinds];  ///< as DecadeMix's
 };
 inline constexpr EarlyMix kEarlyMixes[] = {
-    {3, {25, 25, 25, 17, 8, 0, 0, 0, 0, 0}},
-    {4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {18, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}},
-    {20, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {28, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}},
-    {30, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {3, {25, 25, 25, 17, 8, 0, 0, 0, 0, 0}},      {4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {18, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}}, {20, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {28, {10, 10, 10, 10, 20, 10, 10, 5, 5, 10}}, {30, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 // The levels before the thirties that bring a kind for the first time, said on the level
@@ -147,8 +144,12 @@ inline constexpr float kMagmaDepth = 60;  ///< the lava body below its surface
 inline constexpr float kCoinMoveSpeed = 2.6f;
 inline constexpr float kCoinRadius = 0.45f;
 inline constexpr float kCoinDrawSize = 0.75f;
-inline constexpr int kCoinPoolSize = 30;
+// Pools hold what a level keeps out at once, so that play never makes a copy: a late level's
+// gold rows scatter up to about 65 coins in flight together, and a bullet stream keeps over 20
+// sparks alive; the rows' pools grow with each level's layout when it loads.
+inline constexpr int kCoinPoolSize = 80;
 inline constexpr int kEffectPoolSize = 6;
+inline constexpr int kHitSparkPoolSize = 28;
 inline constexpr float kEffectLifetime = 1.1f;
 inline constexpr float kNovaRadius = 7;
 inline constexpr float kNovaLifetime = 0.8f;

@@ -203,8 +203,9 @@ FollowCamera& BuildCamera(Scene& scene, SceneObject& player) {
 PoolManager& BuildPools(Scene& scene, const MainTemplates& t) {
   auto& pools = scene.CreateObject("PoolManager").AddComponent<PoolManager>();
   for (const Template& b : t.bullets) pools.playerProjectilePools.emplace_back(&b, T::kBulletPoolSize);
-  for (const Template* fx : {&t.hitSpark, &t.blockBreak, &t.goldBreak, &t.boxBreak, &t.batDeath, &t.springPop,
-                             &t.springHit, &t.death, &t.nova})
+  pools.VFXPools.emplace_back(&t.hitSpark, T::kHitSparkPoolSize);
+  for (const Template* fx :
+       {&t.blockBreak, &t.goldBreak, &t.boxBreak, &t.batDeath, &t.springPop, &t.springHit, &t.death, &t.nova})
     pools.VFXPools.emplace_back(fx, T::kEffectPoolSize);
   for (const Template* o : {&t.block, &t.blockMint, &t.blockWide, &t.box, &t.spring, &t.stone, &t.steel,
                             &t.baffle, &t.gear, &t.blockSky})

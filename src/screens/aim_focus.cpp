@@ -10,6 +10,11 @@
 
 namespace upshot {
 
+void AimFocus::OnFirstFrame() {
+  // The homes are noted at every aim, in play: room for them is made with the scene.
+  homes_.reserve(followers.size());
+}
+
 void AimFocus::OnFrame() {
   const UIMainPanel* h = hud.Get();
   Player* p = player.Get();

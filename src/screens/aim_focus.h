@@ -34,6 +34,7 @@ class AimFocus : public Component {
   /// Whether the aim's presentation is on now.
   bool IsFocused() const { return focused_; }
 
+  void OnFirstFrame() override;
   void OnFrame() override;
   void OnDisabled() override;
 

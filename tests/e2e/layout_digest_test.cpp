@@ -36,12 +36,12 @@ TEST(LayoutDigest, PinnedLevelsLayOutAsCommitted) {
   // whole list, four batches), 48 (the forties' mix, 46 rows, one enemy a batch) and a boss
   // level's "Main" rows.
   const Case cases[] = {
-      {1, 1, "layout-digest level=1 seed=1 objects=23 fnv1a=64570ba362c3af1a\n"},
-      {9, 4, "layout-digest level=9 seed=4 objects=38 fnv1a=8a09c44ae286599f\n"},
-      {11, 7, "layout-digest level=11 seed=7 objects=50 fnv1a=a14bb10904e1f90b\n"},
-      {48, 7, "layout-digest level=48 seed=7 objects=104 fnv1a=f0d2f38ab81031d0\n"},
+      {1, 1, "layout-digest level=1 seed=1 objects=25 fnv1a=0125f8327b3f6d45\n"},
+      {9, 4, "layout-digest level=9 seed=4 objects=47 fnv1a=185601de51cd9f48\n"},
+      {11, 7, "layout-digest level=11 seed=7 objects=37 fnv1a=b4d1201855715414\n"},
+      {48, 7, "layout-digest level=48 seed=7 objects=103 fnv1a=6985ff171e7ea04d\n"},
       {10, 18446744073709551615ull,
-       "layout-digest level=10 seed=18446744073709551615 objects=41 fnv1a=252e99cf671bf04d\n"},
+       "layout-digest level=10 seed=18446744073709551615 objects=39 fnv1a=100e69ef814711c8\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

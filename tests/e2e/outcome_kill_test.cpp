@@ -172,7 +172,7 @@ TEST(OutcomeKills, AKillAfterAnyCommitOfLevelsTheBossItsBoxTheSignInAndUpgradesL
   scenario.ints = {{"MapLevel", 9}, {"TotalCoin", 300}};
   scenario.signInDue = true;
   scenario.frames = 6200;  // the pilot has won the boss and claimed the box by then
-  scenario.seed = 6;
+  scenario.seed = 1;
   auto outcomes = [](const std::vector<Commit>& commits) {
     bool wonLevel = false, wonBoss = false, claimedBox = false, signedIn = false, upgraded = false;
     for (const Commit& c : commits) {

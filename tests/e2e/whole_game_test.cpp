@@ -120,7 +120,7 @@ TEST(WholeGame, TheFirstRunGuideHoldsTheMagmaUntilTheFirstShotOncePerInstall) {
 // hashed, so that any change of behaviour shows here. When a change is meant (a retuned
 // scene, a fixed bug), run `test_e2e --gtest_filter=WholeGame.PinnedScriptedRun`, check that
 // the printed state is plausible and copy the printed hash into kPinnedHash.
-constexpr uint64_t kPinnedHash = 0x94ed8247d4572320ull;
+constexpr uint64_t kPinnedHash = 0xe18c479daaa00418ull;
 
 std::string PinnedState(const nlohmann::json& d) {
   char text[512];

@@ -2,16 +2,16 @@
 
 #include "foundation/pool.h"
 
+#include "foundation/auto_deactivate.h"
+#include "foundation/game_fixture.h"
+#include "foundation/pool_manager.h"
+#include "platform/common/log.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <vector>
-
-#include "foundation/auto_deactivate.h"
-#include "foundation/game_fixture.h"
-#include "foundation/pool_manager.h"
-#include "platform/common/log.h"
 
 namespace upshot {
 namespace {
@@ -90,6 +90,38 @@ TEST_F(PoolTest, BusyFrontCopyGrowsThePoolEvenWithFreeCopiesBehindIt) {
   EXPECT_EQ(pool.PreparedObject(), a);
   EXPECT_EQ(pool.PreparedObject(), b);
   EXPECT_EQ(pool.RunTimeSize(), 4u);
+}
+
+TEST_F(PoolTest, ReservedCopiesAreHandedOutNextWithoutGrowthPastABusyCopy) {
+  Pool& pool = SinglePool(kBullet, 2);
+  SceneObject* a = pool.PreparedObject();  // busy; the front is now the second copy
+  pool.Reserve(5);
+  EXPECT_EQ(pool.RunTimeSize(), 5u);
+  pool.Reserve(3);  // already held: nothing made, nothing dropped
+  pool.Reserve(-1);
+  EXPECT_EQ(pool.RunTimeSize(), 5u);
+
+  // The reserved copies come first, then the old second copy; only then is the busy a at the
+  // front again.
+  std::set<SceneObject*> handedOut{a};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* copy = pool.PreparedObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, a);
+    handedOut.insert(copy);
+  }
+  EXPECT_EQ(handedOut.size(), 5u) << "each reserved copy handed out once";
+  EXPECT_EQ(pool.RunTimeSize(), 5u);
+  for (SceneObject* copy : handedOut) EXPECT_EQ(copy->Parent(), pool.Parent());
+  // Released in turn, the first released comes back first, as with copies made at creation.
+  a->SetActive(false);
+  EXPECT_EQ(pool.PreparedObject(), a);
+  EXPECT_EQ(pool.RunTimeSize(), 5u);
+
+  // A pool never built (no holder) makes nothing, not copies at the scene's root.
+  Pool loose(&kBullet, 1);
+  loose.Reserve(4);
+  EXPECT_EQ(loose.RunTimeSize(), 0u);
 }
 
 TEST_F(PoolTest, CopiesReleasedInTurnComeBackWithoutGrowth) {

@@ -251,6 +251,52 @@ TEST_F(EngineTest, RoutineMayDeactivateItsOwnObject) {
   EXPECT_FALSE(s.reachedAfter);
 }
 
+TEST_F(EngineTest, HundredsOfRoutinesAtOnceEachKeepTheirOwnFrame) {
+  // More routines alive together than one slab of frames holds, of two frame sizes, with
+  // finished ones handing their frames to later ones: a frame shared by two would show as a
+  // routine reading another's values.
+  struct Counter : Component {
+    std::vector<int> seen;
+    Routine Small(int id) {
+      const int mine = id;
+      co_await NextFrame();
+      seen.push_back(mine);
+      co_await Wait(0.1f);
+      seen.push_back(mine);
+    }
+    Routine Large(int id) {
+      int mine[100];
+      for (int& m : mine) m = id;
+      co_await NextFrame();
+      int sum = 0;
+      for (int m : mine) sum += m;
+      seen.push_back(sum / 100);
+    }
+  };
+  auto& c = Make("c").AddComponent<Counter>();
+  constexpr int kEach = 600;
+  for (int wave = 0; wave < 2; ++wave) {
+    c.seen.clear();
+    for (int i = 0; i < kEach; ++i) {
+      c.StartRoutine(c.Small(i));
+      c.StartRoutine(c.Large(kEach + i));
+    }
+    for (int i = 0; i < 12; ++i) Frame();
+    ASSERT_EQ(c.seen.size(), 3u * kEach);
+    std::vector<int> counts(2 * kEach, 0);
+    for (int id : c.seen) {
+      ASSERT_GE(id, 0);
+      ASSERT_LT(id, 2 * kEach);
+      ++counts[static_cast<size_t>(id)];
+    }
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_EQ(counts[static_cast<size_t>(i)], 2) << "small routine " << i;
+      EXPECT_EQ(counts[static_cast<size_t>(kEach + i)], 1) << "large routine " << i;
+    }
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+  }
+}
+
 TEST(FrameClockTest, ScaledAndUnscaledDeltas) {
   FrameClock clock;
   clock.SetTimeScale(0.1f);

@@ -6,6 +6,7 @@
 #include "platform/render/notice_overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/system/heap_count.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -217,6 +218,7 @@ bool SdlBackend::Frame() {
   ++loop_.n;
   Engine& engine = *engine_;
   const Uint64 frameStart = SDL_GetPerformanceCounter();
+  const long long allocsAtStart = heap_count::All(), mainAllocsAtStart = heap_count::MainThread();
   engine.GetInput().BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, engine);
@@ -236,7 +238,8 @@ bool SdlBackend::Frame() {
   const double overdraw = renderer_->Overdraw();
   times_.totalOverdraw += overdraw;
   times_.maxOverdraw = std::max(times_.maxOverdraw, overdraw);
-  if (inPlay_ && inPlay_()) {
+  const bool playing = inPlay_ && inPlay_();
+  if (playing) {
     ++times_.playFrames;
     times_.totalPlayOverdraw += overdraw;
     times_.maxPlayOverdraw = std::max(times_.maxPlayOverdraw, overdraw);
@@ -248,8 +251,16 @@ bool SdlBackend::Frame() {
   const Uint64 workEnd = SDL_GetPerformanceCounter();
   if (screenshotPending_) SaveTimestampedScreenshot();
   Show();  // the first frame comes with the window
+  const long long mainAllocsBeforePresent = heap_count::MainThread();
   renderer_->Present();
   ++frames_;
+  if (playing && allocsAtStart >= 0) {
+    const long long mainAllocs = heap_count::MainThread();
+    times_.allocationsCounted = true;
+    times_.playAllocations += heap_count::All() - allocsAtStart;
+    times_.playAllocationsMain += mainAllocs - mainAllocsAtStart;
+    times_.playPresentAllocationsMain += mainAllocs - mainAllocsBeforePresent;
+  }
 
   Uint64 now = SDL_GetPerformanceCounter();
   const double frameSeconds = Seconds(now - frameStart);

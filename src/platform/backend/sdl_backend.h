@@ -53,6 +53,11 @@ struct FrameTimes {
   double totalOverdraw = 0, maxOverdraw = 0;  ///< pixels drawn over screen pixels (Renderer::Overdraw)
   uint64_t playFrames = 0;                    ///< frames drawn while the play watch said so
   double totalPlayOverdraw = 0, maxPlayOverdraw = 0;
+  /// Heap allocations in the frames of play (platform/system/heap_count.h): every thread's, the
+  /// main thread's, and the main thread's inside the present. Counted only in a build with the
+  /// counter (allocationsCounted).
+  bool allocationsCounted = false;
+  long long playAllocations = 0, playAllocationsMain = 0, playPresentAllocationsMain = 0;
 };
 
 class SdlBackend {

@@ -30,9 +30,15 @@ void Log::Write(Level level, std::string text) {
   State& s = GetState();
   if (!(s.capturing && s.quiet)) {
     switch (level) {
-      case Level::Info: s.logger->info(text); break;
-      case Level::Warning: s.logger->warn(text); break;
-      case Level::Error: s.logger->error(text); break;
+      case Level::Info:
+        s.logger->info(text);
+        break;
+      case Level::Warning:
+        s.logger->warn(text);
+        break;
+      case Level::Error:
+        s.logger->error(text);
+        break;
     }
   }
   if (s.capturing) s.lines.push_back({level, std::move(text)});
@@ -55,6 +61,20 @@ bool Log::Captured(std::string_view fragment) {
   for (const Line& line : GetState().lines)
     if (line.text.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+bool Log::Wanted(Level level) {
+  State& s = GetState();
+  if (s.capturing) return true;
+  switch (level) {
+    case Level::Info:
+      return s.logger->should_log(spdlog::level::info);
+    case Level::Warning:
+      return s.logger->should_log(spdlog::level::warn);
+    case Level::Error:
+      return s.logger->should_log(spdlog::level::err);
+  }
+  return true;
 }
 
 void Log::SetVerbose(bool verbose) {

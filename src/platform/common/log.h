@@ -2,10 +2,10 @@
 // The game's log of error and information lines (spdlog underneath). Tests can capture the
 // lines they expect instead of reading stderr.
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace upshot {
 
@@ -19,6 +19,8 @@ class Log {
 
   template <class... Args>
   static void Info(fmt::format_string<Args...> f, Args&&... args) {
+    // An information line nobody reads is not formatted: the pilot notes every attempt in play.
+    if (!Wanted(Level::Info)) return;
     Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
   }
   template <class... Args>
@@ -30,6 +32,8 @@ class Log {
     Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
   }
   static void Write(Level level, std::string text);
+  /// Whether a line of `level` would be printed or captured.
+  static bool Wanted(Level level);
 
   /// Lines written since capture began are kept for inspection (and still printed unless quiet).
   static void BeginCapture(bool quiet = true);

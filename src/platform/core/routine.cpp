@@ -1,9 +1,11 @@
 #include "platform/core/routine.h"
 
-#include <exception>
-
-#include "platform/core/component.h"
 #include "platform/common/log.h"
+#include "platform/core/component.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
 
 namespace upshot {
 
@@ -11,19 +13,22 @@ namespace {
 
 /// Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger
 /// frames go to the heap. Frames are kept for reuse rather than returned. Main thread only.
+/// A class that runs dry gets a slab of frames at once, at least 16 KiB of them and as many as
+/// it has already: the dozens of coins, sparks and fades that start together in play find
+/// their frames made before them, and a class makes few slabs in a whole session.
 class FramePool {
  public:
   static constexpr std::size_t kGrain = 64;
   static constexpr std::size_t kClasses = 64;
+  static constexpr std::size_t kLeastSlabBytes = 16 * 1024;
 
   void* Take(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
-    if (Node* node = free_[c]) {
-      free_[c] = node->next;
-      return node;
-    }
-    return ::operator new((c + 1) * kGrain);
+    if (!free_[c]) Grow(c);
+    Node* node = free_[c];
+    free_[c] = node->next;
+    return node;
   }
   void Give(void* frame, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
@@ -41,7 +46,22 @@ class FramePool {
     Node* next;
   };
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+  void Grow(std::size_t c) {
+    const std::size_t bytes = (c + 1) * kGrain;
+    const std::size_t count = std::max({made_[c], kLeastSlabBytes / bytes, std::size_t{1}});
+    // Slabs are never freed, as frames are never returned: the pool outlives every routine.
+    auto* slab = static_cast<unsigned char*>(::operator new(count* bytes));
+    slabs_.push_back(slab);
+    for (std::size_t i = count; i-- > 0;) {
+      auto* node = reinterpret_cast<Node*>(slab + i * bytes);
+      node->next = free_[c];
+      free_[c] = node;
+    }
+    made_[c] += count;
+  }
   Node* free_[kClasses] = {};
+  std::size_t made_[kClasses] = {};
+  std::vector<void*> slabs_;
 };
 
 FramePool& Frames() {
@@ -53,7 +73,9 @@ FramePool& Frames() {
 
 void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  Frames().Give(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws ends; the game goes on.

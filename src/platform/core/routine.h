@@ -80,7 +80,12 @@ struct NextFrame {
 /// Runs the routines of one engine. Main thread only.
 class RoutineScheduler {
  public:
+  /// Room for the routines a busy level runs at once (finished ones linger until compacted),
+  /// so that starting one in play does not grow the list.
+  RoutineScheduler() { slots_.reserve(kSlotsAtStart); }
   ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   /// Starts `routine` for `owner` and runs it up to its first wait.
   void Start(Component& owner, Routine routine);
   /// Ends every routine of `owner` (a running one ends at its next suspension).
@@ -105,6 +110,7 @@ class RoutineScheduler {
   void Finish(size_t index);
   void Compact();
 
+  static constexpr size_t kSlotsAtStart = 512;
   std::vector<Slot> slots_;
   size_t dead_ = 0;
   uint64_t frame_ = 0;

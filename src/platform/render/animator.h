@@ -22,6 +22,10 @@ class Animator : public Component {
  public:
   std::vector<AnimatorState> states;
 
+  /// Room for a few parameters (short names, held inline), so that the first one set in play
+  /// (the boss's status once it is hurt) does not allocate.
+  Animator() { parameters_.reserve(kParametersAtStart); }
+
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
 
@@ -31,6 +35,7 @@ class Animator : public Component {
  private:
   const AnimatorState* Current() const;
 
+  static constexpr size_t kParametersAtStart = 4;
   std::vector<std::pair<std::string, int>> parameters_;
   const AnimatorState* playing_ = nullptr;
   float clock_ = 0;

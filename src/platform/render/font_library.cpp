@@ -157,7 +157,7 @@ TTF_Font* FontLibrary::Get(FontFamily family, int pixelSize, int outline) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::optional<FontFamily> served = Resolve(family);
     if (!served) return nullptr;
-    const FontFile file = *FileOf(*served);
+    const FontFile& file = *FileOf(*served);
     if (TTF_Font* font = Open(file, pixelSize, outline)) return font;
     broken_.insert(file);
   }
@@ -165,8 +165,7 @@ TTF_Font* FontLibrary::Get(FontFamily family, int pixelSize, int outline) {
 }
 
 TTF_Font* FontLibrary::Open(const FontFile& file, int pixelSize, int outline) {
-  const auto key = std::make_tuple(file, pixelSize, outline);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (auto it = open_.find(std::tie(file, pixelSize, outline)); it != open_.end()) return it->second;
   // At SDL_ttf's default 72 dpi a point is a pixel, so the point size is the em size in px.
   TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
   if (!font) {
@@ -180,7 +179,7 @@ TTF_Font* FontLibrary::Open(const FontFile& file, int pixelSize, int outline) {
     if (TTF_SetFontScriptName(font, "Latn") != 0)
       Log::Warn("Font: SDL_ttf was built without HarfBuzz; Arabic letters will not join");
   }
-  open_.emplace(key, font);
+  open_.emplace(std::make_tuple(file, pixelSize, outline), font);
   return font;
 }
 

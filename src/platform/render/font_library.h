@@ -71,7 +71,8 @@ class FontLibrary {
   bool ownsTtf_ = false;
   bool ttfReady_ = false;
   std::map<FontFamily, std::optional<FontFile>> files_;
-  std::map<std::tuple<FontFile, int, int>, TTF_Font*> open_;
+  // Looked up by a tuple of references (every label drawn asks): no copy of the path.
+  std::map<std::tuple<FontFile, int, int>, TTF_Font*, std::less<>> open_;
   std::set<FontFile> broken_;  // files that failed to open: treated as missing from then on
   std::set<FontFamily> warned_;
   bool reportedNoFont_ = false;

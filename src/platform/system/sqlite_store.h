@@ -84,6 +84,8 @@ class SqliteStore final : public KeyValueStore {
   bool SaveUnsaved();
   /// The keys whose value in memory is not on disk yet, sorted.
   std::vector<std::string> Unsaved() const;
+  /// Whether any value waits to be written: asked every frame, so it lists nothing.
+  bool HasUnsaved() const { return !unsaved_.empty(); }
   /// Why the last write failed; empty once a write succeeds.
   const std::string& LastError() const { return lastError_; }
   const std::filesystem::path& File() const { return file_; }

@@ -137,14 +137,16 @@ void LocalizationPackage::SetCurrentLanguage(std::string name) {
     if (label) label->Refresh();
 }
 
-std::string LocalizationPackage::Text(std::string_view key) {
+std::string LocalizationPackage::Text(std::string_view key) { return std::string(TextView(key)); }
+
+std::string_view LocalizationPackage::TextView(std::string_view key) {
   EnsureLoaded();
   for (const Table* table : {Find(current_), Find("English")}) {
     if (!table) continue;
     if (auto it = table->find(key); it != table->end()) return it->second;
   }
   WarnOnce(fmt::format("translations: no text for \"{}\" in any language", key));
-  return std::string(key);
+  return key;
 }
 
 std::string LocalizationPackage::Text(std::string_view key, std::string_view arg) {

@@ -45,6 +45,10 @@ class LocalizationPackage : public Component {
   /// The text of `key` in the current language; the English text where that language lacks
   /// it; the key itself where English lacks it too (said once in the log).
   std::string Text(std::string_view key);
+  /// As Text(key), without a copy: a view of the held text (or of `key`), valid until the
+  /// language changes or the package goes. A label refreshed in play compares it and copies
+  /// nothing when its text is already this.
+  std::string_view TextView(std::string_view key);
   /// Text(key) with every "{0}" replaced by `arg` ("Day {0}" → "Day 3").
   std::string Text(std::string_view key, std::string_view arg);
   /// Whether `language`'s file was read and held texts.

@@ -38,7 +38,14 @@ void LocalizedText::Refresh() {
   if (key.empty()) return;
   LocalizationPackage* source = Package();
   UiLabel* label = Owner().GetComponent<UiLabel>();
-  if (source && label) label->SetText(arg.empty() ? source->Text(key) : source->Text(key, arg));
+  if (!source || !label) return;
+  if (!arg.empty()) {
+    label->SetText(source->Text(key, arg));
+    return;
+  }
+  // Refreshed at every activation, in play too (a buff's tip): an unchanged text costs no copy.
+  const std::string_view text = source->TextView(key);
+  if (label->Text() != text) label->SetText(std::string(text));
 }
 
 // The first activation binds the label to its package; later ones are cheap (an unchanged text
