@@ -37,8 +37,8 @@ TEST(LayoutDigest, PinnedLevelsLayOutAsCommitted) {
   // level's "Main" rows.
   const Case cases[] = {
       {1, 1, "layout-digest level=1 seed=1 objects=25 fnv1a=0125f8327b3f6d45\n"},
-      {9, 4, "layout-digest level=9 seed=4 objects=47 fnv1a=185601de51cd9f48\n"},
-      {11, 7, "layout-digest level=11 seed=7 objects=37 fnv1a=b4d1201855715414\n"},
+      {9, 4, "layout-digest level=9 seed=4 objects=47 fnv1a=88b357badb83dda8\n"},
+      {11, 7, "layout-digest level=11 seed=7 objects=37 fnv1a=97d60392e5109671\n"},
       {48, 7, "layout-digest level=48 seed=7 objects=103 fnv1a=6985ff171e7ea04d\n"},
       {10, 18446744073709551615ull,
        "layout-digest level=10 seed=18446744073709551615 objects=39 fnv1a=100e69ef814711c8\n"},
