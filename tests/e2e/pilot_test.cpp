@@ -63,7 +63,7 @@ TEST(Pilot, WinsLevelOneInNineOfTenSeeds) {
 TEST(Pilot, ClimbsLevelAfterLevelAndRestartsAfterADefeat) {
   // With this seed the pilot loses level 5 once on its way up: every defeat is followed by a
   // restart of that level and every victory by the next level, all in one process.
-  const GameRun run = Autoplay(6, 10000, 1, {"--verbose"});
+  const GameRun run = Autoplay(7, 10000, 1, {"--verbose"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::regex outcome(R"(pilot: level (\d+) (won|lost))");
   std::vector<std::pair<int, bool>> levels;
