@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,40 @@ TEST_F(EngineTest, FindComponentsSkipsInactiveObjects) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0]->Owner().Name(), "a");
   EXPECT_EQ(found[1]->Owner().Name(), "c");
+}
+
+// Transforms.
+
+/// The bits of a point, so that +0 and -0 (and NaN payloads) count as different.
+std::array<uint32_t, 3> Bits(Vec3 p) {
+  return {std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z)};
+}
+
+TEST_F(EngineTest, APointCrossesAParentThatLeavesItsChildrenAloneToTheBit) {
+  // A grouping parent (at the origin, unturned, scale one) is passed over without its
+  // arithmetic; what comes out must be what the arithmetic gives, zeros' signs included.
+  SceneObject& group = Make("group");
+  SceneObject& child = Make("child");
+  child.SetParent(&group);
+  const Quat identity;
+  const Vec3 none;
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec3 points[] = {{1.5f, -2.25f, 0.0f},   {-0.0f, 0.0f, -0.0f},   {-0.0f, -0.0f, -0.0f},
+                         {3e-39f, -7.0f, -0.0f}, {1e30f, -1e-30f, 4.0f}, {inf, 1.0f, 0.0f}};
+  for (const Vec3& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+    const Vec3 out = identity * Vec3::Scale(p, Vec3::One()) + none;
+    EXPECT_EQ(Bits(group.GetTransform().TransformPoint(p)), Bits(out));
+    const Vec3 back = identity.Inverse() * (p - none);  // then divided by one
+    EXPECT_EQ(Bits(group.GetTransform().InverseTransformPoint(p)), Bits(Vec3{back.x, back.y, back.z}));
+    // Through the parent both ways, as the physics writes a pose back and reads it again.
+    child.GetTransform().SetPosition(p);
+    EXPECT_EQ(Bits(child.GetTransform().LocalPosition()), Bits(back));
+  }
+  // A parent that does move its children still goes through the arithmetic.
+  group.GetTransform().SetLocalPosition({2, 0, 0});
+  child.GetTransform().SetPosition({1, 1, 0});
+  EXPECT_EQ(child.GetTransform().LocalPosition(), Vec3(-1, 1, 0));
 }
 
 // Routines.

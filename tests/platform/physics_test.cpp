@@ -284,6 +284,26 @@ TEST_F(PhysicsTest, KinematicBodyInStaticTriggerBeginsOnceThenStays) {
   EXPECT_EQ(zoneLog.triggers, expected) << "nothing once it has left";
 }
 
+TEST_F(PhysicsTest, AStayReachesAListenerAddedAfterStaysWentUnheard) {
+  // The zone and the mover's own object have no stay hook at first, so their stays go
+  // nowhere; a listener added later, on the zone or on the body's object above a carried
+  // shape, hears the very next stay.
+  SceneObject& zone = Ground("zone", {0, 0, 0}, {2, 2});
+  zone.GetComponent<BoxCollider2D>()->SetTrigger(true);
+  SceneObject& mover = Make("mover", {0, 0, 0});
+  mover.AddComponent<Rigidbody2D>(BodyType::Kinematic);
+  SceneObject& shape = Make("shape", {0, 0, 0}, &mover);
+  shape.AddComponent<CircleCollider2D>(0.25f);
+  Steps(4);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  Steps(1);
+  EXPECT_EQ(zoneLog.triggers, std::vector<std::string>{"stay:shape"});
+  auto& moverLog = mover.AddComponent<ContactLog>();
+  Steps(2);
+  EXPECT_EQ(moverLog.triggers, (std::vector<std::string>{"stay:zone", "stay:zone"}));
+  EXPECT_EQ(zoneLog.triggers.size(), 3u);
+}
+
 TEST_F(PhysicsTest, StillTriggerPairEndsItsStayWhenEitherShapeShrinksInPlace) {
   SceneObject& zone = Ground("zone", {0, 0, 0}, {2, 2});
   zone.GetComponent<BoxCollider2D>()->SetTrigger(true);

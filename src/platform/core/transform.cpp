@@ -2,7 +2,28 @@
 
 #include "platform/core/scene_object.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace upshot {
+namespace {
+
+bool Finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+/// What scaling by one, turning by the identity and moving by +0 make of a finite point, to the
+/// bit: every component as it was, except that a zero comes out as +0.
+Vec3 PlusZero(Vec3 p) { return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f}; }
+
+bool PositiveZero(float f) { return std::bit_cast<uint32_t>(f) == 0; }
+
+}  // namespace
+
+bool Transform::Neutral() const {
+  return PositiveZero(localPosition_.x) && PositiveZero(localPosition_.y) && PositiveZero(localPosition_.z) &&
+         PositiveZero(localRotation_.x) && PositiveZero(localRotation_.y) && PositiveZero(localRotation_.z) &&
+         localRotation_.w == 1.0f && localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f;
+}
 
 Transform* Transform::Parent() const {
   SceneObject* p = owner_.Parent();
@@ -24,9 +45,17 @@ void Transform::SetLocalScale(Vec3 s) {
   Touch();
 }
 
+// Most parents of moving objects are grouping objects that neither move, turn nor scale: a
+// point passes through them unchanged but for a zero's sign, and skipping the full arithmetic
+// gives the same bits (the pose written back after every physics step crosses them).
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = Vec3::Scale(local, localScale_);
-  p = localRotation_ * p + localPosition_;
+  Vec3 p;
+  if (Neutral() && Finite(local)) {
+    p = PlusZero(local);
+  } else {
+    p = Vec3::Scale(local, localScale_);
+    p = localRotation_ * p + localPosition_;
+  }
   const Transform* parent = Parent();
   return parent ? parent->TransformPoint(p) : p;
 }
@@ -34,6 +63,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* parent = Parent();
   Vec3 p = parent ? parent->InverseTransformPoint(world) : world;
+  if (Neutral() && Finite(p)) return PlusZero(p);
   p = localRotation_.Inverse() * (p - localPosition_);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};

@@ -56,6 +56,8 @@ class Transform {
   static void CountChange() { ++changes_; }
 
  private:
+  /// Whether this object leaves its children where they are: at +0, unturned, scale one.
+  bool Neutral() const;
   friend class SceneObject;
   /// Counts a change here and in every descendant: the physics reads versions every step, far
   /// more often than objects with children move.

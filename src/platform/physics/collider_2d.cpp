@@ -128,6 +128,7 @@ Rigidbody2D* Collider2D::AttachedBody() const {
 void Collider2D::Build(Rigidbody2D* body) {
   world_ = &GetEngine().Physics();
   body_ = body;
+  deafOwn_ = -1;   // another body's object hears this collider now
   RefreshLayer();  // before the fixture exists: its first contacts are filtered right
   b2FixtureDef def;
   def.friction = material_.friction;
@@ -250,6 +251,26 @@ void Collider2D::SyncBeforeStep() {
   if (!fixture_) return;
   if (Owner().Layer() != rawLayer_ || matrixVersion_ != world_->MatrixVersion()) RefreshLayer();
   if (GetTransform().Version() != seenVersion_) Refresh();
+}
+
+bool Collider2D::DeafToStays() {
+  const SceneObject* carrier = BodyObject();
+  const int own = static_cast<int>(Owner().Components().size());
+  const int carried = carrier ? static_cast<int>(carrier->Components().size()) : 0;
+  if (own == deafOwn_ && carried == deafCarrier_ && carrier == deafBodyObject_) return true;
+  // A component learns that it lacks a hook when its default hook first runs: until all of
+  // them have, the stays go the long way.
+  auto deaf = [](const SceneObject* object) {
+    if (!object) return true;
+    for (const auto& c : object->Components())
+      if (!c->LacksContactHook(Component::kTriggerStayHook)) return false;
+    return true;
+  };
+  if (!deaf(&Owner()) || !deaf(carrier)) return false;
+  deafOwn_ = own;
+  deafCarrier_ = carried;
+  deafBodyObject_ = carrier;
+  return true;
 }
 
 // Life.

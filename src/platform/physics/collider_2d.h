@@ -105,6 +105,9 @@ class Collider2D : public Component {
   void RefreshLayer();
   /// Before a step: layer, shape and (for a static collider) pose follow the object.
   void SyncBeforeStep();
+  /// Whether no component that hears this collider's hooks (on its object or its body's) has
+  /// its own stay hook: a trigger resting in another sends its stay at every step.
+  bool DeafToStays();
 
   bool trigger_ = false;
   Vec2 offset_;
@@ -125,6 +128,10 @@ class Collider2D : public Component {
   int layer_ = 0;     ///< the layer the fixture was filtered with
   uint32_t matrixVersion_ = 0;
   bool warnedLayer_ = false;
+  // Components are only ever added to an object, never taken off: the two lists' lengths and the
+  // body's object when every component was last found without a stay hook, or -1.
+  int deafOwn_ = -1, deafCarrier_ = -1;
+  const SceneObject* deafBodyObject_ = nullptr;
 };
 
 }  // namespace upshot

@@ -539,7 +539,7 @@ void PhysicsWorld::SendTrigger(const Ref<Collider2D>& self, const Ref<Collider2D
   if (begin)
     Send(*receiver, other, Component::kTriggerBeginHook,
          [&](Component& c) { c.OnTriggerBegin(*overlapped); });
-  else
+  else if (!receiver->DeafToStays())
     Send(*receiver, other, Component::kTriggerStayHook, [&](Component& c) { c.OnTriggerStay(*overlapped); });
 }
 
