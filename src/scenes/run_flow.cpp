@@ -79,6 +79,14 @@ void RunFlow::OnCreated() {
     if (UIMrg* mrg = self ? self->Registry() : nullptr) mrg->Show(PanelSlot::FailSettle);
   });
   run.revived.Connect(ShowAllBuffs);
+  // The victory's window shows once the character has flown out: its pictures are made ahead
+  // meanwhile, so that the frame it pops in on does not make them.
+  run.won.Connect([self, &run] {
+    if (run.daily.active || !self || !self->game) return;
+    if (UIMrg* mrg = self->Registry())
+      if (BasePanel* panel = mrg->At(self->game->bossScene ? PanelSlot::OpenBox : PanelSlot::SuccessSettle))
+        panel->GetEngine().WillShow(panel->Owner());
+  });
   gm->flewOut.Connect([self, &run](bool boss) {
     if (run.daily.active) return;  // the climb's finish opens its own results
     if (UIMrg* mrg = self ? self->Registry() : nullptr)
