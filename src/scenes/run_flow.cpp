@@ -52,6 +52,14 @@ void HideShieldTimer() {
 
 }  // namespace
 
+void RunFlow::HudAhead() const {
+  // The level waits for play: the HUD's screen shade and first-jump hint show at the press.
+  if (UIMrg* mrg = Registry())
+    if (BasePanel* hud = mrg->At(PanelSlot::Main)) hud->GetEngine().WillShow(hud->Owner());
+}
+
+void RunFlow::OnFirstFrame() { HudAhead(); }
+
 UIMrg* RunFlow::Registry() const {
   UIMrg* mrg = registry.Get();
   return mrg ? mrg : UIMrg::Instance();
@@ -99,6 +107,7 @@ void RunFlow::OnCreated() {
     if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Reload();
     if (UIMrg* mrg = self ? self->Registry() : nullptr)
       if (UIBeginPanel* begin = mrg->Get<UIBeginPanel>()) begin->HideCoin();
+    if (self) self->HudAhead();
   });
   if (Player* p = gm->player.Get()) p->shieldEnded.Connect(HideShieldTimer);
   ConnectHud(run);

@@ -635,7 +635,9 @@ const SpriteTexture* TextureCache::Checker() {
 void TextureCache::EndFrame() {
   ++frame_;
   UploadBackground(kUploadBytesPerFrame);
-  if (!ahead_.empty()) UploadAhead(kUploadBytesPerFrame);
+  // One picture a frame: a window's pictures come a few at once, and a frame uploading them all
+  // (several MiB through the GL driver) was the very hitch they are made ahead to spare.
+  if (!ahead_.empty()) UploadAhead(1);
   FitBudget();
   if (frame_ % kSweepEvery != 0) return;
   // A window put off to its first show goes again once hidden a while; it is made again, at

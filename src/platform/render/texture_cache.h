@@ -78,7 +78,7 @@ class TextureCache {
   /// Making a window's pictures ahead of its show: between BeginAhead() and FinishAhead(), a
   /// Prepare() names a sprite about to show instead of asking a size. FinishAhead() has a
   /// worker rasterize the sizes of those sprites put off to their first show, the very sizes
-  /// the show would make, and each frame uploads a few of them. A draw that needs one the
+  /// the show would make, and each frame uploads one of them. A draw that needs one the
   /// worker has not delivered takes what it has finished and makes the rest itself, as it
   /// would without the worker; draws of the pop-in's first frames, which smaller sizes serve
   /// exactly as before, leave the worker at it.
