@@ -52,6 +52,14 @@ void HideShieldTimer() {
 
 }  // namespace
 
+void RunFlow::HudAhead() const {
+  // The level waits for play: the HUD's screen shade and first-jump hint show at the press.
+  if (UIMrg* mrg = Registry())
+    if (BasePanel* hud = mrg->At(PanelSlot::Main)) hud->GetEngine().WillShow(hud->Owner());
+}
+
+void RunFlow::OnFirstFrame() { HudAhead(); }
+
 UIMrg* RunFlow::Registry() const {
   UIMrg* mrg = registry.Get();
   return mrg ? mrg : UIMrg::Instance();
@@ -79,6 +87,14 @@ void RunFlow::OnCreated() {
     if (UIMrg* mrg = self ? self->Registry() : nullptr) mrg->Show(PanelSlot::FailSettle);
   });
   run.revived.Connect(ShowAllBuffs);
+  // The victory's window shows once the character has flown out: its pictures are made ahead
+  // meanwhile, so that the frame it pops in on does not make them.
+  run.won.Connect([self, &run] {
+    if (run.daily.active || !self || !self->game) return;
+    if (UIMrg* mrg = self->Registry())
+      if (BasePanel* panel = mrg->At(self->game->bossScene ? PanelSlot::OpenBox : PanelSlot::SuccessSettle))
+        panel->GetEngine().WillShow(panel->Owner());
+  });
   gm->flewOut.Connect([self, &run](bool boss) {
     if (run.daily.active) return;  // the climb's finish opens its own results
     if (UIMrg* mrg = self ? self->Registry() : nullptr)
@@ -91,6 +107,7 @@ void RunFlow::OnCreated() {
     if (ObstacleManager* obstacles = ObstacleManager::Instance()) obstacles->Reload();
     if (UIMrg* mrg = self ? self->Registry() : nullptr)
       if (UIBeginPanel* begin = mrg->Get<UIBeginPanel>()) begin->HideCoin();
+    if (self) self->HudAhead();
   });
   if (Player* p = gm->player.Get()) p->shieldEnded.Connect(HideShieldTimer);
   ConnectHud(run);

@@ -30,6 +30,8 @@ class RunFlow : public Component,
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+  /// The start screen shows: the HUD will show at the play press.
+  void OnFirstFrame() override;
 
   /// The buttons' events, from elsewhere than the buttons: as a press of the button.
   void OnEvent(const Tool::ClickPlayDownEvent& e) override;
@@ -47,6 +49,8 @@ class RunFlow : public Component,
  private:
   /// The configured registry, else the scene's.
   UIMrg* Registry() const;
+  /// Names the HUD to the renderer, which makes its large pictures ahead of its show.
+  void HudAhead() const;
   /// The HUD shows the run's counters and its bullet time as they move.
   void ConnectHud(RunState& run);
   /// The scene's play, settings and pause buttons (only pause in a boss scene).

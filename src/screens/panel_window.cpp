@@ -66,6 +66,9 @@ Tween Show(SceneObject& panel, SceneObject* win, const WindowStyle& style, std::
     ForgetHide(&panel);
     stale.Kill();
   }
+  // A window popping in from nothing draws small for its first frames: its large pictures
+  // can be made off the frame meanwhile.
+  if (style.tweened && win && style.fromZero) panel.GetEngine().WillShow(panel);
   if (style.pausesGame) panel.GetEngine().Clock().SetTimeScale(0);
   if (style.resetsPanelScale) panel.GetTransform().SetLocalScale(Vec3::One());
   if (style.sounds) PlayWindowSound(kShowSound);

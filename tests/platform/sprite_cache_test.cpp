@@ -321,6 +321,98 @@ TEST(TextureCacheFirstShow, AHiddenPanelsWindowIsMadeWhenFirstDrawnAndFreedOnceH
   fs::remove_all(dir);
 }
 
+/// A software renderer of its own, for a cache without an engine.
+struct OwnRenderer {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  ~OwnRenderer() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+  }
+};
+
+TEST(TextureCacheFirstShow, AWindowNamedAheadIsMadeOffTheFrameAtTheSizesItsShowWouldMake) {
+  const fs::path dir = MakeSpriteDir();
+  OwnRenderer own;
+  ASSERT_NE(own.sdl, nullptr);
+  {
+    TextureCache cache(own.sdl, dir);
+    const Sprite window = Sprite::Named("wide");
+    auto untilDone = [&](const auto& busy) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (busy() && std::chrono::steady_clock::now() < giveUp) {
+        cache.EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_FALSE(busy());
+    };
+    auto load = [&] {
+      cache.BeginPreparing();
+      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::OnFirstShow);
+      cache.FinishPreparing();
+      untilDone([&] { return cache.PreparingInBackground(); });
+    };
+    auto nameAhead = [&] {
+      cache.BeginAhead();
+      cache.PrepareScaled(window, 800, 400, TextureCache::Shown::Later);
+      cache.FinishAhead();
+    };
+    // Without a word ahead, the show makes the sizes: what the rest must match.
+    load();
+    const size_t atLoad = cache.Bytes();
+    uint64_t before = cache.LoadCount();
+    const SpriteTexture* tex = cache.Get(window, 800, 400);
+    ASSERT_NE(tex, nullptr);
+    const SpriteTexture atShow = *tex;
+    const uint64_t showLoads = cache.LoadCount() - before;
+    ASSERT_GT(showLoads, 0u);
+    ASSERT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+
+    // Named ahead and given the frames: the show finds every size made and makes nothing.
+    // A second load, a second show, and a window named twice while on its way.
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE("load " + std::to_string(run + 2));
+      load();
+      before = cache.LoadCount();
+      nameAhead();
+      nameAhead();
+      EXPECT_TRUE(cache.MakingAhead());
+      untilDone([&] { return cache.MakingAhead(); });
+      EXPECT_EQ(cache.LoadCount() - before, showLoads) << "each size once";
+      EXPECT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+      before = cache.LoadCount();
+      tex = cache.Get(window, 800, 400);
+      ASSERT_NE(tex, nullptr);
+      EXPECT_EQ(cache.LoadCount(), before) << "nothing left for the show";
+      EXPECT_EQ(tex->width, atShow.width);
+      EXPECT_EQ(tex->height, atShow.height);
+    }
+
+    // Shown before the worker is done: the pop-in's first, small frames draw from the sizes
+    // made at the load and wait; the frame that needs a large size has it, the same one, and
+    // what the worker brings after is not made twice.
+    load();
+    nameAhead();
+    before = cache.LoadCount();
+    ASSERT_NE(cache.Get(window, 40, 20), nullptr);
+    EXPECT_EQ(cache.LoadCount(), before) << "a small frame of the pop-in waits for the worker";
+    tex = cache.Get(window, 800, 400);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, atShow.width);
+    EXPECT_EQ(tex->height, atShow.height);
+    EXPECT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+    untilDone([&] { return cache.MakingAhead(); });
+    EXPECT_EQ(cache.Bytes(), atLoad + cache.FirstShowBytes());
+    EXPECT_LE(cache.LoadCount() - before, showLoads);
+
+    // A scene load drops a worker still at it.
+    nameAhead();
+    load();
+    EXPECT_FALSE(cache.MakingAhead());
+  }
+  fs::remove_all(dir);
+}
+
 TEST(TextureCacheBudget, TheLongestUnusedTexturesGoFirst) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);

@@ -107,6 +107,32 @@ TEST_F(MainSceneTest, AHitJustBeforeTheFinishLeavesTheVictoryOutOfHarmsWay) {
   EXPECT_EQ(Hud().HealthCount(), health) << "a bat on the way out of the level hurts nothing";
 }
 
+TEST_F(MainSceneTest, TheHudAndTheVictorysWindowAreNamedForTheirPicturesBeforeTheyShow) {
+  auto named = [&] {
+    std::vector<const SceneObject*> objects;
+    engine.TakeWillShow([&](SceneObject& object) { objects.push_back(&object); });
+    return objects;
+  };
+  auto has = [](const std::vector<const SceneObject*>& objects, const SceneObject* object) {
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a second scene load names them again
+    SCOPED_TRACE("attempt " + std::to_string(attempt + 1));
+    LoadMain();
+    const SceneObject* hud = engine.ActiveScene()->Find(ui_names::kHud);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->ActiveInHierarchy());
+    EXPECT_TRUE(has(named(), hud)) << "the level waits for play";
+    StartAttempt();
+    named();
+    Game().GameEnd();
+    const SceneObject* victory = engine.ActiveScene()->Find(ui_names::kSuccessSettlePanel);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_FALSE(victory->ActiveInHierarchy());
+    EXPECT_TRUE(has(named(), victory)) << "named as the run is won, before the fly-out";
+  }
+}
+
 TEST_F(MainSceneTest, AnAttemptEndedWhileAimingEndsTheSlowedTimeToo) {
   for (const bool won : {true, false}) {
     SCOPED_TRACE(won ? "victory" : "defeat");

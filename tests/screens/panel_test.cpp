@@ -254,6 +254,30 @@ TEST_F(PanelTest, HideWithoutWindowClosesAtOnce) {
   EXPECT_EQ(TimeScale(), 1);
 }
 
+TEST_F(PanelTest, AWindowPoppingInFromNothingIsNamedAheadForItsPictures) {
+  // Only a pop-in from nothing draws small first, leaving frames to make its pictures in.
+  const struct {
+    const char* panel;
+    WindowStyle style;
+    bool named;
+  } cases[] = {{"defeat", WindowStyle::FailSettle(), true},
+               {"sign-in", WindowStyle::SignIn(), true},
+               {"settings", WindowStyle::Setting(), false},
+               {"store", WindowStyle::Store(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    TestPanel& panel = MakePanel(c.style);
+    for (int show = 0; show < 2; ++show) {  // and again after a hide
+      panel.Active();
+      std::vector<SceneObject*> named;
+      engine.TakeWillShow([&](SceneObject& object) { named.push_back(&object); });
+      EXPECT_EQ(named, c.named ? std::vector<SceneObject*>{&panel.Owner()} : std::vector<SceneObject*>{});
+      panel.UnActive();
+      Run(panel, 1.0f);
+    }
+  }
+}
+
 TEST_F(PanelTest, SpacingShiftsEachLineByItsAlignment) {
   using A = TextSpacing::HorizontalAligmentType;
   struct Case {

@@ -91,9 +91,16 @@ void Engine::PerformSceneLoad(const std::string& name, const std::string& entry)
   std::vector<SceneObject*> roots = active_->Roots();
   for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
   ++sceneLoads_;
+  willShowCount_ = 0;
   // A scene load is a pause in play already: the store's journal is folded in now, not in a
   // commit during play.
   if (services_.store) services_.store->Checkpoint();
+}
+
+void Engine::WillShow(SceneObject& object) {
+  for (size_t i = 0; i < willShowCount_; ++i)
+    if (willShow_[i].Get() == &object) return;
+  if (willShowCount_ < kWillShowObjects) willShow_[willShowCount_++] = Ref<SceneObject>(&object);
 }
 
 SceneObject& Engine::Instantiate(const Template& tpl, SceneObject* parent) {

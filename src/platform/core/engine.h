@@ -113,6 +113,19 @@ class Engine {
   Scene* ActiveScene() const { return active_.get(); }
   /// Scenes loaded so far: a change tells the renderer to prepare the new scene's textures.
   uint64_t SceneLoadCount() const { return sceneLoads_; }
+  /// Says that `object` (a window) shows within a few frames: the renderer may make its large
+  /// pictures ahead, off the frame, so that the frame that shows it does not. At most
+  /// kWillShowObjects wait at once (the rest are left to their show); a scene load forgets them.
+  void WillShow(SceneObject& object);
+  static constexpr size_t kWillShowObjects = 8;
+  /// Hands the live objects WillShow named since the last call to `fn`, and forgets them.
+  template <class Fn>
+  void TakeWillShow(Fn&& fn) {
+    const size_t n = willShowCount_;
+    willShowCount_ = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (SceneObject* object = willShow_[i].Get()) fn(*object);
+  }
   /// The scene that keeps objects marked to survive scene loads.
   Scene& SurvivorScene() { return *survivors_; }
 
@@ -225,6 +238,8 @@ class Engine {
   std::string pendingEntry_;
   bool loadPending_ = false;
   uint64_t sceneLoads_ = 0;
+  std::array<Ref<SceneObject>, kWillShowObjects> willShow_{};
+  size_t willShowCount_ = 0;
 
   std::vector<Component*> order_;  ///< every live component in creation order (null = gone)
   size_t orderHoles_ = 0;

@@ -20,6 +20,17 @@
 #include <system_error>
 
 namespace upshot {
+namespace {
+
+/// Names to the cache (in its ahead mode) every picture `object` and its subtree may draw.
+void NameSubtree(const SceneObject& object, DrawPreparation& prep) {
+  for (const auto& c : object.Components())
+    if (const Drawable* drawable = Drawable::Of(*c)) drawable->Prepare(prep);
+  for (const SceneObject* child : object.Children()) NameSubtree(*child, prep);
+}
+
+}  // namespace
+
 // --- construction -------------------------------------------------------------------------
 
 Renderer::Renderer(SDL_Renderer* sdl, SDL_Surface* target, bool vsync, bool software)
@@ -119,6 +130,7 @@ void Renderer::Draw(Engine& engine) {
     PrepareScene(engine);
     drawing_ = false;
   }
+  MakeAhead(engine);
   Vec2 output = OutputSize();
   DrawBatch& batch = *batch_;
   batch.Begin(sdl_, software_, screen, output);
@@ -196,6 +208,17 @@ void Renderer::FindCovers(DrawContext& ctx, Vec2 screen) {
   for (const DrawItem& item : screen_) item.drawable->FindCovers(ctx, covers);
   ctx.covers = nullptr;
   ctx.step = 0;
+}
+
+void Renderer::MakeAhead(Engine& engine) {
+  bool any = false;
+  DrawPreparation prep{*textures_, engine.MainCamera(), TextureCache::Shown::Later};
+  engine.TakeWillShow([&](SceneObject& object) {
+    if (!any) textures_->BeginAhead();
+    any = true;
+    NameSubtree(object, prep);
+  });
+  if (any) textures_->FinishAhead();
 }
 
 void Renderer::PrepareScene(Engine& engine) {

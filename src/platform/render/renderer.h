@@ -53,6 +53,9 @@ class Renderer {
   /// also draws the scene once, flushed and not shown: the driver makes its programs and the
   /// labels render their texts during the load rather than in the first frame shown.
   void PrepareScene(Engine& engine);
+  /// Has the cache make ahead the large pictures of the windows the engine says will show
+  /// (Engine::WillShow); Draw does it first.
+  void MakeAhead(Engine& engine);
   /// Shows the drawn frame (a window's renderer; nothing for an offscreen one).
   void Present();
   /// Writes what was drawn since the last Present (for an offscreen renderer: the last Draw)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -142,21 +143,34 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
   if (background_)  // every draw passes here: the map is looked at only while the worker is on
     if (auto pending = laterSides_.find(id); pending != laterSides_.end() && pending->second > 0)
       PrepareNow(id);  // shown sooner than the worker got to it
-  if (FirstShow* put = FirstShowOf(id); put && !put->made) MakeFirstShow(*put);
   width = std::clamp(width, 1, maxSize_);
   height = std::clamp(height, 1, maxSize_);
   auto sideFor = [&](float aspect) { return SideFor(id, width, height, aspect); };
-  auto known = aspects_.find(id);
-  int side = known != aspects_.end() ? sideFor(known->second)
-                                     : std::min(maxSize_, RoundSize(std::max(width, height)));
-  Entry* found = FindAtLeast(id, side);
-  if (!found && known != aspects_.end()) {
-    const float aspect = known->second;
-    const float need = std::max({static_cast<float>(width), static_cast<float>(height),
-                                 static_cast<float>(height) * aspect, static_cast<float>(width) / aspect});
-    found = FindStretchable(id, side, need);
+  auto known = aspects_.end();
+  int side = 0;
+  Entry* found = nullptr;
+  auto lookUp = [&] {
+    known = aspects_.find(id);
+    side = known != aspects_.end() ? sideFor(known->second)
+                                   : std::min(maxSize_, RoundSize(std::max(width, height)));
+    found = FindAtLeast(id, side);
+    if (!found && known != aspects_.end()) {
+      const float aspect = known->second;
+      const float need = std::max({static_cast<float>(width), static_cast<float>(height),
+                                   static_cast<float>(height) * aspect, static_cast<float>(width) / aspect});
+      found = FindStretchable(id, side, need);
+    }
+    if (!found && side <= kPassingSide) found = FindSmallestFrom(id, side);
+  };
+  lookUp();
+  // A window's put-off sizes are made once a draw would use one: until then (its pop-in's
+  // first frames) smaller sizes serve it just as they would with every size loaded, and a
+  // worker making them ahead of the show has those frames to finish.
+  if (FirstShow* put = FirstShowOf(id); put && !put->made && WouldDrawPutOff(*put, side, found)) {
+    UploadAhead(SIZE_MAX);
+    if (!put->made) MakeFirstShow(*put);
+    lookUp();
   }
-  if (!found && side <= kPassingSide) found = FindSmallestFrom(id, side);
   if (found) {
     found->lastUsed = frame_;
     return &found->tex;
@@ -194,7 +208,9 @@ const SpriteTexture* TextureCache::GetLoaded(Sprite sprite, int width, int heigh
 
 const SpriteTexture* TextureCache::Keep(uint64_t key, const Entry& entry) {
   bytes_ += TextureBytes(entry.tex);
-  const SpriteTexture* kept = &textures_.emplace(key, entry).first->second.tex;
+  Entry& added = textures_.emplace(key, entry).first->second;
+  added.side = static_cast<int>(key & 0xffffffffu);
+  const SpriteTexture* kept = &added.tex;
   FitBudget();
   return kept;
 }
@@ -231,6 +247,10 @@ void TextureCache::FreeIf(const std::function<bool(uint64_t key, const Entry& en
 
 void TextureCache::Prepare(Sprite sprite, int width, int height, Shown shown) {
   if (!sprite || !renderer_ || width <= 0 || height <= 0) return;
+  if (aheading_) {
+    aheadIds_.push_back(sprite.Id());
+    return;
+  }
   requests_.push_back({sprite, std::clamp(width, 1, maxSize_), std::clamp(height, 1, maxSize_)});
   requests_.back().later = shown != Shown::AtOnce;
   requests_.back().firstShow = shown == Shown::OnFirstShow;
@@ -246,6 +266,7 @@ void TextureCache::PrepareScaled(Sprite sprite, int width, int height, Shown sho
 
 void TextureCache::BeginPreparing() {
   StopBackground();
+  ahead_.clear();
   // A window the last scene made at its first show goes with it: kept on, it would be kept by
   // every later scene that may show it, shown or not.
   FreeIf([this](uint64_t key, const Entry&) { return IsFirstShowSide(key); });
@@ -379,6 +400,59 @@ void TextureCache::MakeFirstShow(FirstShow& put) {
   std::vector<Job> now{put.job};
   std::erase_if(now.front().sides, [&](int side) { return textures_.count(Key(put.job.id, side)) != 0; });
   if (!now.front().sides.empty()) RasterizeNow(now);
+}
+
+bool TextureCache::WouldDrawPutOff(const FirstShow& put, int side, const Entry* found) const {
+  if (!found) return true;
+  for (int putOff : put.job.sides) {
+    if (putOff < side || textures_.count(Key(put.job.id, putOff)) != 0) continue;
+    // A draw takes the smallest loaded size from its own up (within kMaxShrink of it), or
+    // else the one just below it stretched.
+    if (found->side >= side ? putOff < found->side : putOff <= side * kMaxShrink) return true;
+  }
+  return false;
+}
+
+void TextureCache::FinishAhead() {
+  aheading_ = false;
+  auto ahead = std::make_unique<Ahead>();
+  for (uint32_t id : aheadIds_) {
+    FirstShow* put = FirstShowOf(id);
+    if (!put || put->made) continue;
+    auto has = [id](const Job& job) { return job.id == id; };
+    if (std::any_of(ahead->jobs.begin(), ahead->jobs.end(), has) ||
+        std::any_of(ahead_.begin(), ahead_.end(), [&](const std::unique_ptr<Ahead>& a) {
+          return std::any_of(a->jobs.begin(), a->jobs.end(), has);
+        }))
+      continue;  // named twice, or already on its way
+    Job job = put->job;
+    std::erase_if(job.sides, [&](int side) { return textures_.count(Key(id, side)) != 0; });
+    if (!job.sides.empty()) ahead->jobs.push_back(std::move(job));
+  }
+  aheadIds_.clear();
+  if (ahead->jobs.empty()) return;
+  ahead->queue = QueueOf(ahead->jobs);
+  std::vector<BackgroundRaster::Picture> pictures;
+  for (const Queued& q : ahead->queue) pictures.push_back({q.job->text, q.side, q.bytes});
+  ahead->raster = std::make_unique<BackgroundRaster>(std::move(pictures), kAheadThreads, kPrepareBatchBytes);
+  ahead_.push_back(std::move(ahead));
+}
+
+void TextureCache::UploadAhead(size_t bytes) {
+  for (const std::unique_ptr<Ahead>& ahead : ahead_) {
+    ahead->raster->TakeSome(bytes, [&](size_t index, SDL_Surface* surface) {
+      const Queued& q = ahead->queue[index];
+      // A frame that could not wait made it already.
+      if (surface && textures_.count(Key(q.job->id, q.side)) == 0)
+        UploadPrepared(*q.job, q.side, {&surface, 1}, true, 0);
+      SDL_FreeSurface(surface);
+    });
+    for (const Job& job : ahead->jobs)
+      if (FirstShow* put = FirstShowOf(job.id); put && !put->made)
+        put->made = std::all_of(put->job.sides.begin(), put->job.sides.end(),
+                                [&](int side) { return textures_.count(Key(job.id, side)) != 0; });
+  }
+  std::erase_if(ahead_, [](const std::unique_ptr<Ahead>& ahead) { return ahead->raster->Done(); });
 }
 
 size_t TextureCache::FirstShowBytes() const {
@@ -561,6 +635,9 @@ const SpriteTexture* TextureCache::Checker() {
 void TextureCache::EndFrame() {
   ++frame_;
   UploadBackground(kUploadBytesPerFrame);
+  // One picture a frame: a window's pictures come a few at once, and a frame uploading them all
+  // (several MiB through the GL driver) was the very hitch they are made ahead to spare.
+  if (!ahead_.empty()) UploadAhead(1);
   FitBudget();
   if (frame_ % kSweepEvery != 0) return;
   // A window put off to its first show goes again once hidden a while; it is made again, at
@@ -574,6 +651,7 @@ void TextureCache::EndFrame() {
 
 void TextureCache::Clear() {
   StopBackground();
+  ahead_.clear();
   for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.tex.texture);
   textures_.clear();
   for (FirstShow& put : firstShow_) put.made = false;

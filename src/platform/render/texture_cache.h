@@ -75,6 +75,18 @@ class TextureCache {
   /// Whether pictures of the scene's preparation are still being rasterized or uploaded.
   bool PreparingInBackground() const { return background_ != nullptr; }
 
+  /// Making a window's pictures ahead of its show: between BeginAhead() and FinishAhead(), a
+  /// Prepare() names a sprite about to show instead of asking a size. FinishAhead() has a
+  /// worker rasterize the sizes of those sprites put off to their first show, the very sizes
+  /// the show would make, and each frame uploads one of them. A draw that needs one the
+  /// worker has not delivered takes what it has finished and makes the rest itself, as it
+  /// would without the worker; draws of the pop-in's first frames, which smaller sizes serve
+  /// exactly as before, leave the worker at it.
+  void BeginAhead() { aheading_ = true; }
+  void FinishAhead();
+  /// Whether pictures made ahead of a show are still being rasterized or uploaded.
+  bool MakingAhead() const { return !ahead_.empty(); }
+
   /// The sprite's width over its height (1 until it has been loaded once).
   float Aspect(Sprite sprite) const;
 
@@ -119,6 +131,8 @@ class TextureCache {
 #else
   static constexpr size_t kPrepareThreads = 4;
 #endif
+  /// Threads that make a window's pictures ahead of its show, while the frames go on beside.
+  static constexpr size_t kAheadThreads = kPrepareThreads > 1 ? 2 : 1;
   /// Pixel bytes of pictures a scene's preparation has in progress at once (one at least):
   /// each is uploaded as soon as it is done, but a batch ends before the next starts.
   static constexpr size_t kPrepareBatchBytes = size_t{8} << 20;
@@ -149,6 +163,7 @@ class TextureCache {
  private:
   struct Entry {
     SpriteTexture tex;
+    int side = 0;  ///< its longer side as asked (its key's)
     uint64_t lastUsed = 0;
     bool kept = false;  ///< prepared for the scene
   };
@@ -189,6 +204,13 @@ class TextureCache {
     int side;
     size_t bytes;
   };
+  /// Windows' put-off sizes being made ahead of their show: the jobs (their sides the ones to
+  /// make), their queue and its worker.
+  struct Ahead {
+    std::vector<Job> jobs;
+    std::vector<Queued> queue;
+    std::unique_ptr<BackgroundRaster> raster;
+  };
 
   const SpriteTexture* GetLoaded(Sprite sprite, int width, int height);
   /// The longer side a sprite drawn width × height px is rasterized at, for its known shape
@@ -223,6 +245,12 @@ class TextureCache {
   FirstShow* FirstShowOf(uint32_t id);
   /// Rasterizes the sides of `put` that are not loaded.
   void MakeFirstShow(FirstShow& put);
+  /// Whether a draw at `side`, which the loaded sizes serve with `found` (or nothing), would
+  /// draw from one of `put`'s sides if they were all loaded.
+  bool WouldDrawPutOff(const FirstShow& put, int side, const Entry* found) const;
+  /// Uploads pictures made ahead, up to `bytes` of pixels from each worker (one at least),
+  /// and drops the workers that are done.
+  void UploadAhead(size_t bytes);
   /// Whether a texture's sprite and side are one put off to its first show.
   bool IsFirstShowSide(uint64_t key);
   /// Frees the textures `drop` picks.
@@ -277,6 +305,9 @@ class TextureCache {
   /// Sprite id → its place in firstShow_ plus one (0: none): every draw looks here.
   std::vector<uint32_t> firstShowIndex_;
   std::unique_ptr<BackgroundRaster> background_;
+  std::vector<std::unique_ptr<Ahead>> ahead_;
+  std::vector<uint32_t> aheadIds_;  ///< the sprites named since BeginAhead
+  bool aheading_ = false;
   SpriteTexture checker_;
   int maxSize_ = kMaxSize;
   uint64_t frame_ = 0;
