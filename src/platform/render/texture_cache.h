@@ -241,6 +241,8 @@ class TextureCache {
   /// Takes the large sides of hidden panels' pictures out of the background queue into
   /// firstShow_.
   void PutOffLargeSides();
+  /// The key of a sprite's size in textures_.
+  static uint64_t Key(uint32_t id, int side) { return (uint64_t{id} << 32) | static_cast<uint64_t>(side); }
   /// The sprite's sizes put off to its first show; nullptr when it has none.
   FirstShow* FirstShowOf(uint32_t id);
   /// Rasterizes the sides of `put` that are not loaded.
