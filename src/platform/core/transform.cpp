@@ -2,7 +2,6 @@
 
 #include "platform/core/scene_object.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +14,7 @@ bool Finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::is
 /// bit: every component as it was, except that a zero comes out as +0.
 Vec3 PlusZero(Vec3 p) { return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f}; }
 
-bool PositiveZero(float f) { return std::bit_cast<uint32_t>(f) == 0; }
+bool PositiveZero(float f) { return f == 0.0f && !std::signbit(f); }
 
 }  // namespace
 
