@@ -7,7 +7,6 @@
 #include "scenes/loading_scene.h"
 
 #ifndef __EMSCRIPTEN__
-#include <thread>
 #endif
 
 namespace upshot {
@@ -26,26 +25,17 @@ bool WindowStart::StartVideo(SdlBackend& backend, const std::function<bool()>& a
                              std::string* error) {
   times_ = {};
   times_.began = StartTimes::Clock::now();
-  bool besideWent = true;
-  auto beside = [&] {
-    LookUpFonts();
-    if (alongside) besideWent = alongside();
-  };
-#ifdef __EMSCRIPTEN__
-  // The page has one thread.
-  beside();
-  const bool videoWent = backend.StartVideo(error);
-#else
-  std::thread worker(beside);
-  const bool videoWent = backend.StartVideo(error);
-  worker.join();
-#endif
-  times_.videoStarted = StartTimes::Clock::now();
-  if (!besideWent) {
-    if (error) error->clear();
-    backend.Close();
+  // The services first, then SDL's video, one after the other: the video's start (Xlib, the
+  // GL driver's libraries) beside the services' start on a second thread left a windowed start
+  // now and then exiting or waiting with no window under a loaded X server.
+  LookUpFonts();
+  if (alongside && !alongside()) {
+    if (error) error->clear();  // the services said why
+    times_.videoStarted = StartTimes::Clock::now();
     return false;
   }
+  const bool videoWent = backend.StartVideo(error);
+  times_.videoStarted = StartTimes::Clock::now();
   return videoWent;
 }
 

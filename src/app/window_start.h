@@ -2,8 +2,8 @@
 // The windowed game's start, in the order that puts a picture in front of the player soonest.
 // On a software GL driver most of a start is the driver's own: SDL's video takes a few tens of
 // ms and the renderer about a tenth of a second, while the game's part (the store, the scene,
-// its sprites and the driver's programs for them) is tens of ms more. So what needs no window
-// runs on a thread while SDL's video starts, the window is made hidden, the moment its renderer
+// its sprites and the driver's programs for them) is tens of ms more. So the services open, then
+// SDL's video starts, the window is made hidden, the moment its renderer
 // exists the loading screen's look ("Loading") is drawn and the window shown with it, and only
 // then is the first scene loaded and prepared: the player watches the loading screen, never an
 // empty window, while that happens.
@@ -34,10 +34,10 @@ struct StartTimes {
 
 class WindowStart {
  public:
-  /// Starts `backend`'s video on this thread while `alongside` (may be empty: work that needs no
-  /// window, such as opening the store) and fontconfig's first lookups run on another. False
-  /// when either fails; `*error` says why the video failed and stays empty when `alongside`
-  /// did (it says why itself). The backend is closed then.
+  /// Runs fontconfig's first lookups and `alongside` (may be empty: work that needs no window,
+  /// such as opening the store), then starts `backend`'s video. False when either fails;
+  /// `*error` says why the video failed and stays empty when `alongside` did (it says why
+  /// itself); the video is not started then.
   bool StartVideo(SdlBackend& backend, const std::function<bool()>& alongside, std::string* error);
   /// Opens the window, hidden, and, when `firstScene` opens with the loading screen, loads
   /// "Loading" into `engine` and shows the window with it drawn. False with `*error` set when

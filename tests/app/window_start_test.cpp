@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "support/scoped_env.h"
 #include "support/test_services.h"
@@ -39,17 +38,16 @@ TEST_F(WindowStartTest, TheLoadingLookShowsBeforeTheSceneThatOpensWithIt) {
   for (const Case c : {Case{"Main", true}, Case{"WindowTest", false}, Case{"Main", true}}) {
     SCOPED_TRACE(c.scene);
     std::string error;
-    std::thread::id besideOn;
+    bool besideWent = false;
     ASSERT_TRUE(start.StartVideo(
         backend,
         [&] {
-          besideOn = std::this_thread::get_id();
+          besideWent = true;
           return true;
         },
         &error))
         << error;
-    EXPECT_NE(besideOn, std::thread::id{});
-    EXPECT_NE(besideOn, std::this_thread::get_id()) << "the work beside the video waited for it";
+    EXPECT_TRUE(besideWent) << "the services' start was skipped";
     ASSERT_TRUE(start.OpenWindow(backend, engine, {}, c.scene, &error)) << error;
     EXPECT_EQ(backend.IsShown(), c.loadingFirst);
     EXPECT_EQ(ActiveScene() == "Loading", c.loadingFirst);
